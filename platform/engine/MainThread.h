@@ -1,0 +1,14 @@
+#pragma once
+// Hands work finished on other threads to the main thread. Any thread may Post; the frame
+// loop runs what was posted once per frame, in posting order (step 6 of the frame).
+#include <functional>
+
+namespace engine::MainThread {
+
+void Post(std::function<void()> work);
+
+// Runs everything posted so far; returns how many ran. Called by the frame loop, and by
+// code that waits for background work outside a running engine (tools, tests).
+int Drain();
+
+}  // namespace engine::MainThread
