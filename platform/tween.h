@@ -1,0 +1,22 @@
+#pragma once
+// The tweening package: value tweens with the standard easings, punches, sequences and
+// delayed calls, identified by an object or a text so that a new request can end the old
+// one, with or without completing it.
+//
+//   Frame step        Tweens::Shared().Update(scaledDelta, unscaledDelta), once per frame
+//   Value tweens      Tweens::To(getter, setter, end, duration), Tweens::To(field, end, duration)
+//                     of float, glm::vec2/vec3/vec4 (colours too) and glm::quat (slerp)
+//   Punch             Tweens::Punch(getter, setter, punch, duration, vibration, elasticity)
+//   Delayed calls     Tweens::DelayedCall(delay, call), on unscaled time
+//   Sequences         Tweens::NewSequence(), then Append / Join / Insert / callbacks
+//   Settings          Tween::SetEase / SetId / SetTarget / SetDelay / SetLoops / SetTimeMode /
+//                     SetRelative / OnComplete
+//   By identifier     Tweens::Kill(id, complete), Complete(id), IsTweening(id), KillAll()
+//   Easing            Ease, Evaluate(ease, t)
+#include "platform/tween/Ease.h"
+#include "platform/tween/PunchCurve.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenId.h"
+#include "platform/tween/TweenTarget.h"
+#include "platform/tween/Tweens.h"

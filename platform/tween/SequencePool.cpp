@@ -1,0 +1,213 @@
+#include "platform/tween/SequencePool.h"
+
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+
+namespace tween::detail {
+
+std::uint32_t SequencePool::Create() {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    SequenceRecord& record = records_[slot];
+    record.flags = kLive;
+    record.serial = ++serial_;
+    if (stepping_) {
+        record.flags |= kPending;
+        pending_.push_back(slot);
+    }
+    return slot;
+}
+
+void SequencePool::Step(float scaledDelta, float unscaledDelta) {
+    const auto count = static_cast<std::uint32_t>(records_.size());
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        SequenceRecord& record = records_[slot];
+        if ((record.flags & (kLive | kNotStepped)) != kLive) continue;
+        float delta = (record.flags & kUnscaled) ? unscaledDelta : scaledDelta;
+        if (record.delay > 0.0f) {
+            record.delay -= delta;
+            if (record.delay > 0.0f) continue;
+            delta = -record.delay;
+            record.delay = 0.0f;
+        }
+        if ((record.flags & kHasTarget) && !record.target.IsAlive()) {
+            MarkKilled(slot);
+            continue;
+        }
+        if (!(record.flags & kStarted)) Start(slot);
+        record.elapsed += delta;
+        Advance(slot);
+    }
+}
+
+void SequencePool::EndStep() {
+    for (std::uint32_t slot : pending_) records_[slot].flags &= ~kPending;
+    pending_.clear();
+    for (std::uint32_t slot : killed_) {
+        SequenceRecord& record = records_[slot];
+        std::vector<SequenceEntry> entries = std::move(record.entries);
+        entries.clear();  // keeps its capacity for the next sequence in this slot
+        const std::uint32_t generation = record.generation + 1;
+        record = SequenceRecord{};
+        record.generation = generation;
+        record.entries = std::move(entries);
+        free_.push_back(slot);
+    }
+    killed_.clear();
+}
+
+bool SequencePool::IsActive(std::uint32_t slot, std::uint32_t generation) const {
+    return slot < records_.size() && records_[slot].generation == generation &&
+           (records_[slot].flags & (kLive | kKilled)) == kLive;
+}
+
+bool SequencePool::Place(std::uint32_t slot, float time, TweenPoolBase& pool, std::uint32_t child,
+                         std::uint32_t childGeneration) {
+    if (!Buildable(slot)) return false;
+    if (!pool.IsActive(child, childGeneration) || !pool.Adopt(child)) {
+        engine::Log::Warning("Tween not added to the sequence: it has started or has a sequence");
+        return false;
+    }
+    SequenceRecord& record = records_[slot];
+    record.entries.push_back({time, &pool, child, childGeneration, nullptr, false});
+    record.lastPlaced = time;
+    record.duration = std::max(record.duration, time + pool.ChildLength(child));
+    return true;
+}
+
+bool SequencePool::PlaceCallback(std::uint32_t slot, float time, std::function<void()> callback) {
+    if (!Buildable(slot)) return false;
+    SequenceRecord& record = records_[slot];
+    record.entries.push_back({time, nullptr, 0, 0, std::move(callback), false});
+    record.duration = std::max(record.duration, time);
+    return true;
+}
+
+bool SequencePool::Extend(std::uint32_t slot, float interval) {
+    if (!Buildable(slot)) return false;
+    records_[slot].duration += std::max(interval, 0.0f);
+    return true;
+}
+
+void SequencePool::Kill(std::uint32_t slot, bool complete) {
+    SequenceRecord& record = records_[slot];
+    if ((record.flags & (kLive | kKilled)) != kLive) return;
+    const bool targetGone = (record.flags & kHasTarget) && !record.target.IsAlive();
+    if (!complete || targetGone) {
+        MarkKilled(slot);
+        return;
+    }
+    if (!(record.flags & kStarted)) Start(slot);
+    if (PlayTo(slot, record.duration)) Finish(slot);
+}
+
+int SequencePool::KillMatching(const TweenId& id, bool complete) {
+    if (id.IsEmpty()) return 0;
+    const std::uint64_t lastSerial = serial_;
+    int count = 0;
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+        if (!Matches(slot, id, lastSerial)) continue;
+        Kill(slot, complete);
+        ++count;
+    }
+    return count;
+}
+
+bool SequencePool::AnyMatching(const TweenId& id) const {
+    if (id.IsEmpty()) return false;
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
+        if (Matches(slot, id, serial_)) return true;
+    return false;
+}
+
+void SequencePool::KillAll() {
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
+        if ((records_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+}
+
+bool SequencePool::Buildable(std::uint32_t slot) const {
+    if (records_[slot].flags & (kStarted | kKilled)) {
+        engine::Log::Warning("A sequence cannot change once it has started");
+        return false;
+    }
+    return true;
+}
+
+void SequencePool::Start(std::uint32_t slot) {
+    SequenceRecord& record = records_[slot];
+    std::stable_sort(record.entries.begin(), record.entries.end(),
+                     [](const SequenceEntry& a, const SequenceEntry& b) { return a.time < b.time; });
+    record.flags |= kStarted;
+}
+
+bool SequencePool::PlayTo(std::uint32_t slot, float time) {
+    SequenceRecord& record = records_[slot];
+    for (SequenceEntry& entry : record.entries) {
+        if (entry.time > time) break;
+        if (!entry.pool) {
+            if (entry.fired) continue;
+            entry.fired = true;
+            entry.callback();
+        } else if (entry.pool->IsActive(entry.slot, entry.generation)) {
+            entry.pool->SeekChild(entry.slot, time - entry.time);
+        }
+        if (record.flags & kKilled) return false;
+    }
+    return true;
+}
+
+void SequencePool::Advance(std::uint32_t slot) {
+    SequenceRecord& record = records_[slot];
+    while (true) {
+        const bool loopEnds = record.elapsed >= record.duration;
+        if (!PlayTo(slot, loopEnds ? record.duration : record.elapsed)) return;
+        if (!loopEnds) return;
+        ++record.loopsDone;
+        if (record.loops >= 0 && record.loopsDone >= record.loops) {
+            Finish(slot);
+            return;
+        }
+        for (SequenceEntry& entry : record.entries) {
+            entry.fired = false;
+            if (entry.pool && entry.pool->IsActive(entry.slot, entry.generation))
+                entry.pool->RewindChild(entry.slot);
+        }
+        if (record.duration <= 0.0f) {
+            record.elapsed = 0.0f;
+            return;
+        }
+        record.elapsed -= record.duration;
+    }
+}
+
+void SequencePool::Finish(std::uint32_t slot) {
+    std::function<void()> onComplete = std::move(records_[slot].onComplete);
+    records_[slot].onComplete = nullptr;
+    MarkKilled(slot);
+    if (onComplete) onComplete();
+}
+
+void SequencePool::MarkKilled(std::uint32_t slot) {
+    SequenceRecord& record = records_[slot];
+    record.flags |= kKilled;
+    killed_.push_back(slot);
+    for (const SequenceEntry& entry : record.entries)
+        if (entry.pool && entry.pool->IsActive(entry.slot, entry.generation))
+            entry.pool->Kill(entry.slot, false);
+}
+
+bool SequencePool::Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const {
+    const SequenceRecord& record = records_[slot];
+    if ((record.flags & (kLive | kKilled)) != kLive || record.serial > lastSerial) return false;
+    if (record.id == id) return true;
+    return id.Object() != nullptr && record.target.Identity() == id.Object();
+}
+
+}  // namespace tween::detail

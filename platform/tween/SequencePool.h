@@ -1,0 +1,79 @@
+#pragma once
+// Sequences: a timeline of child tweens and callbacks played as one tween. Records stay in
+// place (a deque, so a callback may create sequences while it runs) and keep their entry
+// lists' capacity when reused.
+#include "platform/tween/TweenPoolBase.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tween::detail {
+
+struct SequenceEntry {
+    float time = 0.0f;
+    TweenPoolBase* pool = nullptr;  // null for a callback
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    std::function<void()> callback;
+    bool fired = false;
+};
+
+struct SequenceRecord {
+    std::uint32_t generation = 0;
+    std::uint64_t serial = 0;
+    std::uint16_t flags = 0;  // TweenFlag values; kStarted once it has advanced
+    float elapsed = 0.0f;     // within the current loop
+    float delay = 0.0f;
+    float duration = 0.0f;
+    float lastPlaced = 0.0f;  // where the last appended or inserted entry starts
+    int loops = 1;
+    int loopsDone = 0;
+    TweenId id;
+    TweenTarget target;
+    std::function<void()> onComplete;
+    std::vector<SequenceEntry> entries;
+};
+
+class SequencePool {
+public:
+    explicit SequencePool(const bool& stepping) : stepping_(stepping) {}
+
+    std::uint32_t Create();
+    void Step(float scaledDelta, float unscaledDelta);
+    void EndStep();
+
+    bool IsActive(std::uint32_t slot, std::uint32_t generation) const;
+    SequenceRecord& Record(std::uint32_t slot) { return records_[slot]; }
+
+    // Building; refused once the sequence has started.
+    bool Place(std::uint32_t slot, float time, TweenPoolBase& pool, std::uint32_t child,
+               std::uint32_t childGeneration);
+    bool PlaceCallback(std::uint32_t slot, float time, std::function<void()> callback);
+    bool Extend(std::uint32_t slot, float interval);
+
+    void Kill(std::uint32_t slot, bool complete);
+    int KillMatching(const TweenId& id, bool complete);
+    bool AnyMatching(const TweenId& id) const;
+    void KillAll();  // quietly
+
+private:
+    bool Buildable(std::uint32_t slot) const;
+    void Start(std::uint32_t slot);
+    // Plays the entries up to `time` in the current loop; false if the sequence was killed.
+    bool PlayTo(std::uint32_t slot, float time);
+    void Advance(std::uint32_t slot);
+    void Finish(std::uint32_t slot);
+    void MarkKilled(std::uint32_t slot);
+    bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+
+    const bool& stepping_;
+    std::uint64_t serial_ = 0;
+    std::deque<SequenceRecord> records_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<std::uint32_t> killed_;
+};
+
+}  // namespace tween::detail

@@ -1,0 +1,80 @@
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+
+namespace tween {
+
+using namespace detail;
+
+Tween::Tween(TweenPoolBase* pool, std::uint32_t slot)
+    : pool_(pool), slot_(slot), generation_(pool->Control(slot).generation) {}
+
+bool Tween::IsActive() const { return pool_ && pool_->IsActive(slot_, generation_); }
+
+bool Tween::IsPlaying() const { return IsActive() && !(pool_->Clock(slot_).flags & kPaused); }
+
+Tween& Tween::SetEase(Ease ease) {
+    if (IsActive()) pool_->Clock(slot_).ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetId(TweenId id) {
+    if (IsActive()) pool_->Control(slot_).id = std::move(id);
+    return *this;
+}
+
+Tween& Tween::SetTarget(TweenTarget target) {
+    if (!IsActive()) return *this;
+    std::uint16_t& flags = pool_->Clock(slot_).flags;
+    flags = target.IsSet() ? (flags | kHasTarget) : (flags & ~kHasTarget);
+    pool_->Control(slot_).target = std::move(target);
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (IsActive()) pool_->Clock(slot_).delay = std::max(seconds, 0.0f);
+    return *this;
+}
+
+Tween& Tween::SetLoops(int count, LoopType type) {
+    if (!IsActive()) return *this;
+    pool_->Control(slot_).loops = count == 0 ? 1 : count;
+    std::uint16_t& flags = pool_->Clock(slot_).flags;
+    flags = type == LoopType::Yoyo ? (flags | kYoyo) : (flags & ~kYoyo);
+    return *this;
+}
+
+Tween& Tween::SetTimeMode(TimeMode mode) {
+    if (!IsActive()) return *this;
+    std::uint16_t& flags = pool_->Clock(slot_).flags;
+    flags = mode == TimeMode::Unscaled ? (flags | kUnscaled) : (flags & ~kUnscaled);
+    return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+    if (!IsActive()) return *this;
+    std::uint16_t& flags = pool_->Clock(slot_).flags;
+    flags = relative ? (flags | kRelative) : (flags & ~kRelative);
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (IsActive()) pool_->Control(slot_).onComplete = std::move(callback);
+    return *this;
+}
+
+void Tween::Pause() {
+    if (IsActive()) pool_->Clock(slot_).flags |= kPaused;
+}
+
+void Tween::Play() {
+    if (IsActive()) pool_->Clock(slot_).flags &= ~kPaused;
+}
+
+void Tween::Complete() { Kill(true); }
+
+void Tween::Kill(bool complete) {
+    if (IsActive()) pool_->Kill(slot_, complete);
+}
+
+}  // namespace tween

@@ -1,0 +1,199 @@
+#pragma once
+// The tweens of one value type: where the start value comes from, how values in between are
+// made, and the per-frame step.
+#include "platform/tween/PunchCurve.h"
+#include "platform/tween/TweenPoolBase.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace tween {
+
+// How values of T blend and offset. Vector-like types need +, - and * float; others (here
+// rotations) specialise it.
+template <typename T>
+struct TweenValueTraits {
+    static T Interpolate(const T& from, const T& to, float factor) {
+        return from + (to - from) * factor;
+    }
+    static T Offset(const T& base, const T& by) { return base + by; }
+};
+
+template <>
+struct TweenValueTraits<glm::quat> {
+    static glm::quat Interpolate(const glm::quat& from, const glm::quat& to, float factor) {
+        return glm::slerp(from, to, factor);
+    }
+    static glm::quat Offset(const glm::quat& base, const glm::quat& by) { return base * by; }
+};
+
+template <typename T>
+concept TweenValue = requires(const T& a, float f) {
+    { TweenValueTraits<T>::Interpolate(a, a, f) } -> std::convertible_to<T>;
+    { TweenValueTraits<T>::Offset(a, a) } -> std::convertible_to<T>;
+};
+
+// Punches offset a value along a direction, so rotations are left out.
+template <typename T>
+concept PunchValue = TweenValue<T> && !std::same_as<T, glm::quat> && requires(const T& a, float f) {
+    { a + a * f } -> std::convertible_to<T>;
+};
+
+template <typename T>
+using Getter = std::function<T()>;
+template <typename T>
+using Setter = std::function<void(const T&)>;
+
+namespace detail {
+
+template <TweenValue T>
+class TweenPool final : public TweenPoolBase {
+public:
+    using TweenPoolBase::TweenPoolBase;
+
+    // A tween of whatever the getter/setter pair reads and writes.
+    std::uint32_t Create(Getter<T> get, Setter<T> set, const T& end, float duration, Ease ease) {
+        const std::uint32_t slot = Acquire(duration, ease);
+        binding_[slot].get = std::move(get);
+        binding_[slot].set = std::move(set);
+        binding_[slot].end = end;
+        return slot;
+    }
+
+    // A tween of a plain field that outlives it; written directly.
+    std::uint32_t Create(T& field, const T& end, float duration, Ease ease) {
+        const std::uint32_t slot = Acquire(duration, ease);
+        span_[slot].field = &field;
+        binding_[slot].end = end;
+        return slot;
+    }
+
+    std::uint32_t CreatePunch(Getter<T> get, Setter<T> set, const T& punch, float duration,
+                              int vibration, float elasticity)
+        requires PunchValue<T>
+    {
+        const std::uint32_t slot = Create(std::move(get), std::move(set), punch, duration, Ease::Linear);
+        clock_[slot].flags |= kPunch;
+        control_[slot].vibration = vibration;
+        control_[slot].elasticity = elasticity;
+        return slot;
+    }
+
+    void Step(float scaledDelta, float unscaledDelta) override {
+        const auto count = static_cast<std::uint32_t>(clock_.size());
+        for (std::uint32_t slot = 0; slot < count; ++slot) {
+            TweenClock& clock = clock_[slot];
+            if ((clock.flags & (kLive | kNotStepped)) != kLive) continue;
+            float delta = (clock.flags & kUnscaled) ? unscaledDelta : scaledDelta;
+            if (clock.delay > 0.0f) {
+                clock.delay -= delta;
+                if (clock.delay > 0.0f) continue;
+                delta = -clock.delay;
+                clock.delay = 0.0f;
+            }
+            if ((clock.flags & kSlowStep) || !(clock.flags & kStarted)) {
+                StepFully(slot, delta);
+                continue;
+            }
+            clock.elapsed += delta;
+            if (clock.elapsed >= clock.duration) {
+                Advance(slot);
+                continue;
+            }
+            const Span& span = span_[slot];
+            Write(slot, TweenValueTraits<T>::Interpolate(
+                            span.start, span.end, Evaluate(clock.ease, clock.elapsed / clock.duration)));
+        }
+    }
+
+private:
+    struct Span {  // per-frame data
+        T start{};
+        T end{};
+        T* field = nullptr;
+    };
+    struct Binding {
+        Getter<T> get;
+        Setter<T> set;
+        T end{};  // as requested: absolute, relative to the start, or the punch
+    };
+
+    std::uint32_t Acquire(float duration, Ease ease) {
+        const std::uint32_t slot = AcquireSlot(duration, ease);
+        if (slot == span_.size()) {
+            span_.emplace_back();
+            binding_.emplace_back();
+        }
+        return slot;
+    }
+
+    void StepFully(std::uint32_t slot, float delta) {
+        if (TargetGone(slot)) {
+            MarkKilled(slot);
+            return;
+        }
+        if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+        clock_[slot].elapsed += delta;
+        Advance(slot);
+    }
+
+    void Write(std::uint32_t slot, const T& value) {
+        if (T* field = span_[slot].field) {
+            *field = value;
+        } else if (const Setter<T>& set = binding_[slot].set) {
+            set(value);
+        }
+    }
+
+    void CaptureStart(std::uint32_t slot) override {
+        const Binding& binding = binding_[slot];
+        T start{};
+        if (span_[slot].field) {
+            start = *span_[slot].field;
+        } else if (binding.get) {
+            start = binding.get();
+        }
+        const std::uint16_t flags = clock_[slot].flags;
+        Span& span = span_[slot];
+        span.start = start;
+        if (flags & kPunch) {
+            span.end = start;
+        } else {
+            span.end = (flags & kRelative) ? TweenValueTraits<T>::Offset(start, binding.end) : binding.end;
+        }
+        clock_[slot].flags |= kStarted;
+    }
+
+    void ApplyAt(std::uint32_t slot, float time) override {
+        const float t = LoopTime(slot, time);
+        const Span& span = span_[slot];
+        if (clock_[slot].flags & kPunch) {
+            if constexpr (PunchValue<T>) {
+                const TweenControl& control = control_[slot];
+                Write(slot, span.start + binding_[slot].end *
+                                             PunchFactor(t, control.vibration, control.elasticity));
+            }
+            return;
+        }
+        Write(slot, TweenValueTraits<T>::Interpolate(span.start, span.end,
+                                                     Evaluate(clock_[slot].ease, t)));
+    }
+
+    void ApplyFinal(std::uint32_t slot) override {
+        const TweenControl& control = control_[slot];
+        const bool backAtStart = (clock_[slot].flags & kYoyo) && control.loops > 0 && control.loops % 2 == 0;
+        const Span& span = span_[slot];
+        Write(slot, backAtStart ? span.start : span.end);
+    }
+
+    void ReleaseValue(std::uint32_t slot) override {
+        span_[slot] = Span{};
+        binding_[slot].get = nullptr;
+        binding_[slot].set = nullptr;
+    }
+
+    std::vector<Span> span_;
+    std::deque<Binding> binding_;
+};
+
+}  // namespace detail
+}  // namespace tween

@@ -1,0 +1,180 @@
+#include "platform/tween/TweenPoolBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tween::detail {
+
+void TweenPoolBase::EndStep() {
+    for (std::uint32_t slot : pending_) clock_[slot].flags &= ~kPending;
+    pending_.clear();
+    for (std::uint32_t slot : killed_) {
+        ReleaseValue(slot);
+        TweenControl& control = control_[slot];
+        const std::uint32_t generation = control.generation + 1;
+        control = TweenControl{};
+        control.generation = generation;
+        clock_[slot] = TweenClock{};
+        free_.push_back(slot);
+    }
+    killed_.clear();
+}
+
+bool TweenPoolBase::IsActive(std::uint32_t slot, std::uint32_t generation) const {
+    return slot < clock_.size() && control_[slot].generation == generation &&
+           (clock_[slot].flags & (kLive | kKilled)) == kLive;
+}
+
+void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
+    if ((clock_[slot].flags & (kLive | kKilled)) != kLive) return;
+    if (!complete || TargetGone(slot)) {
+        MarkKilled(slot);
+        return;
+    }
+    if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+    Finish(slot);
+}
+
+int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
+    if (id.IsEmpty()) return 0;
+    const std::uint64_t lastSerial = serial_;
+    int count = 0;
+    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot) {
+        if (!Matches(slot, id, lastSerial)) continue;
+        Kill(slot, complete);
+        ++count;
+    }
+    return count;
+}
+
+bool TweenPoolBase::AnyMatching(const TweenId& id) const {
+    if (id.IsEmpty()) return false;
+    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
+        if (Matches(slot, id, serial_)) return true;
+    return false;
+}
+
+void TweenPoolBase::KillAll() {
+    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
+        if ((clock_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+}
+
+bool TweenPoolBase::Adopt(std::uint32_t slot) {
+    std::uint16_t& flags = clock_[slot].flags;
+    if (flags & (kInSequence | kStarted | kKilled)) return false;
+    flags |= kInSequence;
+    return true;
+}
+
+float TweenPoolBase::ChildLength(std::uint32_t slot) const {
+    const TweenClock& clock = clock_[slot];
+    return clock.delay + clock.duration * static_cast<float>(std::max(control_[slot].loops, 1));
+}
+
+void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
+    const TweenClock& clock = clock_[slot];
+    if ((clock.flags & (kLive | kKilled | kChildDone)) != kLive) return;
+    const float local = time - clock.delay;
+    if (local < 0.0f) return;
+    if (TargetGone(slot)) {
+        MarkKilled(slot);
+        return;
+    }
+    if (!(clock.flags & kStarted)) CaptureStart(slot);
+    TweenControl& control = control_[slot];
+    const int loops = std::max(control.loops, 1);
+    const float duration = clock_[slot].duration;
+    if (local >= duration * static_cast<float>(loops)) {
+        control.loopsDone = loops;
+        clock_[slot].flags |= kChildDone;
+        ApplyFinal(slot);
+        if (control.onComplete) control.onComplete();
+        return;
+    }
+    const int loop = duration > 0.0f ? static_cast<int>(local / duration) : 0;
+    control.loopsDone = loop;
+    clock_[slot].elapsed = local - duration * static_cast<float>(loop);
+    ApplyAt(slot, clock_[slot].elapsed);
+}
+
+void TweenPoolBase::RewindChild(std::uint32_t slot) {
+    clock_[slot].flags &= ~kChildDone;
+    clock_[slot].elapsed = 0.0f;
+    control_[slot].loopsDone = 0;
+}
+
+std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(clock_.size());
+        clock_.emplace_back();
+        control_.emplace_back();
+    }
+    TweenClock& clock = clock_[slot];
+    clock.duration = std::max(duration, 0.0f);
+    clock.ease = ease;
+    clock.flags = kLive;
+    control_[slot].serial = ++serial_;
+    if (stepping_) {
+        clock.flags |= kPending;
+        pending_.push_back(slot);
+    }
+    return slot;
+}
+
+void TweenPoolBase::MarkKilled(std::uint32_t slot) {
+    clock_[slot].flags |= kKilled;
+    killed_.push_back(slot);
+}
+
+void TweenPoolBase::Advance(std::uint32_t slot) {
+    TweenClock& clock = clock_[slot];
+    TweenControl& control = control_[slot];
+    while (clock.elapsed >= clock.duration) {
+        ++control.loopsDone;
+        if (control.loops >= 0 && control.loopsDone >= control.loops) {
+            Finish(slot);
+            return;
+        }
+        if (clock.duration <= 0.0f) {
+            clock.elapsed = 0.0f;
+            break;
+        }
+        clock.elapsed -= clock.duration;
+    }
+    ApplyAt(slot, clock.elapsed);
+}
+
+void TweenPoolBase::Finish(std::uint32_t slot) {
+    ApplyFinal(slot);
+    // The slot may be reused from inside the callback, so the callback leaves it first.
+    std::function<void()> onComplete = std::move(control_[slot].onComplete);
+    control_[slot].onComplete = nullptr;
+    MarkKilled(slot);
+    if (onComplete) onComplete();
+}
+
+bool TweenPoolBase::TargetGone(std::uint32_t slot) const {
+    return (clock_[slot].flags & kHasTarget) && !control_[slot].target.IsAlive();
+}
+
+float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {
+    const TweenClock& clock = clock_[slot];
+    float t = clock.duration > 0.0f ? std::clamp(time / clock.duration, 0.0f, 1.0f) : 1.0f;
+    if ((clock.flags & kYoyo) && control_[slot].loopsDone % 2 == 1) t = 1.0f - t;
+    return t;
+}
+
+bool TweenPoolBase::Matches(std::uint32_t slot, const TweenId& id,
+                            std::uint64_t lastSerial) const {
+    if ((clock_[slot].flags & (kLive | kKilled | kInSequence)) != kLive) return false;
+    const TweenControl& control = control_[slot];
+    if (control.serial > lastSerial) return false;
+    if (control.id == id) return true;
+    return id.Object() != nullptr && control.target.Identity() == id.Object();
+}
+
+}  // namespace tween::detail

@@ -1,0 +1,119 @@
+#pragma once
+// Storage and life cycle shared by the typed tween pools. Records stay in place in their
+// slot and slots are reused, so a warm pool creates and steps tweens without allocating.
+// The per-frame fields (`TweenClock`) sit in one dense array apart from the callbacks and
+// identifiers, which live in a deque so that a callback may create tweens while it runs.
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenId.h"
+#include "platform/tween/TweenTarget.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tween {
+
+enum class TimeMode : std::uint8_t { Scaled, Unscaled };
+enum class LoopType : std::uint8_t { Restart, Yoyo };
+
+namespace detail {
+
+enum TweenFlag : std::uint16_t {
+    kLive = 1 << 0,        // the slot holds a tween
+    kKilled = 1 << 1,      // ended; the slot is released at the end of the frame step
+    kStarted = 1 << 2,     // start value captured
+    kPaused = 1 << 3,
+    kUnscaled = 1 << 4,
+    kInSequence = 1 << 5,  // advanced by its sequence, not by the frame step
+    kPending = 1 << 6,     // created during a frame step: first advanced by the next one
+    kHasTarget = 1 << 7,
+    kRelative = 1 << 8,
+    kPunch = 1 << 9,
+    kYoyo = 1 << 10,
+    kChildDone = 1 << 11,  // reached its end in the current loop of its sequence
+};
+
+// Tweens that the frame step leaves alone.
+constexpr std::uint16_t kNotStepped = kKilled | kPaused | kInSequence | kPending;
+// Tweens that need more than the plain advance-ease-write step.
+constexpr std::uint16_t kSlowStep = kHasTarget | kPunch | kYoyo;
+
+struct TweenClock {
+    float elapsed = 0.0f;  // within the current loop
+    float duration = 0.0f;
+    float delay = 0.0f;
+    Ease ease = Ease::Linear;
+    std::uint16_t flags = 0;
+};
+
+struct TweenControl {
+    std::uint32_t generation = 0;
+    std::uint64_t serial = 0;  // creation order, so id queries skip tweens their callbacks create
+    int loops = 1;             // plays in all; negative plays forever
+    int loopsDone = 0;
+    int vibration = 0;
+    float elasticity = 0.0f;
+    TweenId id;
+    TweenTarget target;
+    std::function<void()> onComplete;
+};
+
+class TweenPoolBase {
+public:
+    explicit TweenPoolBase(const bool& stepping) : stepping_(stepping) {}
+    virtual ~TweenPoolBase() = default;
+    TweenPoolBase(const TweenPoolBase&) = delete;
+    TweenPoolBase& operator=(const TweenPoolBase&) = delete;
+
+    // Frame step: advance every stepped tween, then release the ended ones.
+    virtual void Step(float scaledDelta, float unscaledDelta) = 0;
+    void EndStep();
+
+    // Handle access. A handle is (slot, generation); it stays valid until the tween ends.
+    bool IsActive(std::uint32_t slot, std::uint32_t generation) const;
+    TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
+    TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
+    void Kill(std::uint32_t slot, bool complete);
+
+    // Identifier queries over tweens that are not inside a sequence.
+    int KillMatching(const TweenId& id, bool complete);
+    bool AnyMatching(const TweenId& id) const;
+    void KillAll();  // quietly, children of sequences included
+
+    // Sequence children: `time` runs from the child's place in its sequence.
+    bool Adopt(std::uint32_t slot);
+    float ChildLength(std::uint32_t slot) const;
+    void SeekChild(std::uint32_t slot, float time);
+    void RewindChild(std::uint32_t slot);
+
+protected:
+    std::uint32_t AcquireSlot(float duration, Ease ease);
+    void MarkKilled(std::uint32_t slot);
+    // Loop bookkeeping after `elapsed` grew; applies the value reached or finishes.
+    void Advance(std::uint32_t slot);
+    void Finish(std::uint32_t slot);
+    bool TargetGone(std::uint32_t slot) const;
+    float LoopTime(std::uint32_t slot, float time) const;
+
+    virtual void CaptureStart(std::uint32_t slot) = 0;
+    // Applies the value at `time` within the current loop.
+    virtual void ApplyAt(std::uint32_t slot, float time) = 0;
+    virtual void ApplyFinal(std::uint32_t slot) = 0;
+    virtual void ReleaseValue(std::uint32_t slot) = 0;
+
+    std::vector<TweenClock> clock_;
+    std::deque<TweenControl> control_;
+
+private:
+    bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+
+    const bool& stepping_;
+    std::uint64_t serial_ = 0;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<std::uint32_t> killed_;
+};
+
+}  // namespace detail
+}  // namespace tween

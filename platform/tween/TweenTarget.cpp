@@ -1,0 +1,10 @@
+#include "platform/tween/TweenTarget.h"
+
+namespace tween {
+
+bool TweenTarget::IsAlive() const {
+    if (alive_) return alive_();
+    return !token_.expired();
+}
+
+}  // namespace tween

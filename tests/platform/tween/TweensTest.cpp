@@ -1,0 +1,344 @@
+#include "platform/tween.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tween::Ease;
+using tween::Tween;
+using tween::Tweens;
+
+constexpr float kFrame = 0.25f;
+
+// A float property reached only through a getter/setter pair, recording every write.
+struct Property {
+    float value = 0.0f;
+    std::vector<float> writes;
+    tween::Getter<float> Get() {
+        return [this] { return value; };
+    }
+    tween::Setter<float> Set() {
+        return [this](const float& v) {
+            value = v;
+            writes.push_back(v);
+        };
+    }
+};
+
+void Step(Tweens& tweens, int frames, float scaled = kFrame, float unscaled = kFrame) {
+    for (int i = 0; i < frames; ++i) tweens.Update(scaled, unscaled);
+}
+
+TEST(Tweens, FloatTweenStartsFromTheCurrentValueAndEndsExactlyAtTheEnd) {
+    Tweens tweens;
+    Property p;
+    p.value = 2.0f;
+    bool completed = false;
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    Step(tweens, 4);
+    EXPECT_EQ(p.writes, (std::vector<float>{4.0f, 6.0f, 8.0f, 10.0f}));
+    EXPECT_TRUE(completed);
+    Step(tweens, 1);
+    EXPECT_EQ(p.writes.size(), 4u);  // ended: no more writes
+}
+
+TEST(Tweens, EaseShapesTheValuesBetweenTheEnds) {
+    Tweens tweens;
+    float value = 0.0f;
+    tweens.To(value, 1.0f, 1.0f).SetEase(Ease::InOutQuad);
+    Step(tweens, 1);
+    EXPECT_FLOAT_EQ(value, 0.125f);
+    Step(tweens, 2);
+    EXPECT_FLOAT_EQ(value, 0.875f);
+}
+
+TEST(Tweens, DefaultEaseAppliesToNewTweens) {
+    Tweens tweens;
+    EXPECT_EQ(tweens.DefaultEase(), Ease::OutQuad);
+    tweens.SetDefaultEase(Ease::InQuad);
+    float value = 0.0f;
+    tweens.To(value, 1.0f, 1.0f);
+    Step(tweens, 2);
+    EXPECT_FLOAT_EQ(value, 0.25f);
+}
+
+TEST(Tweens, VectorColourAndRotationTweensBlendEveryComponent) {
+    Tweens tweens;
+    glm::vec3 position(0.0f);
+    glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.0f);
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    tweens.To(position, glm::vec3(4.0f, -4.0f, 8.0f), 1.0f).SetEase(Ease::Linear);
+    tweens.To(colour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 1.0f).SetEase(Ease::Linear);
+    tweens.To(rotation, quarterTurn, 1.0f).SetEase(Ease::Linear);
+    Step(tweens, 2);
+    EXPECT_EQ(position, glm::vec3(2.0f, -2.0f, 4.0f));
+    EXPECT_EQ(colour, glm::vec4(1.0f, 0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(glm::degrees(glm::angle(rotation)), 45.0f, 1e-3f);
+    Step(tweens, 2);
+    EXPECT_EQ(rotation, quarterTurn);
+}
+
+TEST(Tweens, RelativeTweenMovesByTheEndValueFromTheStart) {
+    Tweens tweens;
+    glm::vec3 euler(0.0f, 0.0f, 30.0f);
+    tweens.To(euler, glm::vec3(0.0f, 0.0f, 180.0f), 1.0f).SetRelative();
+    Step(tweens, 4);
+    EXPECT_EQ(euler, glm::vec3(0.0f, 0.0f, 210.0f));
+}
+
+TEST(Tweens, KillWithoutCompleteStopsWhereItIsAndSkipsTheCallback) {
+    Tweens tweens;
+    Property p;
+    int completions = 0;
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetEase(Ease::Linear).SetId("fade").OnComplete([&] {
+        ++completions;
+    });
+    Step(tweens, 1);
+    EXPECT_EQ(tweens.Kill("fade"), 1);
+    EXPECT_EQ(p.value, 2.5f);
+    Step(tweens, 4);
+    EXPECT_EQ(p.value, 2.5f);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(tweens.IsTweening("fade"));
+}
+
+TEST(Tweens, KillWithCompleteJumpsToTheEndAndRunsTheCallbackOnce) {
+    Tweens tweens;
+    Property p;
+    int completions = 0;
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetId("fade").OnComplete([&] { ++completions; });
+    Step(tweens, 1);
+    EXPECT_EQ(tweens.Kill("fade", true), 1);
+    EXPECT_EQ(p.value, 10.0f);
+    EXPECT_EQ(completions, 1);
+    Step(tweens, 4);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(p.value, 10.0f);
+}
+
+TEST(Tweens, CompleteBeforeTheFirstStepReadsTheStartAndAppliesTheEnd) {
+    Tweens tweens;
+    float value = 1.0f;
+    Tween t = tweens.To(value, 3.0f, 1.0f).SetRelative();
+    t.Complete();
+    EXPECT_EQ(value, 4.0f);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST(Tweens, ObjectIdentifierMatchesTaggedTweensAndTweensTargetingTheObject) {
+    Tweens tweens;
+    auto owner = std::make_shared<int>(0);
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    tweens.To(a, 1.0f, 1.0f).SetId(owner.get());
+    tweens.To(b, 1.0f, 1.0f).SetTarget(owner);
+    tweens.To(c, 1.0f, 1.0f).SetId("other");
+    EXPECT_TRUE(tweens.IsTweening(owner.get()));
+    EXPECT_EQ(tweens.Kill(owner.get()), 2);
+    EXPECT_FALSE(tweens.IsTweening(owner.get()));
+    EXPECT_TRUE(tweens.IsTweening("other"));
+}
+
+TEST(Tweens, TextIdentifiersOnlyMatchTheSameText) {
+    Tweens tweens;
+    float a = 0.0f, b = 0.0f;
+    tweens.To(a, 1.0f, 1.0f).SetId("thumbAscaleTween");
+    tweens.To(b, 1.0f, 1.0f).SetId("thumbBscaleTween");
+    EXPECT_EQ(tweens.Kill("thumbAscaleTween", true), 1);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_TRUE(tweens.IsTweening("thumbBscaleTween"));
+    EXPECT_FALSE(tweens.IsTweening(tween::TweenId{}));
+}
+
+TEST(Tweens, PausedTweenHoldsItsTimeAndStillCountsAsTweening) {
+    Tweens tweens;
+    float value = 0.0f;
+    Tween t = tweens.To(value, 1.0f, 1.0f).SetEase(Ease::Linear).SetId("p");
+    Step(tweens, 1);
+    t.Pause();
+    Step(tweens, 3);
+    EXPECT_EQ(value, 0.25f);
+    EXPECT_TRUE(tweens.IsTweening("p"));
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    Step(tweens, 1);
+    EXPECT_EQ(value, 0.5f);
+}
+
+TEST(Tweens, TweenWhoseTargetIsDestroyedEndsQuietly) {
+    Tweens tweens;
+    auto target = std::make_shared<Property>();
+    int completions = 0;
+    Tween t = tweens.To(target->Get(), target->Set(), 10.0f, 1.0f)
+                  .SetTarget(target)
+                  .OnComplete([&] { ++completions; });
+    Step(tweens, 1);
+    Property* raw = target.get();
+    const std::size_t writes = raw->writes.size();
+    EXPECT_EQ(writes, 1u);
+    target.reset();  // the setter would now write to a destroyed object
+    Step(tweens, 5);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(Tweens, TargetCheckCallbackAdaptsOtherHandles) {
+    Tweens tweens;
+    bool alive = true;
+    float value = 0.0f;
+    int dummy = 0;
+    tweens.To(value, 1.0f, 1.0f).SetEase(Ease::Linear).SetTarget({&dummy, [&] { return alive; }});
+    Step(tweens, 1);
+    alive = false;
+    Step(tweens, 1);
+    EXPECT_EQ(value, 0.25f);
+    EXPECT_FALSE(tweens.IsTweening(&dummy));
+}
+
+TEST(Tweens, DelayedCallRunsOnUnscaledTimeWhenTimeIsStopped) {
+    Tweens tweens;
+    int calls = 0;
+    tweens.DelayedCall(0.5f, [&] { ++calls; }).SetId("teleportFlag");
+    Step(tweens, 1, 0.0f, kFrame);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(tweens.IsTweening("teleportFlag"));
+    Step(tweens, 1, 0.0f, kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(tweens.IsTweening("teleportFlag"));
+}
+
+TEST(Tweens, ScaledTweenWaitsWhileTimeIsStoppedAndUnscaledOneDoesNot) {
+    Tweens tweens;
+    float scaled = 0.0f, unscaled = 0.0f;
+    tweens.To(scaled, 1.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.To(unscaled, 1.0f, 1.0f).SetEase(Ease::Linear).SetTimeMode(tween::TimeMode::Unscaled);
+    Step(tweens, 2, 0.0f, kFrame);
+    EXPECT_EQ(scaled, 0.0f);
+    EXPECT_EQ(unscaled, 0.5f);
+}
+
+TEST(Tweens, RestartingADelayedCallByItsIdKeepsOnlyTheLastOne) {
+    Tweens tweens;
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        tweens.Kill("hideDelay");
+        tweens.DelayedCall(0.5f, [&] { ++calls; }).SetId("hideDelay");
+        Step(tweens, 1);
+    }
+    EXPECT_EQ(calls, 0);
+    Step(tweens, 1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Tweens, DelayPostponesTheStartValueRead) {
+    Tweens tweens;
+    float value = 0.0f;
+    tweens.To(value, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Step(tweens, 1);
+    value = 6.0f;  // changed during the delay: the tween starts from here
+    Step(tweens, 3);
+    EXPECT_EQ(value, 8.0f);
+}
+
+TEST(Tweens, LoopsRestartOrGoBackAndForth) {
+    Tweens tweens;
+    float restart = 0.0f, yoyo = 0.0f;
+    tweens.To(restart, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2);
+    tweens.To(yoyo, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2, tween::LoopType::Yoyo);
+    Step(tweens, 3);
+    EXPECT_EQ(restart, 0.5f);
+    EXPECT_EQ(yoyo, 0.5f);
+    Step(tweens, 1);
+    EXPECT_EQ(restart, 1.0f);
+    EXPECT_EQ(yoyo, 0.0f);  // an even number of back-and-forth plays ends at the start
+}
+
+TEST(Tweens, PunchSwingsAroundAndReturnsExactlyToTheStart) {
+    Tweens tweens;
+    glm::vec3 scale(1.0f, 2.0f, 3.0f);
+    const glm::vec3 start = scale;
+    bool completed = false;
+    bool moved = false;
+    tweens.Punch<glm::vec3>([&] { return scale; }, [&](const glm::vec3& v) { scale = v; },
+                            glm::vec3(-0.2f), 0.15f, 1, 0.5f)
+        .OnComplete([&] { completed = true; });
+    for (int i = 0; i < 10; ++i) {
+        tweens.Update(0.02f, 0.02f);
+        moved = moved || scale != start;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(scale, start);
+}
+
+TEST(Tweens, KillingAPunchWithCompleteRestoresTheStart) {
+    Tweens tweens;
+    float value = 1.0f;
+    tweens.Punch<float>([&] { return value; }, [&](const float& v) { value = v; }, 0.5f, 1.0f)
+        .SetId("punch");
+    Step(tweens, 1);
+    EXPECT_NE(value, 1.0f);
+    tweens.Complete("punch");
+    EXPECT_EQ(value, 1.0f);
+}
+
+TEST(Tweens, TweenCreatedInACallbackFirstAdvancesInTheNextStep) {
+    Tweens tweens;
+    float first = 0.0f, second = 0.0f;
+    tweens.To(first, 1.0f, 0.25f).OnComplete(
+        [&] { tweens.To(second, 1.0f, 1.0f).SetEase(Ease::Linear); });
+    Step(tweens, 1);
+    EXPECT_EQ(first, 1.0f);
+    EXPECT_EQ(second, 0.0f);
+    Step(tweens, 1);
+    EXPECT_EQ(second, 0.25f);
+}
+
+TEST(Tweens, CallbackThatRestartsItsOwnIdDoesNotKillTheNewTween) {
+    Tweens tweens;
+    float value = 0.0f;
+    int fuses = 0;
+    std::function<void()> fuse = [&] {
+        ++fuses;
+        tweens.To(value, 0.0f, 1.0f).SetId("fuse");
+    };
+    tweens.To(value, 1.0f, 1.0f).SetId("fuse").OnComplete(fuse);
+    EXPECT_EQ(tweens.Kill("fuse", true), 1);
+    EXPECT_EQ(fuses, 1);
+    EXPECT_TRUE(tweens.IsTweening("fuse"));
+}
+
+TEST(Tweens, HandleOfAnEndedTweenDoesNothingEvenWhenItsSlotIsReused) {
+    Tweens tweens;
+    float a = 0.0f, b = 0.0f;
+    Tween old = tweens.To(a, 1.0f, 0.25f);
+    Step(tweens, 2);
+    EXPECT_FALSE(old.IsActive());
+    Tween reused = tweens.To(b, 1.0f, 1.0f).SetEase(Ease::Linear);
+    old.Kill();
+    old.SetEase(Ease::InQuad);
+    Step(tweens, 1);
+    EXPECT_TRUE(reused.IsActive());
+    EXPECT_EQ(b, 0.25f);
+}
+
+TEST(Tweens, KillAllEndsEverythingQuietly) {
+    Tweens tweens;
+    float value = 0.0f;
+    int calls = 0;
+    tweens.To(value, 1.0f, 1.0f).OnComplete([&] { ++calls; });
+    tweens.DelayedCall(0.1f, [&] { ++calls; });
+    tweens.NewSequence().AppendCallback([&] { ++calls; });
+    tweens.KillAll();
+    Step(tweens, 8);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(value, 0.0f);
+}
+
+}  // namespace
