@@ -1,0 +1,126 @@
+#include "server/ContentRoutes.h"
+
+#include "server/FormErrors.h"
+#include "server/JsonAnswer.h"
+#include "server/MediaNames.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace tidewander::server {
+namespace {
+constexpr const char* kMediaPrefix = "/media/";
+
+std::optional<std::int64_t> PositiveInteger(const std::string& text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+bool IsRegularFile(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+std::string ParentOf(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+}  // namespace
+
+ContentRoutes::ContentRoutes(std::filesystem::path mediaFolder, std::int64_t maxLifetimeSeconds, Clock clock,
+                             const UrlSigner& signer, AccessKeys& keys)
+    : mediaFolder_(std::move(mediaFolder)),
+      maxLifetimeSeconds_(maxLifetimeSeconds),
+      clock_(std::move(clock)),
+      signer_(signer),
+      keys_(keys) {}
+
+void ContentRoutes::Register(httplib::Server& server) {
+    server.Get(R"(/cdn/mobile-content/(.*))",
+               [this](const httplib::Request& req, httplib::Response& res) { SignAddress(req, res); });
+    server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { ServeMedia(req, res); });
+}
+
+std::string ContentRoutes::SignedPath(const std::string& name, std::int64_t expiresAt) const {
+    std::string path = kMediaPrefix + name;
+    return fmt::format("{}?expires={}&signature={}", path, expiresAt, signer_.Sign(path, expiresAt));
+}
+
+void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& res) {
+    auto now = clock_();
+    if (!keys_.Resolve(req.get_header_value(kKeyHeader), now))
+        return JsonAnswer::Error(res, 403, "The access key is missing or has expired.");
+
+    std::string name = req.matches[1];
+    FormErrors form{"file", "expiry"};
+    if (!MediaNames::IsSafe(name)) form.Add("file", "This file name is not allowed.");
+    auto lifetime = PositiveInteger(req.get_param_value("expiry"));
+    if (!lifetime || *lifetime > maxLifetimeSeconds_)
+        form.Add("expiry", fmt::format("The expiry must be a whole number of seconds from 1 to {}.", maxLifetimeSeconds_));
+    if (!form.Empty()) return JsonAnswer::Send(res, 400, form.ToJson());
+    if (!IsRegularFile(mediaFolder_ / name)) return JsonAnswer::Error(res, 404, "No such media file.");
+
+    JsonAnswer::Send(res, 200, {{"url", baseUrl_ + SignedPath(name, now + *lifetime)}});
+}
+
+void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& res) {
+    std::string name = req.matches[1];
+    if (!MediaNames::IsSafe(name)) return JsonAnswer::Error(res, 400, "This file name is not allowed.");
+    auto expiresAt = PositiveInteger(req.get_param_value("expires"));
+    if (!expiresAt || *expiresAt <= clock_() ||
+        !signer_.Verify(kMediaPrefix + name, *expiresAt, req.get_param_value("signature")))
+        return JsonAnswer::Error(res, 403, "This address is not valid or has expired.");
+    std::filesystem::path file = mediaFolder_ / name;
+    if (!IsRegularFile(file)) return JsonAnswer::Error(res, 404, "No such media file.");
+    if (MediaNames::IsPlaylist(name)) return ServePlaylist(name, *expiresAt, res);
+    ServeFile(file, name, res);
+}
+
+void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresAt, httplib::Response& res) {
+    std::ifstream in(mediaFolder_ / name);
+    std::string folder = ParentOf(name);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Segment and variant lines are addresses relative to the playlist; tags and
+        // absolute addresses pass unchanged, and names outside the safe set are dropped.
+        if (line.empty() || line.front() == '#' || line.find("://") != std::string::npos) {
+            out << line << '\n';
+        } else if (MediaNames::IsSafe(folder + line)) {
+            out << SignedPath(folder + line, expiresAt) << '\n';
+        }
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(out.str(), MediaNames::ContentType(name).c_str());
+}
+
+void ContentRoutes::ServeFile(const std::filesystem::path& file, const std::string& name, httplib::Response& res) {
+    auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
+    std::error_code error;
+    auto size = std::filesystem::file_size(file, error);
+    if (!*stream || error) return JsonAnswer::Error(res, 404, "No such media file.");
+    res.set_content_provider(
+        static_cast<size_t>(size), MediaNames::ContentType(name).c_str(),
+        [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            stream->clear();
+            stream->seekg(static_cast<std::streamoff>(offset));
+            while (length > 0 && sink.is_writable()) {
+                stream->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+                auto got = static_cast<size_t>(stream->gcount());
+                if (got == 0) return false;
+                if (!sink.write(buffer, got)) return false;
+                length -= got;
+            }
+            return true;
+        });
+}
+
+}  // namespace tidewander::server

@@ -1,0 +1,50 @@
+#include "server/Credentials.h"
+
+#include <sodium.h>
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace tidewander::server {
+
+Credentials::Credentials(std::string codeKey, unsigned long long opsLimit, size_t memLimit)
+    : codeKey_(std::move(codeKey)), opsLimit_(opsLimit), memLimit_(memLimit) {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
+}
+
+std::string Credentials::HashPassword(std::string_view password) const {
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), opsLimit_, memLimit_) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return hash;
+}
+
+bool Credentials::VerifyPassword(std::string_view password, const std::string& hash) const {
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string Credentials::NewToken() {
+    unsigned char bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    char hex[sizeof bytes * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+    return hex;
+}
+
+std::string Credentials::HashToken(std::string_view token) {
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+std::string Credentials::NewCode() { return fmt::format("{:06}", randombytes_uniform(1000000)); }
+
+std::string Credentials::HashCode(std::string_view code) const {
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(code.data()), code.size(),
+                       reinterpret_cast<const unsigned char*>(codeKey_.data()), codeKey_.size());
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+}  // namespace tidewander::server

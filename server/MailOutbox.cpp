@@ -1,0 +1,47 @@
+#include "server/MailOutbox.h"
+
+#include "platform/engine/Log.h"
+#include "server/SmtpRelay.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <ctime>
+#include <unistd.h>
+#include <fstream>
+#include <stdexcept>
+
+namespace tidewander::server {
+
+MailOutbox::MailOutbox(std::filesystem::path folder, std::string from, SmtpRelay* relay)
+    : folder_(std::move(folder)), from_(std::move(from)), relay_(relay) {
+    std::filesystem::create_directories(folder_);
+}
+
+std::filesystem::path MailOutbox::Send(const std::string& to, const std::string& subject, const std::string& body,
+                                       std::int64_t now) {
+    int number = ++sequence_;
+    std::time_t seconds = static_cast<std::time_t>(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::string id = fmt::format("{}-{:06}-{}", now, number, ::getpid());
+    std::string message = fmt::format(
+        "From: {}\r\nTo: {}\r\nSubject: {}\r\nDate: {:%a, %d %b %Y %H:%M:%S} +0000\r\n"
+        "Message-ID: <{}@tidewander-server>\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n{}\r\n",
+        from_, to, subject, utc, id, body);
+
+    std::filesystem::path file = folder_ / (id + ".eml");
+    std::filesystem::path partial = folder_ / (id + ".eml.part");
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out << message;
+        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::filesystem::rename(partial, file);
+    engine::Log::Info("mail \"{}\" to {} written to {}", subject, to, file.string());
+    if (relay_) relay_->Queue(from_, to, message);
+    return file;
+}
+
+}  // namespace tidewander::server

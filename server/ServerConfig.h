@@ -1,0 +1,60 @@
+#pragma once
+// Everything the stand-in server can be told, read from a JSON file (members named as the
+// fields below) and then overridden by command-line flags.
+#include "platform/engine/Json.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tidewander::server {
+
+struct ServerConfig {
+    std::string address = "127.0.0.1";
+    int port = 8750;  // 0 picks a free port
+    std::string dataFolder = "tidewander-server-data";
+    std::string mediaFolder;     // empty: "media" inside the data folder
+    std::string signingKeyFile;  // empty: "signing.key" inside the data folder
+    std::string publicUrl;       // base of signed addresses; empty: http://address:port
+    int workerThreads = 16;
+
+    std::string minimumAppVersion = "1.0.0";
+    std::int64_t codeLifetimeSeconds = 15 * 60;
+    int codeAttempts = 5;
+    std::int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
+    std::int64_t maxAddressLifetimeSeconds = 24 * 3600;
+
+    // Attempts allowed per window, counted per client address and per account.
+    std::int64_t rateWindowSeconds = 300;
+    int loginAttemptsPerAddress = 30;
+    int loginAttemptsPerAccount = 10;
+    int codeAttemptsPerAddress = 30;
+    int codeAttemptsPerAccount = 10;
+
+    // Argon2id cost; the defaults are libsodium's interactive level.
+    std::int64_t passwordOpsLimit = 2;
+    std::int64_t passwordMemLimit = 64 * 1024 * 1024;
+
+    std::string smtpUrl;  // e.g. smtp://127.0.0.1:2525; empty: e-mails go to the outbox only
+    std::string mailFrom = "no-reply@tidewander.invalid";
+
+    std::string demoName = "Demo Diver";
+    std::string demoEmail = "demo@tidewander.invalid";
+    std::string demoPassword = "tidewander-demo";
+
+    std::filesystem::path MediaFolder() const;
+    std::filesystem::path SigningKeyFile() const;
+    std::filesystem::path OutboxFolder() const;
+    std::filesystem::path DatabaseFile() const;
+
+    // Throws std::runtime_error naming the file, or the member that has the wrong type.
+    static ServerConfig FromFile(const std::filesystem::path& file);
+};
+
+TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl, workerThreads,
+          minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds, maxAddressLifetimeSeconds,
+          rateWindowSeconds, loginAttemptsPerAddress, loginAttemptsPerAccount, codeAttemptsPerAddress,
+          codeAttemptsPerAccount, passwordOpsLimit, passwordMemLimit, smtpUrl, mailFrom, demoName, demoEmail,
+          demoPassword)
+
+}  // namespace tidewander::server

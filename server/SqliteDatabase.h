@@ -1,0 +1,58 @@
+#pragma once
+// A thin owner of one SQLite connection. Every statement is prepared and its values bound,
+// so no outside text ever becomes part of SQL.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tidewander::server {
+
+class SqliteDatabase {
+public:
+    class Statement {
+    public:
+        Statement(sqlite3* db, std::string_view sql);
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        // Values bind to the placeholders ?1, ?2, ... in call order.
+        Statement& Bind(std::string_view text);
+        Statement& Bind(std::int64_t number);
+        Statement& BindBlob(std::string_view bytes);
+
+        // Advances to the next row; false when there is none.
+        bool Step();
+        // Runs a statement that yields no rows.
+        void Run();
+
+        std::string Text(int column) const;
+        std::string Blob(int column) const;
+        std::int64_t Integer(int column) const;
+        bool IsNull(int column) const;
+
+    private:
+        sqlite3_stmt* statement_ = nullptr;
+        int nextIndex_ = 1;
+    };
+
+    explicit SqliteDatabase(const std::filesystem::path& file);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+    // For fixed schema text only.
+    void ExecuteScript(const char* sql);
+    std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+    int ChangedRows() const { return sqlite3_changes(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace tidewander::server

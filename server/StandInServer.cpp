@@ -1,0 +1,181 @@
+#include "server/StandInServer.h"
+
+#include "platform/engine/Log.h"
+#include "server/AccessKeys.h"
+#include "server/AccountRoutes.h"
+#include "server/AccountStore.h"
+#include "server/AppVersion.h"
+#include "server/ContentRoutes.h"
+#include "server/Credentials.h"
+#include "server/JsonAnswer.h"
+#include "server/MailOutbox.h"
+#include "server/MediaSeeder.h"
+#include "server/SmtpRelay.h"
+#include "server/UrlSigner.h"
+
+#include <httplib.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace tidewander::server {
+namespace {
+constexpr const char* kAgentHeader = "X-Vantorel-Agent";
+constexpr const char* kVersionHeader = "X-Vantorel-Version";
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+
+bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool IsApiPath(const std::string& path) {
+    return StartsWith(path, "/auth/") || path == "/user" || StartsWith(path, "/cdn/");
+}
+
+// Bodies for the answers that the HTTP layer itself gives.
+const char* StatusMessage(int status) {
+    switch (status) {
+        case 400: return "Bad request.";
+        case 404: return "Not found.";
+        case 405: return "Method not allowed.";
+        case 413: return "The request body is larger than 64 KiB.";
+        case 414: return "The request address is too long.";
+        case 416: return "The requested range is not available.";
+        default: return "The request could not be handled.";
+    }
+}
+
+std::int64_t SystemNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+struct StandInServer::Running {
+    Running(const ServerConfig& c, Clock clock)
+        : config(c),
+          store((PrepareFolders(c), c.DatabaseFile())),
+          signer(UrlSigner::LoadOrCreateKey(c.SigningKeyFile())),
+          credentials(signer.Key(), static_cast<unsigned long long>(c.passwordOpsLimit),
+                      static_cast<size_t>(c.passwordMemLimit)),
+          keys(store, c.tokenLifetimeSeconds),
+          relay(c.smtpUrl.empty() ? nullptr : std::make_unique<SmtpRelay>(c.smtpUrl)),
+          outbox(c.OutboxFolder(), c.mailFrom, relay.get()),
+          accounts(config, clock, store, credentials, keys, outbox),
+          content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys) {}
+
+    static void PrepareFolders(const ServerConfig& c) {
+        std::filesystem::create_directories(c.dataFolder);
+        std::filesystem::create_directories(c.MediaFolder());
+    }
+
+    ServerConfig config;
+    AccountStore store;
+    UrlSigner signer;
+    Credentials credentials;
+    AccessKeys keys;
+    std::unique_ptr<SmtpRelay> relay;
+    MailOutbox outbox;
+    AccountRoutes accounts;
+    ContentRoutes content;
+    httplib::Server http;
+    std::thread listener;
+    int port = 0;
+    std::string baseUrl;
+};
+
+StandInServer::StandInServer(Clock clock) : clock_(clock ? std::move(clock) : Clock(SystemNow)) {}
+
+StandInServer::~StandInServer() { Stop(); }
+
+int StandInServer::Start(const ServerConfig& config) {
+    if (running_) throw std::runtime_error("the stand-in server is already running");
+    auto running = std::make_unique<Running>(config, clock_);
+    httplib::Server& http = running->http;
+    const ServerConfig& settings = running->config;
+
+    int threads = std::max(1, settings.workerThreads);
+    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    http.set_payload_max_length(kMaxBodyBytes);
+
+    // Version and forced-upgrade checks come before routing, so they hold for every API path.
+    http.set_pre_routing_handler([&settings](const httplib::Request& req, httplib::Response& res) {
+        if (!IsApiPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
+        bool outdated = AppVersion::IsBelow(req.get_header_value(kVersionHeader), settings.minimumAppVersion);
+        bool forced = StartsWith(req.path, "/cdn/") && req.get_param_value("gone") == "1";
+        if (!outdated && !forced) return httplib::Server::HandlerResponse::Unhandled;
+        JsonAnswer::Error(res, 410, "Please update the app to continue.");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        JsonAnswer::Error(res, res.status, StatusMessage(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            engine::Log::Error("{} {} failed: {}", req.method, req.path, e.what());
+        } catch (...) {
+            engine::Log::Error("{} {} failed", req.method, req.path);
+        }
+        JsonAnswer::Error(res, 500, "Something went wrong on the server.");
+    });
+    // The key header is never logged, and neither is the query (it holds signatures).
+    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        engine::Log::Info("{} {} {} from {} agent=\"{}\" version=\"{}\"", req.method, req.path, res.status,
+                          req.remote_addr, req.get_header_value(kAgentHeader), req.get_header_value(kVersionHeader));
+    });
+
+    running->accounts.Register(http);
+    running->content.Register(http);
+
+    int port = settings.port == 0 ? http.bind_to_any_port(settings.address)
+                                  : (http.bind_to_port(settings.address, settings.port) ? settings.port : -1);
+    if (port <= 0) throw std::runtime_error(fmt::format("cannot listen on {}:{}", settings.address, settings.port));
+    running->port = port;
+    running->baseUrl = fmt::format("http://{}:{}", settings.address, port);
+    running->content.SetBaseUrl(settings.publicUrl.empty() ? running->baseUrl : settings.publicUrl);
+    running->listener = std::thread([&http] { http.listen_after_bind(); });
+    // A stop that came before the listener loop began would be missed.
+    while (!http.is_running()) std::this_thread::yield();
+    engine::Log::Info("stand-in server listening on {}", running->baseUrl);
+    running_ = std::move(running);
+    return port;
+}
+
+void StandInServer::Stop() {
+    if (!running_) return;
+    running_->http.stop();
+    running_->listener.join();
+    running_.reset();
+}
+
+bool StandInServer::IsRunning() const { return running_ != nullptr; }
+
+int StandInServer::Port() const { return running_ ? running_->port : 0; }
+
+std::string StandInServer::BaseUrl() const { return running_ ? running_->baseUrl : std::string(); }
+
+std::filesystem::path StandInServer::OutboxFolder() const {
+    return running_ ? running_->outbox.Folder() : std::filesystem::path();
+}
+
+std::filesystem::path StandInServer::MediaFolder() const {
+    return running_ ? running_->config.MediaFolder() : std::filesystem::path();
+}
+
+bool StandInServer::Seed() {
+    if (!running_) throw std::runtime_error("start the stand-in server before seeding it");
+    const ServerConfig& c = running_->config;
+    if (!running_->store.FindByEmail(c.demoEmail)) {
+        Account demo{0, c.demoName, c.demoEmail, running_->credentials.HashPassword(c.demoPassword), "20000101", true};
+        running_->store.CreateAccount(demo, clock_());
+        engine::Log::Info("demo account {} created", c.demoEmail);
+    }
+    return MediaSeeder::WriteSamples(c.MediaFolder());
+}
+
+}  // namespace tidewander::server
