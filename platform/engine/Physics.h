@@ -1,0 +1,89 @@
+#pragma once
+// Box and sphere colliders, rigid bodies, ray casts and trigger volumes. There is no dynamics
+// simulation: colliders are where their transforms put them.
+#include "platform/engine/SceneObject.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+class Rigidbody;
+
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // normalised by the constructor
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(Math::Normalized(d)) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct Bounds {
+    Vector3 min{0, 0, 0}, max{0, 0, 0};
+    bool Intersects(const Bounds& o) const;
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+};
+
+class Collider;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};
+    float distance = 0;
+    // The rigid body's object when there is one, else the collider's.
+    SceneObject* sceneObject() const;
+    Transform* transform() const;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    Rigidbody* attachedRigidbody() const;
+    virtual Bounds worldBounds() const = 0;
+    // Nearest intersection along the ray within maxDistance.
+    virtual bool Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+    Bounds worldBounds() const override;
+    bool Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center{0, 0, 0};
+    float radius = 0.5f;
+    Vector3 worldCenter() const;
+    float worldRadius() const;
+    Bounds worldBounds() const override;
+    bool Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+};
+
+class Rigidbody : public Component {
+public:
+    bool isKinematic = true;
+};
+
+namespace Physics {
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Nearest hit; triggers are hit too.
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+             unsigned layerMask = Layers::kDefaultRaycastLayers);
+// Every hit, nearest first. The second form reuses `hits` (no allocation once it is large enough).
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                   unsigned layerMask = Layers::kDefaultRaycastLayers);
+int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
+               unsigned layerMask = Layers::kDefaultRaycastLayers);
+}  // namespace Physics
+
+}  // namespace engine
