@@ -1,0 +1,75 @@
+#include "VantorelContentLib/AndroidPlatformEncoder.h"
+
+#include "VantorelContentLib/RandomAccessFile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace VantorelContentLib {
+
+bool AndroidPlatformEncoder::isFileEncoded(const std::string& filePath) {
+    RandomAccessFile file(filePath, "r");
+    std::int64_t length = file.length();
+    if (length < SignatureLength) {
+        file.close();
+        return false;
+    }
+    std::vector<std::uint8_t> tail(SignatureLength);
+    file.seek(length - SignatureLength);
+    int read = file.read(tail);
+    file.close();
+    return read == SignatureLength && std::ranges::equal(tail, signatureBytes());
+}
+
+bool AndroidPlatformEncoder::encodeFile(const std::string& filePath) { return changeFile(filePath, true); }
+
+bool AndroidPlatformEncoder::decodeFile(const std::string& filePath) { return changeFile(filePath, false); }
+
+bool AndroidPlatformEncoder::changeFile(const std::string& filePath, bool encoding) {
+    recoverFile(filePath);
+    RandomAccessFile file(filePath, "rwd");
+    std::int64_t length = file.length();
+    if (length < EncryptionBytesLength) {
+        file.close();
+        return false;
+    }
+    std::int64_t plainLength = encoding ? length : length - SignatureLength;
+    if (plainLength < EncryptionPartialScramblingThreshold) {
+        file.close();
+        ContentFile reader = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
+        if (encoding)
+            encodeFileData(reader);
+        else
+            decodeFileData(reader);
+        return true;
+    }
+
+    JournalHeader header{static_cast<std::uint64_t>(length),
+                         static_cast<std::uint64_t>(encoding ? length + SignatureLength : plainLength),
+                         static_cast<std::uint64_t>(EncryptionBytesLength),
+                         {}};
+    if (!encoding) {
+        header.cutTail.resize(SignatureLength);
+        file.seek(plainLength);
+        file.read(header.cutTail);
+    }
+    runJournaled(filePath, header, [&](ChangeJournal& journal) {
+        std::vector<std::uint8_t> beginning(EncryptionBytesLength);
+        file.seek(0);
+        if (file.read(beginning) != EncryptionBytesLength) throw ContentIOError("short read of " + filePath, EIO);
+        journal.RecordOriginal(0, beginning);
+        scramble(beginning, 0);
+        file.seek(0);
+        file.write(beginning);
+        if (encoding) {
+            file.seek(file.length());
+            file.write(signatureBytes());
+        } else {
+            file.setLength(length - SignatureLength);
+        }
+        file.close();
+    });
+    return true;
+}
+
+}  // namespace VantorelContentLib

@@ -1,0 +1,122 @@
+#include "VantorelContentLib/BasePlatformEncoder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace VantorelContentLib {
+
+BasePlatformEncoder::BasePlatformEncoder(const EncoderSettings& settings) {
+    if (settings.encryptionKey.size() != key_.size())
+        throw std::invalid_argument(fmt::format("the encryption key must be {} bytes, not {}", key_.size(),
+                                                settings.encryptionKey.size()));
+    std::copy(settings.encryptionKey.begin(), settings.encryptionKey.end(), key_.begin());
+}
+
+std::uint64_t BasePlatformEncoder::scrambledLength(std::uint64_t plainLength) {
+    if (plainLength >= static_cast<std::uint64_t>(EncryptionPartialScramblingThreshold)) return EncryptionBytesLength;
+    return plainLength / BlockLength * BlockLength;
+}
+
+std::span<const std::uint8_t> BasePlatformEncoder::signatureBytes() {
+    return {reinterpret_cast<const std::uint8_t*>(EncryptionSignature.data()), EncryptionSignature.size()};
+}
+
+void BasePlatformEncoder::scramble(std::span<std::uint8_t> bytes, std::uint64_t offset) const {
+    std::size_t i = 0;
+    // Whole 16-byte groups first: the compiler turns this into wide XORs.
+    for (; i < bytes.size() && (offset + i) % 16 != 0; ++i) bytes[i] ^= key_[(offset + i) % 16];
+    for (; i + 16 <= bytes.size(); i += 16)
+        for (std::size_t k = 0; k < 16; ++k) bytes[i + k] ^= key_[k];
+    for (; i < bytes.size(); ++i) bytes[i] ^= key_[(offset + i) % 16];
+}
+
+void BasePlatformEncoder::scrambleJournaled(ContentFile& file, std::uint64_t end, ChangeJournal& journal) {
+    std::vector<std::uint8_t> chunk(std::min(end, chunkLength_));
+    for (std::uint64_t offset = 0; offset < end; offset += chunkLength_) {
+        auto bytes = std::span(chunk).first(std::min(chunkLength_, end - offset));
+        file.ReadExactlyAt(offset, bytes);
+        journal.RecordOriginal(offset, bytes);
+        scramble(bytes, offset);
+        file.WriteAt(offset, bytes);
+        file.SyncData();
+    }
+}
+
+void BasePlatformEncoder::runJournaled(const std::string& filePath, const JournalHeader& header,
+                                       const std::function<void(ChangeJournal&)>& change) {
+    ChangeJournal journal = ChangeJournal::Begin(filePath, header);
+    try {
+        change(journal);
+        journal.Remove();
+    } catch (const ContentIOError&) {
+        try {
+            rollBack(filePath);
+        } catch (const ContentIOError&) {
+            // The journal stays; the next operation on the file rolls it back.
+        }
+        throw;
+    }
+}
+
+bool BasePlatformEncoder::hasInterruptedOperation(const std::string& filePath) {
+    std::error_code ignored;
+    return std::filesystem::exists(ChangeJournal::PathFor(filePath), ignored);
+}
+
+bool BasePlatformEncoder::recoverFile(const std::string& filePath) {
+    if (!hasInterruptedOperation(filePath)) return false;
+    rollBack(filePath);
+    return true;
+}
+
+// Undoes an unfinished change. Chunks are restored from the newest record down to offset 0,
+// each restored chunk recorded first, so a crash during the roll-back leaves a journal that
+// describes the file as it then is and the roll-back can simply run again.
+void BasePlatformEncoder::rollBack(const std::string& filePath) {
+    std::string journalPath = ChangeJournal::PathFor(filePath);
+    ChangeJournal::Contents contents = ChangeJournal::Read(journalPath);
+    std::error_code missing;
+    if (!contents.header || !std::filesystem::exists(filePath, missing)) {
+        // Torn before the file was touched, or the file is gone: nothing to restore.
+        ChangeJournal::RemoveFile(journalPath);
+        return;
+    }
+    const JournalHeader& header = *contents.header;
+    ContentFile file = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
+    std::uint64_t length = file.Size();
+    if (length < std::min(header.originalLength, header.finalLength) ||
+        length > std::max(header.originalLength, header.finalLength))
+        throw ContentIOError(fmt::format("{} does not match its journal; left as it is", filePath), EIO);
+
+    if (contents.latest) {
+        ChangeJournal journal = ChangeJournal::Resume(journalPath, contents);
+        const JournalRecord& latest = *contents.latest;
+        file.WriteAt(latest.offset, latest.original);
+        file.SyncData();
+        std::vector<std::uint8_t> chunk(header.chunkSize);
+        // Every chunk before the newest record is whole: offsets are multiples of the chunk size.
+        for (std::uint64_t offset = latest.offset; offset >= header.chunkSize;) {
+            offset -= header.chunkSize;
+            file.ReadExactlyAt(offset, chunk);
+            scramble(chunk, offset);
+            journal.RecordOriginal(offset, chunk);
+            file.WriteAt(offset, chunk);
+            file.SyncData();
+        }
+    }
+    if (header.finalLength > header.originalLength) {
+        file.SetSize(header.originalLength);
+    } else if (length < header.originalLength) {
+        file.WriteAt(header.finalLength, header.cutTail);
+    }
+    file.SyncData();
+    file.Close();
+    ChangeJournal::RemoveFile(journalPath);
+}
+
+}  // namespace VantorelContentLib

@@ -1,0 +1,172 @@
+#include "VantorelContentLib/ChangeJournal.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+
+namespace VantorelContentLib {
+
+namespace {
+
+constexpr std::array<char, 8> HeaderMagic{'T', 'W', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr std::array<char, 8> RecordMagic{'T', 'W', 'R', 'E', 'C', '0', '0', '1'};
+constexpr std::size_t HeaderSize = 8 + 4 * 8 + 16 + 8;
+constexpr std::size_t RecordHeaderSize = 8 + 3 * 8 + 8;
+constexpr std::size_t MaxCutTail = 16;
+// A journal whose chunk size claims more than this is not one of ours.
+constexpr std::uint64_t MaxChunkSize = 64ull << 20;
+
+std::uint64_t Load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+// A fast 64-bit checksum that catches torn and stale writes; four lanes keep it well above
+// memory speed so that journaling large chunks costs little beyond the copy.
+std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
+    constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t lanes[4] = {seed + P1, seed ^ P2, seed - P1, ~seed};
+    const std::uint8_t* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= 32; p += 32, n -= 32)
+        for (int i = 0; i < 4; ++i) lanes[i] = Rotl(lanes[i] + Load64(p + 8 * i) * P2, 31) * P1;
+    std::uint64_t h = Rotl(lanes[0], 1) + Rotl(lanes[1], 7) + Rotl(lanes[2], 12) + Rotl(lanes[3], 18) + bytes.size();
+    for (; n > 0; ++p, --n) h = Rotl(h ^ (*p * P1), 11) * P2;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    return h;
+}
+
+std::uint64_t SlotOffset(std::uint64_t slot, std::uint64_t chunkSize) {
+    return HeaderSize + slot * (RecordHeaderSize + chunkSize);
+}
+
+std::optional<JournalHeader> ParseHeader(std::span<const std::uint8_t> raw) {
+    if (raw.size() != HeaderSize || std::memcmp(raw.data(), HeaderMagic.data(), 8) != 0) return std::nullopt;
+    if (Checksum(raw.first(HeaderSize - 8), 0) != Load64(raw.data() + HeaderSize - 8)) return std::nullopt;
+    JournalHeader header;
+    header.originalLength = Load64(raw.data() + 8);
+    header.finalLength = Load64(raw.data() + 16);
+    header.chunkSize = Load64(raw.data() + 24);
+    std::uint64_t tailLength = Load64(raw.data() + 32);
+    if (tailLength > MaxCutTail || header.chunkSize == 0 || header.chunkSize > MaxChunkSize) return std::nullopt;
+    header.cutTail.assign(raw.data() + 40, raw.data() + 40 + tailLength);
+    return header;
+}
+
+std::optional<JournalRecord> ReadRecord(const ContentFile& file, std::uint64_t slot, std::uint64_t chunkSize) {
+    std::vector<std::uint8_t> head(RecordHeaderSize);
+    std::uint64_t at = SlotOffset(slot, chunkSize);
+    if (file.ReadAt(at, head) != head.size() || std::memcmp(head.data(), RecordMagic.data(), 8) != 0)
+        return std::nullopt;
+    std::uint64_t length = Load64(head.data() + 24);
+    if (length == 0 || length > chunkSize) return std::nullopt;
+    JournalRecord record;
+    record.sequence = Load64(head.data() + 8);
+    record.offset = Load64(head.data() + 16);
+    record.original.resize(length);
+    if (file.ReadAt(at + RecordHeaderSize, record.original) != length) return std::nullopt;
+    std::uint64_t expected = Checksum(std::span(head).first(RecordHeaderSize - 8), Checksum(record.original, 1));
+    if (expected != Load64(head.data() + RecordHeaderSize - 8)) return std::nullopt;
+    return record;
+}
+
+}  // namespace
+
+std::string ChangeJournal::PathFor(const std::string& filePath) {
+    std::filesystem::path path(filePath);
+    return (path.parent_path() / ("." + path.filename().string() + std::string(Suffix))).string();
+}
+
+bool ChangeJournal::IsJournalPath(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    return name.size() > Suffix.size() + 1 && name.front() == '.' && name.ends_with(Suffix);
+}
+
+std::string ChangeJournal::FilePathFor(const std::string& journalPath) {
+    std::filesystem::path path(journalPath);
+    std::string name = path.filename().string();
+    return (path.parent_path() / name.substr(1, name.size() - 1 - Suffix.size())).string();
+}
+
+ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHeader& header) {
+    std::string journalPath = PathFor(filePath);
+    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::CreateNew);
+    std::vector<std::uint8_t> raw(HeaderSize, 0);
+    std::memcpy(raw.data(), HeaderMagic.data(), 8);
+    Store64(raw.data() + 8, header.originalLength);
+    Store64(raw.data() + 16, header.finalLength);
+    Store64(raw.data() + 24, header.chunkSize);
+    Store64(raw.data() + 32, header.cutTail.size());
+    if (!header.cutTail.empty()) std::memcpy(raw.data() + 40, header.cutTail.data(), header.cutTail.size());
+    Store64(raw.data() + HeaderSize - 8, Checksum(std::span(raw).first(HeaderSize - 8), 0));
+    ChangeJournal journal(std::move(file), header.chunkSize, 0);
+    try {
+        journal.file_.WriteAt(0, raw);
+        journal.file_.SyncData();
+        ContentFile::SyncDirectoryOf(journalPath);
+    } catch (const ContentIOError&) {
+        // Nothing was changed yet: a journal that could not be made durable is dropped.
+        journal.file_.Close();
+        ContentFile::Remove(journalPath);
+        throw;
+    }
+    return journal;
+}
+
+ChangeJournal::Contents ChangeJournal::Read(const std::string& journalPath) {
+    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::Read);
+    Contents contents;
+    std::vector<std::uint8_t> raw(HeaderSize);
+    raw.resize(file.ReadAt(0, raw));
+    contents.header = ParseHeader(raw);
+    if (!contents.header) return contents;
+    for (std::uint64_t slot = 0; slot < 2; ++slot) {
+        auto record = ReadRecord(file, slot, contents.header->chunkSize);
+        if (record && (!contents.latest || record->sequence > contents.latest->sequence))
+            contents.latest = std::move(record);
+    }
+    return contents;
+}
+
+ChangeJournal ChangeJournal::Resume(const std::string& journalPath, const Contents& contents) {
+    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::ReadWrite);
+    return ChangeJournal(std::move(file), contents.header->chunkSize,
+                         contents.latest ? contents.latest->sequence + 1 : 0);
+}
+
+void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original) {
+    std::uint64_t sequence = nextSequence_++;
+    slot_.resize(RecordHeaderSize + original.size());
+    std::memcpy(slot_.data(), RecordMagic.data(), 8);
+    Store64(slot_.data() + 8, sequence);
+    Store64(slot_.data() + 16, offset);
+    Store64(slot_.data() + 24, original.size());
+    std::memcpy(slot_.data() + RecordHeaderSize, original.data(), original.size());
+    Store64(slot_.data() + RecordHeaderSize - 8,
+            Checksum(std::span(slot_).first(RecordHeaderSize - 8), Checksum(original, 1)));
+    file_.WriteAt(SlotOffset(sequence % 2, chunkSize_), slot_);
+    file_.SyncData();
+}
+
+void ChangeJournal::Remove() {
+    std::string journalPath = file_.Path();
+    file_.Close();
+    RemoveFile(journalPath);
+}
+
+void ChangeJournal::RemoveFile(const std::string& journalPath) {
+    ContentFile::Remove(journalPath);
+    try {
+        ContentFile::SyncDirectoryOf(journalPath);
+    } catch (const ContentIOError&) {
+        // The file is already in its new form. Should the removal not last, the journal comes
+        // back after a power loss and the next operation rolls the file back: a valid form too.
+    }
+}
+
+}  // namespace VantorelContentLib

@@ -1,0 +1,76 @@
+#pragma once
+// The journal that makes an in-place encode or decode all-or-nothing. It lives beside the file
+// (".<name>.twjournal") while the operation runs and holds:
+//  - a header: the file's length before and after the operation, the chunk size, and the bytes
+//    that a shortening operation cuts off (the trailer of a decode);
+//  - two record slots used in turn, each a chunk's offset and its bytes as they were before the
+//    chunk was changed, with a sequence number and a checksum.
+// Protocol: header synced before the file is touched; each chunk's record synced before the
+// chunk is written; each chunk synced before the next record overwrites the older slot. So the
+// newest complete record always tells that every byte before its offset is scrambled, the
+// chunk itself may be in any state, and everything after it is as it was. A torn record leaves
+// the other slot, which still describes a valid state.
+#include "VantorelContentLib/ContentFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace VantorelContentLib {
+
+struct JournalHeader {
+    std::uint64_t originalLength = 0;
+    std::uint64_t finalLength = 0;
+    std::uint64_t chunkSize = 0;
+    std::vector<std::uint8_t> cutTail;  // original bytes [finalLength, originalLength), at most 16
+};
+
+struct JournalRecord {
+    std::uint64_t sequence = 0;
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> original;
+};
+
+class ChangeJournal {
+public:
+    static constexpr std::string_view Suffix = ".twjournal";
+
+    static std::string PathFor(const std::string& filePath);
+    static bool IsJournalPath(const std::string& path);
+    static std::string FilePathFor(const std::string& journalPath);
+
+    // Creates the journal (failing if one exists) and makes the header durable.
+    static ChangeJournal Begin(const std::string& filePath, const JournalHeader& header);
+
+    // What an interrupted operation left. No header: the journal was torn before the file was
+    // touched. No record: no chunk was touched.
+    struct Contents {
+        std::optional<JournalHeader> header;
+        std::optional<JournalRecord> latest;
+    };
+    static Contents Read(const std::string& journalPath);
+
+    // Reopens an existing journal to add records after `latest` (used while rolling back).
+    static ChangeJournal Resume(const std::string& journalPath, const Contents& contents);
+
+    // Makes the bytes of [offset, offset + original.size()) as they are now durable, before
+    // they are changed.
+    void RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original);
+
+    // Ends the operation: the journal is removed.
+    void Remove();
+    static void RemoveFile(const std::string& journalPath);
+
+private:
+    ChangeJournal(ContentFile file, std::uint64_t chunkSize, std::uint64_t nextSequence)
+        : file_(std::move(file)), chunkSize_(chunkSize), nextSequence_(nextSequence) {}
+
+    ContentFile file_;
+    std::uint64_t chunkSize_;
+    std::uint64_t nextSequence_;
+    std::vector<std::uint8_t> slot_;
+};
+
+}  // namespace VantorelContentLib

@@ -1,0 +1,219 @@
+// An encode or decode stopped at any step (a crash, or a torn write) is rolled back by the
+// next operation, so a file is never left in neither form.
+#include "VantorelContentLib/Encoder.h"
+#include "VantorelContentLib/FileFaults.h"
+#include "tests/VantorelContentLib/ContentTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace VantorelContentLib {
+namespace {
+
+using namespace testing;
+
+struct InterruptCase {
+    const char* name;
+    bool android;
+    std::size_t plainLength;
+    bool decoding;
+};
+
+// Crashes at the n-th file step (or tears the n-th write); reports whether it fired.
+class CrashAtStep {
+public:
+    CrashAtStep(int n, FaultAction action) {
+        FileFaults::SetHook([this, n, action](FileStep step, const std::string&) {
+            if (action == FaultAction::TornCrash && step != FileStep::Write) return FaultAction::Proceed;
+            if (++count_ != n) return FaultAction::Proceed;
+            fired_ = true;
+            return action;
+        });
+    }
+    ~CrashAtStep() { FileFaults::ClearHook(); }
+    bool Fired() const { return fired_; }
+
+private:
+    int count_ = 0;
+    bool fired_ = false;
+};
+
+// Runs `operation` once per step, crashing at that step, until it completes untouched.
+// Returns how many steps the operation has.
+int CrashAtEveryStep(FaultAction action, const std::function<void()>& prepare, const std::function<void()>& operation,
+                     const std::function<void(int step)>& afterCrash) {
+    for (int n = 1;; ++n) {
+        prepare();
+        bool fired;
+        {
+            CrashAtStep crash(n, action);
+            try {
+                operation();
+            } catch (const SimulatedCrash&) {
+            }
+            fired = crash.Fired();
+        }
+        if (!fired) return n - 1;
+        afterCrash(n);
+    }
+}
+
+class InterruptedOperation : public ::testing::TestWithParam<InterruptCase> {
+protected:
+    InterruptedOperation() : encoder(GetParam().android) {
+        encoder.platformEncoder().setChunkLength(8192);
+        plain = PatternBytes(GetParam().plainLength, 3);
+        encoded = EncodedForm(plain);
+    }
+
+    const Bytes& Before() const { return GetParam().decoding ? encoded : plain; }
+    const Bytes& After() const { return GetParam().decoding ? plain : encoded; }
+    void Prepare() { WriteBytes(path, Before()); }
+    void Operate() {
+        if (GetParam().decoding)
+            encoder.decodeFile(path);
+        else
+            encoder.encodeFile(path);
+    }
+    bool JournalLeft() const { return std::filesystem::exists(folder.File(".clip.mp4.twjournal")); }
+
+    Encoder encoder;
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    Bytes plain, encoded;
+};
+
+TEST_P(InterruptedOperation, CrashAtAnyStepIsRolledBackByTheNextFolderOperation) {
+    for (FaultAction action : {FaultAction::Crash, FaultAction::TornCrash}) {
+        int steps = CrashAtEveryStep(
+            action, [&] { Prepare(); }, [&] { Operate(); },
+            [&](int step) {
+                SCOPED_TRACE(::testing::Message() << "crash at step " << step);
+                // With a journal the change is undone; without one it never started or is complete.
+                bool pending = JournalLeft();
+                auto listed = encoder.listAssets(folder.Path().string());
+                ASSERT_EQ(listed.size(), 1u);
+                EXPECT_EQ(listed[0].error, pending);
+                encoder.recoverAssets(folder.Path().string());
+                Bytes now = ReadBytes(path);
+                if (pending) {
+                    EXPECT_TRUE(SameBytes(now, Before()));
+                } else {
+                    EXPECT_TRUE(now == Before() || now == After());
+                }
+                EXPECT_FALSE(JournalLeft());
+            });
+        EXPECT_GE(steps, 1);
+        EXPECT_TRUE(SameBytes(ReadBytes(path), After()));
+        EXPECT_FALSE(JournalLeft());
+    }
+}
+
+TEST_P(InterruptedOperation, FailureAtAnyStepLeavesTheFileAsItWas) {
+    for (int n = 1;; ++n) {
+        Prepare();
+        int count = 0;
+        FileFaults::SetHook([&](FileStep, const std::string&) {
+            return ++count == n ? FaultAction::Fail : FaultAction::Proceed;
+        });
+        bool failed = false;
+        try {
+            Operate();
+        } catch (const ContentIOError&) {
+            failed = true;
+        }
+        FileFaults::ClearHook();
+        SCOPED_TRACE(::testing::Message() << "failure at step " << n);
+        EXPECT_FALSE(JournalLeft());
+        if (count < n) {
+            EXPECT_TRUE(SameBytes(ReadBytes(path), After()));
+            break;
+        }
+        // A failed directory sync after the journal is gone cannot undo a finished change.
+        EXPECT_TRUE(SameBytes(ReadBytes(path), failed ? Before() : After()));
+    }
+}
+
+const InterruptCase Cases[] = {
+    {"StandaloneWholeEncode", false, 5 * 8192 + 1000, false},
+    {"StandaloneWholeDecode", false, 5 * 8192 + 1000, true},
+    {"StandalonePartialEncode", false, 20971520, false},
+    {"StandalonePartialDecode", false, 20971520, true},
+    {"AndroidWholeEncode", true, 5 * 8192 + 1000, false},
+    {"AndroidWholeDecode", true, 5 * 8192 + 1000, true},
+    {"AndroidPartialEncode", true, 20971520, false},
+    {"AndroidPartialDecode", true, 20971520, true},
+    {"SmallFileEncode", false, 1000, false},
+    {"SmallFileDecode", true, 1000, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedOperation, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InterruptedRollBack, CrashDuringTheRollBackIsRolledBackAgain) {
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    Bytes plain = PatternBytes(4 * 8192 + 100, 9);
+    for (int opStep = 3; opStep <= 16; opStep += 3) {
+        CrashAtEveryStep(
+            FaultAction::Crash,
+            [&] {
+                WriteBytes(path, plain);
+                CrashAtStep crash(opStep, FaultAction::Crash);
+                try {
+                    encoder.encodeFile(path);
+                } catch (const SimulatedCrash&) {
+                }
+                ASSERT_TRUE(crash.Fired());
+            },
+            [&] { encoder.recoverAssets(folder.Path().string()); },
+            [&](int step) {
+                SCOPED_TRACE(::testing::Message() << "operation step " << opStep << ", roll-back step " << step);
+                encoder.recoverAssets(folder.Path().string());
+                EXPECT_TRUE(SameBytes(ReadBytes(path), plain));
+            });
+        EXPECT_TRUE(SameBytes(ReadBytes(path), plain));
+    }
+}
+
+TEST(InterruptedRollBack, NextEncodeRollsBackThenEncodes) {
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    Bytes plain = PatternBytes(3 * 8192, 4);
+    WriteBytes(path, plain);
+    {
+        CrashAtStep crash(7, FaultAction::Crash);
+        EXPECT_THROW(encoder.encodeFile(path), SimulatedCrash);
+    }
+    auto results = encoder.encodeAssets(folder.Path().string());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].encoded);
+    EXPECT_FALSE(results[0].error);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), EncodedForm(plain)));
+}
+
+TEST(InterruptedRollBack, JournalThatDoesNotMatchItsFileIsReportedAndKept) {
+    Encoder encoder(false);
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    WriteBytes(path, PatternBytes(9000));
+    {
+        CrashAtStep crash(4, FaultAction::Crash);
+        EXPECT_THROW(encoder.encodeFile(path), SimulatedCrash);
+    }
+    Bytes replaced = PatternBytes(100000, 5);
+    WriteBytes(path, replaced);
+    auto recovered = encoder.recoverAssets(folder.Path().string());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_TRUE(recovered[0].error);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), replaced));
+    EXPECT_TRUE(std::filesystem::exists(folder.File(".clip.mp4.twjournal")));
+}
+
+}  // namespace
+}  // namespace VantorelContentLib
