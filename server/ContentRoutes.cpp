@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <memory>
@@ -79,7 +80,7 @@ void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& r
     std::filesystem::path file = mediaFolder_ / name;
     if (!IsRegularFile(file)) return JsonAnswer::Error(res, 404, "No such media file.");
     if (MediaNames::IsPlaylist(name)) return ServePlaylist(name, *expiresAt, res);
-    ServeFile(file, name, res);
+    ServeFile(req, file, name, res);
 }
 
 void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresAt, httplib::Response& res) {
@@ -101,17 +102,40 @@ void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresA
     res.set_content(out.str(), MediaNames::ContentType(name).c_str());
 }
 
-void ContentRoutes::ServeFile(const std::filesystem::path& file, const std::string& name, httplib::Response& res) {
+void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem::path& file, const std::string& name,
+                              httplib::Response& res) {
     auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
     std::error_code error;
-    auto size = std::filesystem::file_size(file, error);
+    auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, error));
     if (!*stream || error) return JsonAnswer::Error(res, 404, "No such media file.");
+
+    // One range is honoured, clamped to the file; several are answered with the whole file.
+    std::int64_t first = 0;
+    std::int64_t last = size - 1;
+    httplib::Ranges ranges;
+    std::string range = req.get_header_value("Range");
+    if (!range.empty() && httplib::detail::parse_range_header(range, ranges) && ranges.size() == 1) {
+        auto [from, to] = ranges.front();
+        if (from == -1) {
+            first = std::max<std::int64_t>(0, size - to);
+        } else {
+            first = from;
+            if (to != -1 && to < last) last = to;
+        }
+        if (first > last || (from == -1 && to <= 0)) {
+            res.set_header("Content-Range", fmt::format("bytes */{}", size));
+            return JsonAnswer::Error(res, 416, "The requested range is not available.");
+        }
+        res.status = 206;
+        res.set_header("Content-Range", fmt::format("bytes {}-{}/{}", first, last, size));
+    }
+    res.set_header("Accept-Ranges", "bytes");
     res.set_content_provider(
-        static_cast<size_t>(size), MediaNames::ContentType(name).c_str(),
-        [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+        static_cast<size_t>(last - first + 1), MediaNames::ContentType(name).c_str(),
+        [stream, first](size_t offset, size_t length, httplib::DataSink& sink) {
             char buffer[64 * 1024];
             stream->clear();
-            stream->seekg(static_cast<std::streamoff>(offset));
+            stream->seekg(static_cast<std::streamoff>(first) + static_cast<std::streamoff>(offset));
             while (length > 0 && sink.is_writable()) {
                 stream->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
                 auto got = static_cast<size_t>(stream->gcount());

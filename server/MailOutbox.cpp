@@ -3,11 +3,12 @@
 #include "platform/engine/Log.h"
 #include "server/SmtpRelay.h"
 
+#include <sodium.h>
+
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <ctime>
-#include <unistd.h>
 #include <fstream>
 #include <stdexcept>
 
@@ -24,7 +25,9 @@ std::filesystem::path MailOutbox::Send(const std::string& to, const std::string&
     std::time_t seconds = static_cast<std::time_t>(now);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    std::string id = fmt::format("{}-{:06}-{}", now, number, ::getpid());
+    // Time and sequence keep the names in sending order; the random part keeps a restarted
+    // server from reusing a name.
+    std::string id = fmt::format("{}-{:06}-{:08x}", now, number, randombytes_random());
     std::string message = fmt::format(
         "From: {}\r\nTo: {}\r\nSubject: {}\r\nDate: {:%a, %d %b %Y %H:%M:%S} +0000\r\n"
         "Message-ID: <{}@tidewander-server>\r\nMIME-Version: 1.0\r\n"

@@ -101,6 +101,10 @@ int StandInServer::Start(const ServerConfig& config) {
 
     // Version and forced-upgrade checks come before routing, so they hold for every API path.
     http.set_pre_routing_handler([&settings](const httplib::Request& req, httplib::Response& res) {
+        // This httplib applies a Range header to every answer, errors included, without
+        // clamping it to the content; the media route handles Range itself instead. The
+        // request object is the server's own non-const one.
+        const_cast<httplib::Request&>(req).ranges.clear();
         if (!IsApiPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
         bool outdated = AppVersion::IsBelow(req.get_header_value(kVersionHeader), settings.minimumAppVersion);
         bool forced = StartsWith(req.path, "/cdn/") && req.get_param_value("gone") == "1";

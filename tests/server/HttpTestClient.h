@@ -1,0 +1,31 @@
+#pragma once
+// A small blocking libcurl client for talking to the stand-in server on loopback.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tidewander::server::test {
+
+struct HttpAnswer {
+    long status = 0;  // 0 when no answer arrived
+    std::string body;
+    std::map<std::string, std::string> headers;  // names in lower case
+};
+
+class HttpTestClient {
+public:
+    explicit HttpTestClient(std::string baseUrl);
+
+    // `path` goes behind the base unless it is already an absolute address.
+    HttpAnswer Send(const std::string& method, const std::string& path, const std::string& body = {},
+                    const std::vector<std::string>& headers = {}) const;
+
+    // The headers the app sends: agent and version, plus the key when one is given.
+    static std::vector<std::string> AppHeaders(const std::optional<std::string>& key = std::nullopt);
+
+private:
+    std::string baseUrl_;
+};
+
+}  // namespace tidewander::server::test

@@ -1,0 +1,101 @@
+#include "tests/server/ServerTestFixture.h"
+
+#include <sodium.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <stdlib.h>
+
+namespace tidewander::server::test {
+
+void ServerTestFixture::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tw-server-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    config_.address = "127.0.0.1";
+    config_.port = 0;
+    config_.dataFolder = folder_.string();
+    config_.workerThreads = 4;
+    config_.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    config_.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    server_.Start(config_);
+    client_.emplace(server_.BaseUrl());
+}
+
+void ServerTestFixture::TearDown() {
+    server_.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void ServerTestFixture::Restart(const std::function<void(ServerConfig&)>& adjust) {
+    server_.Stop();
+    adjust(config_);
+    server_.Start(config_);
+    client_.emplace(server_.BaseUrl());
+}
+
+HttpAnswer ServerTestFixture::Post(const std::string& path, const std::string& body) const {
+    return client_->Send("POST", path, body, HttpTestClient::AppHeaders());
+}
+
+HttpAnswer ServerTestFixture::Get(const std::string& path, const std::optional<std::string>& key) const {
+    return client_->Send("GET", path, {}, HttpTestClient::AppHeaders(key));
+}
+
+HttpAnswer ServerTestFixture::Patch(const std::string& path, const std::string& body, const std::string& key) const {
+    return client_->Send("PATCH", path, body, HttpTestClient::AppHeaders(key));
+}
+
+std::string ServerTestFixture::LatestCode(const std::string& email) const {
+    std::set<std::filesystem::path> files;  // names start with the time, then a sequence number
+    for (const auto& entry : std::filesystem::directory_iterator(server_.OutboxFolder()))
+        if (entry.path().extension() == ".eml") files.insert(entry.path());
+    std::string code;
+    std::regex codeLine("Your code is: ([0-9]{6})");
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch match;
+        if (text.find("\r\nTo: " + email + "\r\n") != std::string::npos && std::regex_search(text, match, codeLine))
+            code = match[1];
+    }
+    return code;
+}
+
+int ServerTestFixture::MailCount() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(server_.OutboxFolder()))
+        count += entry.path().extension() == ".eml";
+    return count;
+}
+
+std::string ServerTestFixture::CreateAccount(const std::string& name, const std::string& email,
+                                             const std::string& password) {
+    engine::Json body{{"name", name}, {"email", email}, {"password", password}, {"birthDate", "19900215"}};
+    EXPECT_EQ(Post("/auth/register", body.dump()).status, 201);
+    engine::Json confirm{{"email", email}, {"code", LatestCode(email)}};
+    HttpAnswer answer = Post("/auth/register/confirm", confirm.dump());
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return Parse(answer).value("token", "");
+}
+
+std::string ServerTestFixture::Login(const std::string& email, const std::string& password) const {
+    engine::Json body{{"username", email}, {"password", password}};
+    return Parse(Post("/auth/login", body.dump())).value("token", "");
+}
+
+void ServerTestFixture::WriteMedia(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path file = server_.MediaFolder() / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+engine::Json ServerTestFixture::Parse(const HttpAnswer& answer) {
+    engine::Json json = engine::Json::parse(answer.body, nullptr, false);
+    return json.is_discarded() ? engine::Json::object() : json;
+}
+
+}  // namespace tidewander::server::test
