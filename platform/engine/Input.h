@@ -1,7 +1,8 @@
 #pragma once
 // Input for the frame: keys, axes, the primary pointer, touches and the device attitude. The
 // frame loop reads it once per frame (step 2) from an input source: the window host, or a
-// scripted source in tests and headless runs.
+// scripted source in tests and headless runs. Screen positions are pixels from the
+// bottom-left corner of the screen, y up.
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 

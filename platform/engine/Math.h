@@ -55,6 +55,19 @@ struct Color {
     friend bool operator==(Color x, Color y);
 };
 
+// An axis-aligned rectangle: x, y is the minimum corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 size() const { return {width, height}; }
+    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 namespace Math {
 
 inline constexpr float kPi = 3.14159265358979f;
