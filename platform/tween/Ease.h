@@ -48,8 +48,9 @@ inline float InOutPower(float t, int n) {
 
 }  // namespace detail
 
-// Factor of `ease` at normalised time `t`; exactly 0 and 1 at and beyond the ends.
-inline float Evaluate(Ease ease, float t) {
+// Factor of `ease` at normalised time `t`; exactly 0 and 1 at and beyond the ends. Always
+// inlined: as a call it costs a third of a frame step.
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t) {
     using namespace detail;
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;

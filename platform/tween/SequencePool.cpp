@@ -71,10 +71,12 @@ bool SequencePool::IsActive(std::uint32_t slot, std::uint32_t generation) const 
 bool SequencePool::Place(std::uint32_t slot, float time, TweenPoolBase& pool, std::uint32_t child,
                          std::uint32_t childGeneration) {
     if (!Buildable(slot)) return false;
-    if (!pool.IsActive(child, childGeneration) || !pool.Adopt(child)) {
+    float delay = 0.0f;
+    if (!pool.IsActive(child, childGeneration) || !pool.Adopt(child, delay)) {
         engine::Log::Warning("Tween not added to the sequence: it has started or has a sequence");
         return false;
     }
+    time += delay;
     SequenceRecord& record = records_[slot];
     record.entries.push_back({time, &pool, child, childGeneration, nullptr, false});
     record.lastPlaced = time;

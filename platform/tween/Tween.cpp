@@ -32,7 +32,8 @@ Tween& Tween::SetTarget(TweenTarget target) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (IsActive()) pool_->Clock(slot_).delay = std::max(seconds, 0.0f);
+    if (IsActive() && !(pool_->Clock(slot_).flags & kStarted))
+        pool_->Clock(slot_).elapsed = -std::max(seconds, 0.0f);
     return *this;
 }
 

@@ -54,7 +54,7 @@ public:
     std::uint32_t Create(Getter<T> get, Setter<T> set, const T& end, float duration, Ease ease) {
         const std::uint32_t slot = Acquire(duration, ease);
         binding_[slot].get = std::move(get);
-        binding_[slot].set = std::move(set);
+        setter_[slot] = std::move(set);
         binding_[slot].end = end;
         return slot;
     }
@@ -82,16 +82,12 @@ public:
         const auto count = static_cast<std::uint32_t>(clock_.size());
         for (std::uint32_t slot = 0; slot < count; ++slot) {
             TweenClock& clock = clock_[slot];
-            if ((clock.flags & (kLive | kNotStepped)) != kLive) continue;
-            float delta = (clock.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-            if (clock.delay > 0.0f) {
-                clock.delay -= delta;
-                if (clock.delay > 0.0f) continue;
-                delta = -clock.delay;
-                clock.delay = 0.0f;
-            }
-            if ((clock.flags & kSlowStep) || !(clock.flags & kStarted)) {
-                StepFully(slot, delta);
+            const std::uint16_t flags = clock.flags;
+            const float delta = (flags & kUnscaled) ? unscaledDelta : scaledDelta;
+            if ((flags & kStepMask) != (kLive | kStarted)) {
+                if ((flags & (kLive | kNotStepped)) != kLive) continue;
+                clock.elapsed += delta;
+                if (clock.elapsed >= 0.0f) StepFully(slot);  // negative: still delayed
                 continue;
             }
             clock.elapsed += delta;
@@ -101,7 +97,7 @@ public:
             }
             const Span& span = span_[slot];
             Write(slot, TweenValueTraits<T>::Interpolate(
-                            span.start, span.end, Evaluate(clock.ease, clock.elapsed / clock.duration)));
+                            span.start, span.end, Evaluate(clock.ease, clock.elapsed * clock.rate)));
         }
     }
 
@@ -113,7 +109,6 @@ private:
     };
     struct Binding {
         Getter<T> get;
-        Setter<T> set;
         T end{};  // as requested: absolute, relative to the start, or the punch
     };
 
@@ -121,27 +116,33 @@ private:
         const std::uint32_t slot = AcquireSlot(duration, ease);
         if (slot == span_.size()) {
             span_.emplace_back();
-            binding_.emplace_back();
+            setter_.Grow();
+            binding_.Grow();
         }
         return slot;
     }
 
-    void StepFully(std::uint32_t slot, float delta) {
+    // Everything past the plain step: start, target check, punch, back-and-forth, loop ends.
+    void StepFully(std::uint32_t slot) {
         if (TargetGone(slot)) {
             MarkKilled(slot);
             return;
         }
         if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
-        clock_[slot].elapsed += delta;
         Advance(slot);
     }
 
-    void Write(std::uint32_t slot, const T& value) {
+    void Write(std::uint32_t slot, T value) {
         if (T* field = span_[slot].field) {
             *field = value;
-        } else if (const Setter<T>& set = binding_[slot].set) {
-            set(value);
+        } else {
+            CallSetter(slot, value);
         }
+    }
+
+    // Out of line so that the direct-field path keeps its value in a register.
+    [[gnu::noinline]] void CallSetter(std::uint32_t slot, T value) {
+        if (const Setter<T>& set = setter_[slot]) set(value);
     }
 
     void CaptureStart(std::uint32_t slot) override {
@@ -188,11 +189,12 @@ private:
     void ReleaseValue(std::uint32_t slot) override {
         span_[slot] = Span{};
         binding_[slot].get = nullptr;
-        binding_[slot].set = nullptr;
+        setter_[slot] = nullptr;
     }
 
     std::vector<Span> span_;
-    std::deque<Binding> binding_;
+    ChunkedStore<Setter<T>> setter_;
+    ChunkedStore<Binding> binding_;
 };
 
 }  // namespace detail

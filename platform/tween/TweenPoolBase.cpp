@@ -59,41 +59,39 @@ void TweenPoolBase::KillAll() {
         if ((clock_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
 }
 
-bool TweenPoolBase::Adopt(std::uint32_t slot) {
-    std::uint16_t& flags = clock_[slot].flags;
-    if (flags & (kInSequence | kStarted | kKilled)) return false;
-    flags |= kInSequence;
+bool TweenPoolBase::Adopt(std::uint32_t slot, float& delay) {
+    TweenClock& clock = clock_[slot];
+    if (clock.flags & (kInSequence | kStarted | kKilled)) return false;
+    clock.flags |= kInSequence;
+    delay = std::max(-clock.elapsed, 0.0f);
+    clock.elapsed = 0.0f;
     return true;
 }
 
 float TweenPoolBase::ChildLength(std::uint32_t slot) const {
-    const TweenClock& clock = clock_[slot];
-    return clock.delay + clock.duration * static_cast<float>(std::max(control_[slot].loops, 1));
+    return clock_[slot].duration * static_cast<float>(std::max(control_[slot].loops, 1));
 }
 
 void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
-    const TweenClock& clock = clock_[slot];
-    if ((clock.flags & (kLive | kKilled | kChildDone)) != kLive) return;
-    const float local = time - clock.delay;
-    if (local < 0.0f) return;
+    if ((clock_[slot].flags & (kLive | kKilled | kChildDone)) != kLive || time < 0.0f) return;
     if (TargetGone(slot)) {
         MarkKilled(slot);
         return;
     }
-    if (!(clock.flags & kStarted)) CaptureStart(slot);
+    if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
     TweenControl& control = control_[slot];
     const int loops = std::max(control.loops, 1);
     const float duration = clock_[slot].duration;
-    if (local >= duration * static_cast<float>(loops)) {
+    if (time >= duration * static_cast<float>(loops)) {
         control.loopsDone = loops;
         clock_[slot].flags |= kChildDone;
         ApplyFinal(slot);
         if (control.onComplete) control.onComplete();
         return;
     }
-    const int loop = duration > 0.0f ? static_cast<int>(local / duration) : 0;
+    const int loop = duration > 0.0f ? static_cast<int>(time / duration) : 0;
     control.loopsDone = loop;
-    clock_[slot].elapsed = local - duration * static_cast<float>(loop);
+    clock_[slot].elapsed = time - duration * static_cast<float>(loop);
     ApplyAt(slot, clock_[slot].elapsed);
 }
 
@@ -111,10 +109,11 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     } else {
         slot = static_cast<std::uint32_t>(clock_.size());
         clock_.emplace_back();
-        control_.emplace_back();
+        control_.Grow();
     }
     TweenClock& clock = clock_[slot];
     clock.duration = std::max(duration, 0.0f);
+    clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;
     clock.ease = ease;
     clock.flags = kLive;
     control_[slot].serial = ++serial_;

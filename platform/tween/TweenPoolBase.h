@@ -2,13 +2,13 @@
 // Storage and life cycle shared by the typed tween pools. Records stay in place in their
 // slot and slots are reused, so a warm pool creates and steps tweens without allocating.
 // The per-frame fields (`TweenClock`) sit in one dense array apart from the callbacks and
-// identifiers, which live in a deque so that a callback may create tweens while it runs.
+// identifiers, which never move so that a callback may create tweens while it runs.
+#include "platform/tween/ChunkedStore.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -38,11 +38,13 @@ enum TweenFlag : std::uint16_t {
 constexpr std::uint16_t kNotStepped = kKilled | kPaused | kInSequence | kPending;
 // Tweens that need more than the plain advance-ease-write step.
 constexpr std::uint16_t kSlowStep = kHasTarget | kPunch | kYoyo;
+// The flags that pick the plain step: only (kLive | kStarted) among these takes it.
+constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep | kStarted;
 
 struct TweenClock {
-    float elapsed = 0.0f;  // within the current loop
+    float elapsed = 0.0f;  // within the current loop; negative while the start is delayed
     float duration = 0.0f;
-    float delay = 0.0f;
+    float rate = 0.0f;     // 1 / duration: progress without a division per frame
     Ease ease = Ease::Linear;
     std::uint16_t flags = 0;
 };
@@ -81,8 +83,9 @@ public:
     bool AnyMatching(const TweenId& id) const;
     void KillAll();  // quietly, children of sequences included
 
-    // Sequence children: `time` runs from the child's place in its sequence.
-    bool Adopt(std::uint32_t slot);
+    // Sequence children: `time` runs from the child's place in its sequence. Adopting hands
+    // over the child's delay, which moves its place.
+    bool Adopt(std::uint32_t slot, float& delay);
     float ChildLength(std::uint32_t slot) const;
     void SeekChild(std::uint32_t slot, float time);
     void RewindChild(std::uint32_t slot);
@@ -103,7 +106,7 @@ protected:
     virtual void ReleaseValue(std::uint32_t slot) = 0;
 
     std::vector<TweenClock> clock_;
-    std::deque<TweenControl> control_;
+    ChunkedStore<TweenControl> control_;
 
 private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
