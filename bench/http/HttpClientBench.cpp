@@ -35,10 +35,12 @@ std::string SignIn(const std::string& base, const tidewander::server::ServerConf
     login.method = platform::HttpMethod::Post;
     login.url = base + "/auth/login";
     login.headers = {{"X-Vantorel-Agent", "marivelle"}, {"X-Vantorel-Version", "1.0.0"}};
-    login.body = engine::Json{{"username", config.demoEmail}, {"password", config.demoPassword}}.dump();
+    login.body =
+        engine::Json{{"username", config.demoEmail}, {"password", config.demoPassword}}.dump();
     std::string token;
     client.Send(login, [&](platform::HttpResponsePtr response) {
-        if (response && response->success) token = engine::Json::parse(response->body).value("token", "");
+        if (response && response->success)
+            token = engine::Json::parse(response->body).value("token", "");
     });
     client.WaitUntilIdle(std::chrono::seconds(30));
     engine::MainThread::Drain();
@@ -49,7 +51,9 @@ std::string SignIn(const std::string& base, const tidewander::server::ServerConf
 int SendBatch(platform::HttpClient& client, const platform::HttpRequest& request) {
     int succeeded = 0;
     for (int i = 0; i < kRequests; ++i)
-        client.Send(request, [&](platform::HttpResponsePtr response) { succeeded += response && response->success; });
+        client.Send(request, [&](platform::HttpResponsePtr response) {
+            succeeded += response && response->success;
+        });
     client.WaitUntilIdle(std::chrono::seconds(60));
     engine::MainThread::Drain();
     return succeeded;
@@ -64,17 +68,20 @@ void ThroughHttpClient(benchmark::State& state, const Target& target) {
     request.headers = target.headers;
     SendBatch(client, request);
     for (auto _ : state)
-        if (SendBatch(client, request) != kRequests) state.SkipWithError("not every request succeeded");
+        if (SendBatch(client, request) != kRequests)
+            state.SkipWithError("not every request succeeded");
 }
 
-void ThroughCurlCommandLine(benchmark::State& state, const Target& target, const std::filesystem::path& folder) {
+void ThroughCurlCommandLine(benchmark::State& state, const Target& target,
+                            const std::filesystem::path& folder) {
     const auto urls = folder / (target.name + "_urls.txt");
     {
         std::ofstream out(urls);
         for (int i = 0; i < kRequests; ++i) out << target.userUrl << "\n";
     }
     std::string command = fmt::format("xargs -P {} -n 1 curl -s -f -o /dev/null", kRequests);
-    for (const auto& header : target.headers) command += fmt::format(" -H '{}: {}'", header.name, header.value);
+    for (const auto& header : target.headers)
+        command += fmt::format(" -H '{}: {}'", header.name, header.value);
     command += " < " + urls.string();
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("a curl run failed");
@@ -92,9 +99,12 @@ public:
     void PrintRatio(const std::string& target) const {
         auto client = milliseconds_.find("HttpClient/" + target + "/real_time");
         auto curl = milliseconds_.find("CurlCommandLine/" + target + "/real_time");
-        if (client == milliseconds_.end() || curl == milliseconds_.end() || client->second <= 0) return;
-        fmt::print("{}: curl command line / HttpClient, {} concurrent GET /user: {:.2f} ms / {:.2f} ms = {:.2f}x\n",
-                   target, kRequests, curl->second, client->second, curl->second / client->second);
+        if (client == milliseconds_.end() || curl == milliseconds_.end() || client->second <= 0)
+            return;
+        fmt::print(
+            "{}: curl command line / HttpClient, {} concurrent GET /user: {:.2f} ms / {:.2f} ms = "
+            "{:.2f}x\n",
+            target, kRequests, curl->second, client->second, curl->second / client->second);
     }
 
 private:
@@ -107,7 +117,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     engine::LogCapture quiet(/*echo=*/false);  // the stand-in server logs every exchange
 
-    const auto folder = std::filesystem::temp_directory_path() / fmt::format("tw_bench_http_{}", getpid());
+    const auto folder =
+        std::filesystem::temp_directory_path() / fmt::format("tw_bench_http_{}", getpid());
     tidewander::server::ServerConfig config;
     config.port = 0;
     config.dataFolder = (folder / "server").string();
@@ -119,14 +130,16 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "could not sign the demo account in\n");
         return 1;
     }
-    const std::vector<platform::HttpHeader> headers = {
-        {"X-Vantorel-Agent", "marivelle"}, {"X-Vantorel-Version", "1.0.0"}, {"X-Vantorel-Key", token}};
+    const std::vector<platform::HttpHeader> headers = {{"X-Vantorel-Agent", "marivelle"},
+                                                       {"X-Vantorel-Version", "1.0.0"},
+                                                       {"X-Vantorel-Key", token}};
 
     httplib::Server bare;
     bare.set_tcp_nodelay(true);
     bare.set_keep_alive_max_count(1000000);
     bare.Get("/user", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"name":"Demo Diver","email":"demo@tidewander.invalid"})", "application/json");
+        res.set_content(R"({"name":"Demo Diver","email":"demo@tidewander.invalid"})",
+                        "application/json");
     });
     const int barePort = bare.bind_to_any_port("127.0.0.1");
     std::thread bareThread([&] { bare.listen_after_bind(); });
@@ -136,10 +149,14 @@ int main(int argc, char** argv) {
         {"BareServer", fmt::format("http://127.0.0.1:{}/user", barePort), headers},
     };
     for (const auto& target : targets) {
-        benchmark::RegisterBenchmark(("HttpClient/" + target.name).c_str(), ThroughHttpClient, target)
-            ->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("CurlCommandLine/" + target.name).c_str(), ThroughCurlCommandLine, target, folder)
-            ->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("HttpClient/" + target.name).c_str(), ThroughHttpClient,
+                                     target)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("CurlCommandLine/" + target.name).c_str(),
+                                     ThroughCurlCommandLine, target, folder)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
 
     RatioReporter reporter;

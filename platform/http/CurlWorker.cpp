@@ -8,12 +8,18 @@ namespace {
 
 const char* MethodName(HttpMethod method) {
     switch (method) {
-        case HttpMethod::Get: return "GET";
-        case HttpMethod::Post: return "POST";
-        case HttpMethod::Put: return "PUT";
-        case HttpMethod::Patch: return "PATCH";
-        case HttpMethod::Delete: return "DELETE";
-        case HttpMethod::Head: return "HEAD";
+        case HttpMethod::Get:
+            return "GET";
+        case HttpMethod::Post:
+            return "POST";
+        case HttpMethod::Put:
+            return "PUT";
+        case HttpMethod::Patch:
+            return "PATCH";
+        case HttpMethod::Delete:
+            return "DELETE";
+        case HttpMethod::Head:
+            return "HEAD";
     }
     return "GET";
 }
@@ -109,8 +115,10 @@ void CurlWorker::Run() {
 
 void CurlWorker::Start(Pending pending) {
     for (const auto& header : pending.request.headers) {
-        if (header.name.empty() || !IsSafeHeaderText(header.name) || !IsSafeHeaderText(header.value)) {
-            Completed(pending.done, nullptr, "header \"" + header.name + "\" holds a line break or is unnamed");
+        if (header.name.empty() || !IsSafeHeaderText(header.name) ||
+            !IsSafeHeaderText(header.value)) {
+            Completed(pending.done, nullptr,
+                      "header \"" + header.name + "\" holds a line break or is unnamed");
             return;
         }
     }
@@ -126,8 +134,10 @@ void CurlWorker::Start(Pending pending) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.transferTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(settings_.transferTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
@@ -135,7 +145,8 @@ void CurlWorker::Start(Pending pending) {
     const bool hasBody = !request.body.empty();
     if (hasBody || request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
     }
     if (request.method == HttpMethod::Head) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
@@ -147,12 +158,14 @@ void CurlWorker::Start(Pending pending) {
 
     for (const auto& header : request.headers) {
         // "Name;" is libcurl's spelling of a header sent with an empty value.
-        std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+        std::string line =
+            header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     // A raw body goes out unlabelled unless the caller labels it, and without the
     // 100-continue round trip libcurl would otherwise add for larger bodies.
-    if (request.HeaderValues("Content-Type").empty()) transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+    if (request.HeaderValues("Content-Type").empty())
+        transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
@@ -162,7 +175,8 @@ void CurlWorker::Start(Pending pending) {
 
 void CurlWorker::Finish(CURL* easy, CURLcode result) {
     curl_multi_remove_handle(multi_, easy);
-    auto it = std::find_if(running_.begin(), running_.end(), [easy](const auto& t) { return t->easy == easy; });
+    auto it = std::find_if(running_.begin(), running_.end(),
+                           [easy](const auto& t) { return t->easy == easy; });
     if (it == running_.end()) return;
     std::unique_ptr<Transfer> transfer = std::move(*it);
     running_.erase(it);

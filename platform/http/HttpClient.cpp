@@ -7,7 +7,9 @@ namespace platform {
 namespace {
 
 // The address without its query, which may carry values that do not belong in a log.
-std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+std::string_view WithoutQuery(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 }  // namespace
 
@@ -22,12 +24,14 @@ HttpClient::~HttpClient() {
 void HttpClient::Send(HttpRequest request, HttpCallback onDone) {
     std::string address(WithoutQuery(request.url));
     std::weak_ptr<bool> alive = alive_;
-    worker_->Add(std::move(request), [alive, address = std::move(address), onDone = std::move(onDone)](
-                                         HttpResponsePtr response, std::string failure) {
-        engine::MainThread::Post([alive, address, onDone, response = std::move(response),
-                                  failure = std::move(failure)] {
+    worker_->Add(std::move(request), [alive, address = std::move(address),
+                                      onDone = std::move(onDone)](HttpResponsePtr response,
+                                                                  std::string failure) mutable {
+        engine::MainThread::Post([alive, address = std::move(address), onDone = std::move(onDone),
+                                  response = std::move(response), failure = std::move(failure)] {
             if (alive.expired()) return;
-            if (!response) engine::Log::Warning("HTTP request to {} got no response: {}", address, failure);
+            if (!response)
+                engine::Log::Warning("HTTP request to {} got no response: {}", address, failure);
             onDone(response);
         });
     });
@@ -39,8 +43,12 @@ void HttpClient::Get(std::string url, HttpCallback onDone) {
     Send(std::move(request), std::move(onDone));
 }
 
-int HttpClient::InFlight() const { return worker_->InFlight(); }
+int HttpClient::InFlight() const {
+    return worker_->InFlight();
+}
 
-bool HttpClient::WaitUntilIdle(std::chrono::milliseconds limit) const { return worker_->WaitUntilIdle(limit); }
+bool HttpClient::WaitUntilIdle(std::chrono::milliseconds limit) const {
+    return worker_->WaitUntilIdle(limit);
+}
 
 }  // namespace platform

@@ -7,9 +7,11 @@ namespace platform {
 
 std::vector<std::string> HttpRequest::HeaderValues(std::string_view name) const {
     auto sameName = [name](const HttpHeader& header) {
-        return std::equal(header.name.begin(), header.name.end(), name.begin(), name.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
+        return std::equal(header.name.begin(), header.name.end(), name.begin(), name.end(),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
     };
     std::vector<std::string> values;
     for (const auto& header : headers)

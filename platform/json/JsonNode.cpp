@@ -7,13 +7,27 @@ namespace platform {
 JsonNode::JsonNode(std::shared_ptr<const engine::Json> document, const engine::Json* value)
     : document_(std::move(document)), value_(value) {}
 
-bool JsonNode::Exists() const { return value_ != nullptr; }
-bool JsonNode::IsNull() const { return value_ && value_->is_null(); }
-bool JsonNode::IsBool() const { return value_ && value_->is_boolean(); }
-bool JsonNode::IsNumber() const { return value_ && value_->is_number(); }
-bool JsonNode::IsString() const { return value_ && value_->is_string(); }
-bool JsonNode::IsArray() const { return value_ && value_->is_array(); }
-bool JsonNode::IsObject() const { return value_ && value_->is_object(); }
+bool JsonNode::Exists() const {
+    return value_ != nullptr;
+}
+bool JsonNode::IsNull() const {
+    return value_ && value_->is_null();
+}
+bool JsonNode::IsBool() const {
+    return value_ && value_->is_boolean();
+}
+bool JsonNode::IsNumber() const {
+    return value_ && value_->is_number();
+}
+bool JsonNode::IsString() const {
+    return value_ && value_->is_string();
+}
+bool JsonNode::IsArray() const {
+    return value_ && value_->is_array();
+}
+bool JsonNode::IsObject() const {
+    return value_ && value_->is_object();
+}
 
 JsonNode JsonNode::operator[](std::string_view name) const {
     if (!IsObject()) return {};
@@ -26,12 +40,15 @@ JsonNode JsonNode::operator[](size_t index) const {
     return JsonNode(document_, &(*value_)[index]);
 }
 
-size_t JsonNode::Count() const { return IsArray() || IsObject() ? value_->size() : 0; }
+size_t JsonNode::Count() const {
+    return IsArray() || IsObject() ? value_->size() : 0;
+}
 
 std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
     std::vector<std::pair<std::string, JsonNode>> members;
     if (!IsObject()) return members;
-    for (auto it = value_->begin(); it != value_->end(); ++it) members.emplace_back(it.key(), JsonNode(document_, &*it));
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        members.emplace_back(it.key(), JsonNode(document_, &*it));
     return members;
 }
 
@@ -49,14 +66,17 @@ std::string JsonNode::AsText() const {
     return value_->dump();
 }
 
-double JsonNode::AsNumber(double fallback) const { return IsNumber() ? value_->get<double>() : fallback; }
+double JsonNode::AsNumber(double fallback) const {
+    return IsNumber() ? value_->get<double>() : fallback;
+}
 
 long long JsonNode::AsInt(long long fallback) const {
     constexpr auto kMax = std::numeric_limits<long long>::max();
     if (!IsNumber()) return fallback;
     if (value_->is_number_unsigned()) {
         auto number = value_->get<unsigned long long>();
-        return number <= static_cast<unsigned long long>(kMax) ? static_cast<long long>(number) : fallback;
+        return number <= static_cast<unsigned long long>(kMax) ? static_cast<long long>(number)
+                                                               : fallback;
     }
     if (value_->is_number_integer()) return value_->get<long long>();
     double number = value_->get<double>();
@@ -65,6 +85,8 @@ long long JsonNode::AsInt(long long fallback) const {
     return static_cast<long long>(number);
 }
 
-bool JsonNode::AsBool(bool fallback) const { return IsBool() ? value_->get<bool>() : fallback; }
+bool JsonNode::AsBool(bool fallback) const {
+    return IsBool() ? value_->get<bool>() : fallback;
+}
 
 }  // namespace platform

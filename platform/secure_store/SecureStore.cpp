@@ -57,7 +57,8 @@ bool ReplaceFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 void AppendText(Bytes& out, std::string_view text) {
     auto length = static_cast<uint32_t>(text.size());
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(length >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(length >> shift));
     out.insert(out.end(), text.begin(), text.end());
 }
 
@@ -122,7 +123,8 @@ bool SecureStore::LoadKey() {
             sodium_memzero(bytes->data(), bytes->size());
             return true;
         }
-        engine::Log::Warning("Secure store key file {} is damaged; starting with a new key", path.string());
+        engine::Log::Warning("Secure store key file {} is damaged; starting with a new key",
+                             path.string());
     }
     crypto_secretbox_keygen(key_.data());
     if (ReplaceFile(path, Bytes(key_.begin(), key_.end()))) return true;
@@ -139,9 +141,9 @@ void SecureStore::LoadValues() {
     const bool framed = sealed->size() >= kHeader + crypto_secretbox_MACBYTES &&
                         std::equal(kMagic.begin(), kMagic.end(), sealed->begin());
     Bytes payload(framed ? sealed->size() - kHeader - crypto_secretbox_MACBYTES : 0);
-    bool opened = framed && crypto_secretbox_open_easy(payload.data(), sealed->data() + kHeader,
-                                                       sealed->size() - kHeader,
-                                                       sealed->data() + kMagic.size(), key_.data()) == 0;
+    bool opened = framed && crypto_secretbox_open_easy(
+                                payload.data(), sealed->data() + kHeader, sealed->size() - kHeader,
+                                sealed->data() + kMagic.size(), key_.data()) == 0;
     Values values;
     for (size_t at = 0; opened && at < payload.size();) {
         std::string key, value;
@@ -150,8 +152,9 @@ void SecureStore::LoadValues() {
     }
     sodium_memzero(payload.data(), payload.size());
     if (!opened) {
-        engine::Log::Warning("Secure store {} could not be opened (wrong key or damaged file); it reads as empty",
-                             path.string());
+        engine::Log::Warning(
+            "Secure store {} could not be opened (wrong key or damaged file); it reads as empty",
+            path.string());
         return;
     }
     values_ = std::move(values);
@@ -165,10 +168,12 @@ bool SecureStore::Save(const Values& values) {
         AppendText(payload, value);
     }
     Bytes sealed(kMagic.begin(), kMagic.end());
-    sealed.resize(kMagic.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + payload.size());
+    sealed.resize(kMagic.size() + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                  payload.size());
     unsigned char* nonce = sealed.data() + kMagic.size();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, payload.data(), payload.size(), nonce, key_.data());
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, payload.data(), payload.size(),
+                          nonce, key_.data());
     sodium_memzero(payload.data(), payload.size());
 
     const auto path = folder_ / kStoreFileName;

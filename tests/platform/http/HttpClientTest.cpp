@@ -36,7 +36,8 @@ void AwaitAnswers(HttpClient& client) {
 // Sends one request and returns what its callback received (nullopt if it never ran).
 std::optional<HttpResponsePtr> Exchange(HttpClient& client, HttpRequest request) {
     std::optional<HttpResponsePtr> answer;
-    client.Send(std::move(request), [&answer](HttpResponsePtr response) { answer = std::move(response); });
+    client.Send(std::move(request),
+                [&answer](HttpResponsePtr response) { answer = std::move(response); });
     AwaitAnswers(client);
     return answer;
 }
@@ -122,7 +123,9 @@ protected:
         engine::MainThread::Drain();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     httplib::Server server_;
     Gate gate_;
@@ -162,7 +165,8 @@ TEST_F(HttpClientTest, MethodAndRawBody_ReachTheServerAsSent) {
     };
     const std::vector<Case> cases = {
         {HttpMethod::Get, "", "GET "},
-        {HttpMethod::Post, R"({"username":"a@b.c","password":"p"})", R"(POST {"username":"a@b.c","password":"p"})"},
+        {HttpMethod::Post, R"({"username":"a@b.c","password":"p"})",
+         R"(POST {"username":"a@b.c","password":"p"})"},
         {HttpMethod::Post, "", "POST "},
         {HttpMethod::Put, "x", "PUT x"},
         {HttpMethod::Patch, "{\"name\":\"Zo\xC3\xAB\"}", "PATCH {\"name\":\"Zo\xC3\xAB\"}"},
@@ -180,12 +184,14 @@ TEST_F(HttpClientTest, MethodAndRawBody_ReachTheServerAsSent) {
 }
 
 TEST_F(HttpClientTest, SuccessFlag_HoldsFor2xxAnd304Only) {
-    const std::map<int, bool> cases = {{200, true},  {201, true},  {299, true},  {304, true},  {301, false},
-                                       {400, false}, {403, false}, {410, false}, {500, false}};
+    const std::map<int, bool> cases = {{200, true},  {201, true},  {299, true},
+                                       {304, true},  {301, false}, {400, false},
+                                       {403, false}, {410, false}, {500, false}};
     HttpClient client;
     for (auto [status, success] : cases) {
         SCOPED_TRACE(status);
-        auto answer = Exchange(client, Request(HttpMethod::Get, Url("/status/" + std::to_string(status))));
+        auto answer =
+            Exchange(client, Request(HttpMethod::Get, Url("/status/" + std::to_string(status))));
         ASSERT_TRUE(answer && *answer);
         EXPECT_EQ((*answer)->status, status);
         EXPECT_EQ((*answer)->success, success);
@@ -238,12 +244,14 @@ TEST(HttpClientWire, PlainGet_SendsOnlyTheTransportsOwnHeaders) {
 }
 
 TEST_F(HttpClientTest, ManyRequests_AreInFlightTogether) {
-    constexpr int kTogether = 8;  // connections per host, and the loopback server's smallest thread pool
+    constexpr int kTogether =
+        8;  // connections per host, and the loopback server's smallest thread pool
     HttpClient client;
     int succeeded = 0;
     // The server holds every request until all of them have arrived at once.
     for (int i = 0; i < kTogether; ++i)
-        client.Get(Url("/held"), [&](HttpResponsePtr response) { succeeded += response && response->success; });
+        client.Get(Url("/held"),
+                   [&](HttpResponsePtr response) { succeeded += response && response->success; });
     ASSERT_TRUE(gate_.AwaitArrivals(kTogether));
     gate_.Open();
     AwaitAnswers(client);
@@ -268,7 +276,9 @@ TEST_F(HttpClientTest, HundredRequests_EachAnsweredOnceWithItsOwnBody) {
 TEST(HttpClientNoResponse, RefusedConnection_IsNoResponseWithAWarning) {
     engine::LogCapture log;
     HttpClient client;
-    auto answer = Exchange(client, Request(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/user?k=secret"));
+    auto answer = Exchange(
+        client, Request(HttpMethod::Get,
+                        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/user?k=secret"));
     ASSERT_TRUE(answer);
     EXPECT_FALSE(*answer);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "got no response"));
@@ -276,7 +286,8 @@ TEST(HttpClientNoResponse, RefusedConnection_IsNoResponseWithAWarning) {
 }
 
 TEST(HttpClientNoResponse, EmptyOrCutOffReply_IsNoResponse) {
-    for (std::string reply : {std::string(), std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc")}) {
+    for (std::string reply :
+         {std::string(), std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc")}) {
         SCOPED_TRACE(reply);
         RawLoopbackServer server(reply);
         HttpClient client;
@@ -319,11 +330,14 @@ TEST_F(HttpClientTest, ExchangeOutlastingTheTransferTimeout_IsNoResponse) {
 }
 
 TEST(HttpClientNoResponse, UntrustedCertificate_IsNoResponse) {
-    auto folder = std::filesystem::temp_directory_path() / ("tw_http_tls_" + std::to_string(getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tw_http_tls_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string cert = (folder / "cert.pem").string(), key = (folder / "key.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " 2>/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
 
     httplib::SSLServer server(cert.c_str(), key.c_str());
@@ -336,7 +350,8 @@ TEST(HttpClientNoResponse, UntrustedCertificate_IsNoResponse) {
     std::thread serving([&] { server.listen_after_bind(); });
 
     HttpClient client;
-    auto answer = Exchange(client, Request(HttpMethod::Get, "https://127.0.0.1:" + std::to_string(port) + "/secure"));
+    auto answer = Exchange(
+        client, Request(HttpMethod::Get, "https://127.0.0.1:" + std::to_string(port) + "/secure"));
 
     while (!server.is_running()) std::this_thread::yield();
     server.stop();

@@ -14,8 +14,10 @@ RawLoopbackServer::RawLoopbackServer(std::string reply) : reply_(std::move(reply
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || pipe(wakePipe_) != 0)
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        pipe(wakePipe_) != 0)
         throw std::runtime_error("raw loopback server could not listen");
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
@@ -62,7 +64,8 @@ std::string RawLoopbackServer::ReadRequest(int connection) {
         if (headerEnd != std::string::npos) {
             size_t bodyLength = 0;
             size_t at = received.find("Content-Length: ");
-            if (at != std::string::npos && at < headerEnd) bodyLength = std::stoul(received.substr(at + 16));
+            if (at != std::string::npos && at < headerEnd)
+                bodyLength = std::stoul(received.substr(at + 16));
             if (received.size() >= headerEnd + 4 + bodyLength) return received;
         }
         ssize_t n = recv(connection, buffer, sizeof buffer, 0);

@@ -18,8 +18,9 @@ TEST(JsonDocument, Members_WalkInDocumentOrder) {
 
 TEST(JsonDocument, MissingMembersAndWrongKinds_ReadAsEmptyAtAnyDepth) {
     auto root = JsonDocument::Parse(R"({"list":[1,2],"text":"t"})").Root();
-    const std::vector<JsonNode> missing = {root["absent"], root["absent"]["deeper"][3], root["list"][2],
-                                           root["text"]["member"], root["list"]["member"], root[0]};
+    const std::vector<JsonNode> missing = {root["absent"],         root["absent"]["deeper"][3],
+                                           root["list"][2],        root["text"]["member"],
+                                           root["list"]["member"], root[0]};
     for (const auto& node : missing) {
         EXPECT_FALSE(node.Exists());
         EXPECT_EQ(node.AsText(), "");
@@ -80,9 +81,11 @@ TEST(JsonDocument, FormErrors_WalkFieldsInOrderSkippingEmptyOnes) {
                         .Root()["errors"]["children"];
     std::vector<std::string> messages;
     for (const auto& [field, value] : children.Members())
-        for (const auto& message : value["errors"].Elements()) messages.push_back(field + ": " + message.AsText());
-    EXPECT_EQ(messages, (std::vector<std::string>{"email: E-mail already used.", "email: E-mail invalid.",
-                                                  "password: Too short."}));
+        for (const auto& message : value["errors"].Elements())
+            messages.push_back(field + ": " + message.AsText());
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"email: E-mail already used.", "email: E-mail invalid.",
+                                        "password: Too short."}));
 }
 
 TEST(JsonDocument, Node_KeepsItsDocumentAlive) {

@@ -19,7 +19,8 @@ class SecureStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("tw_secure_store_" + std::to_string(getpid()) + "_" + info->name());
+        folder_ = fs::temp_directory_path() /
+                  ("tw_secure_store_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -89,7 +90,8 @@ TEST_F(SecureStoreTest, WrongKeyOrDamagedFile_ReadsAsAbsentWithAWarning) {
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"other key", [&] { Write(KeyFile(), std::string(32, 'k')); }},
         {"damaged key file", [&] { Write(KeyFile(), "short"); }},
-        {"flipped byte", [&] {
+        {"flipped byte",
+         [&] {
              std::string bytes = Read(StoreFile());
              bytes[bytes.size() / 2] ^= 0x01;
              Write(StoreFile(), bytes);
@@ -119,7 +121,8 @@ TEST_F(SecureStoreTest, WrongKeyOrDamagedFile_ReadsAsAbsentWithAWarning) {
 TEST_F(SecureStoreTest, FailedWrite_KeepsThePreviousValueOnDiskAndInMemory) {
     SecureStore store(folder_);
     ASSERT_TRUE(store.Set("authKey", "old"));
-    fs::create_directory(StoreFile().string() + ".tmp");  // the write's temporary file cannot be made
+    fs::create_directory(StoreFile().string() +
+                         ".tmp");  // the write's temporary file cannot be made
 
     engine::LogCapture log;
     EXPECT_FALSE(store.Set("authKey", "new"));
