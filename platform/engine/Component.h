@@ -4,6 +4,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,7 @@ class Transform;
 class Collider;
 struct Lifecycle;
 class RunningList;
+struct RunningLists;
 
 class Component : public Object {
 public:
@@ -62,17 +65,47 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     friend class RunningList;
+    friend struct RunningLists;
     friend struct Lifecycle;
 
     SceneObject* object_ = nullptr;
     std::uint64_t sequence_ = 0;  // creation order
-    int runningIndex_ = -1;       // slot in the engine's list of running components
+    std::uint8_t hooks_ = 0;      // per-frame hooks this class overrides (RunningHook bits)
+    int runningIndex_[3] = {-1, -1, -1};  // slot in each of the engine's per-hook lists
+    bool queuedToRun_[3] = {false, false, false};  // waiting to join that list
     int routineCount_ = 0;
     bool enabled_ = true;
     bool created_ = false;      // OnCreate has run
     bool enableHook_ = false;   // OnEnable ran last (not OnDisable)
     bool started_ = false;      // OnFirstFrame has run
-    bool queuedToRun_ = false;  // waiting to join the running list
 };
+
+// The per-frame hooks, each with its own list of running components.
+enum RunningHook : std::uint8_t { kFrameHook, kAfterFrameHook, kPhysicsStepHook, kRunningHookCount };
+
+namespace detail {
+// Which per-frame hooks T overrides, so components without them cost nothing per frame. An
+// override declared with narrower access is not visible from here and counts as an override.
+template <typename T>
+constexpr std::uint8_t HookMaskOf() {
+    std::uint8_t mask = 0;
+    if constexpr (requires { &T::OnFrame; }) {
+        if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= 1u << kFrameHook;
+    } else {
+        mask |= 1u << kFrameHook;
+    }
+    if constexpr (requires { &T::OnAfterFrame; }) {
+        if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) mask |= 1u << kAfterFrameHook;
+    } else {
+        mask |= 1u << kAfterFrameHook;
+    }
+    if constexpr (requires { &T::OnPhysicsStep; }) {
+        if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= 1u << kPhysicsStepHook;
+    } else {
+        mask |= 1u << kPhysicsStepHook;
+    }
+    return mask;
+}
+}  // namespace detail
 
 }  // namespace engine

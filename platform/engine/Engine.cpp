@@ -24,12 +24,22 @@ std::string DefaultContentFolder() {
     return TW_CONTENT_DIR;
 }
 
-void Pass(void (Component::*hook)(), const char* name) {
-    RunningList& list = S().running;
+// Calls one hook on every component of a list; `call` is a lambda so the call stays direct.
+template <typename F>
+void Pass(RunningList& list, F call, const char* name) {
     list.Prepare();
     std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = list.at(i)) Lifecycle::Call(c, hook, name);
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.at(i);
+        if (!c) continue;
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            Log::Error("{}: {} threw: {}", c->objectName(), name, e.what());
+        } catch (...) {
+            Log::Error("{}: {} threw", c->objectName(), name);
+        }
+    }
 }
 
 }  // namespace
@@ -85,19 +95,19 @@ void ProcessDestroyQueue() {
 // ---- RunningList ----
 
 void RunningList::Add(Component* c) {
-    if (c->runningIndex_ >= 0 || c->queuedToRun_) return;
-    c->queuedToRun_ = true;
+    if (c->runningIndex_[hook_] >= 0 || c->queuedToRun_[hook_]) return;
+    c->queuedToRun_[hook_] = true;
     waiting_.push_back(c);
 }
 
 void RunningList::Remove(Component* c) {
-    if (c->queuedToRun_) {
+    if (c->queuedToRun_[hook_]) {
         std::erase(waiting_, c);
-        c->queuedToRun_ = false;
+        c->queuedToRun_[hook_] = false;
     }
-    if (c->runningIndex_ >= 0) {
-        items_[static_cast<std::size_t>(c->runningIndex_)] = nullptr;
-        c->runningIndex_ = -1;
+    if (c->runningIndex_[hook_] >= 0) {
+        items_[static_cast<std::size_t>(c->runningIndex_[hook_])] = nullptr;
+        c->runningIndex_[hook_] = -1;
         holes_ = true;
     }
 }
@@ -112,11 +122,23 @@ void RunningList::Prepare() {
         items_.insert(items_.end(), waiting_.begin(), waiting_.end());
         std::inplace_merge(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(middle), items_.end(),
                            bySequence);
-        for (Component* c : waiting_) c->queuedToRun_ = false;
+        for (Component* c : waiting_) c->queuedToRun_[hook_] = false;
         waiting_.clear();
     }
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->runningIndex_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->runningIndex_[hook_] = static_cast<int>(i);
     holes_ = false;
+}
+
+void RunningLists::Add(Component* c) {
+    if (c->hooks_ & (1u << kFrameHook)) frame.Add(c);
+    if (c->hooks_ & (1u << kAfterFrameHook)) afterFrame.Add(c);
+    if (c->hooks_ & (1u << kPhysicsStepHook)) physicsStep.Add(c);
+}
+
+void RunningLists::Remove(Component* c) {
+    frame.Remove(c);
+    afterFrame.Remove(c);
+    physicsStep.Remove(c);
 }
 
 // ---- lifecycle ----
@@ -349,14 +371,14 @@ bool Engine::Frame(float dt) {
     while (c.fixedDeltaTime > 0 && c.fixedTime + c.fixedDeltaTime <= c.time + 1e-6) {
         c.fixedTime += c.fixedDeltaTime;
         c.inPhysicsStep = true;
-        Pass(&Component::OnPhysicsStep, "OnPhysicsStep");
+        Pass(s.running.physicsStep, [](Component* x) { x->OnPhysicsStep(); }, "OnPhysicsStep");
         s.routines.ResumeWaiting(RoutineWait::PhysicsStep, c);
         detail::StepTriggers();
         c.inPhysicsStep = false;
     }
 
     // 5. frame
-    Pass(&Component::OnFrame, "OnFrame");
+    Pass(s.running.frame, [](Component* x) { x->OnFrame(); }, "OnFrame");
 
     // 6. background work and routines
     MainThread::Drain();
@@ -367,7 +389,7 @@ bool Engine::Frame(float dt) {
     s.tweenStep.Invoke();
 
     // 8. after frame
-    Pass(&Component::OnAfterFrame, "OnAfterFrame");
+    Pass(s.running.afterFrame, [](Component* x) { x->OnAfterFrame(); }, "OnAfterFrame");
 
     // 9. destruction
     ProcessDestroyQueue();

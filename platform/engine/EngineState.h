@@ -44,10 +44,11 @@ private:
     RoutineState* current_ = nullptr;
 };
 
-// The components that get OnFrame, OnAfterFrame and OnPhysicsStep: enabled, active and past
-// OnFirstFrame, in creation order. Additions wait until the next pass starts.
+// The components that get one per-frame hook: enabled, active, past OnFirstFrame and
+// overriding that hook, in creation order. Additions wait until the next pass starts.
 class RunningList {
 public:
+    explicit RunningList(RunningHook hook) : hook_(hook) {}
     void Add(Component* c);
     void Remove(Component* c);
     // Merges waiting additions and closes gaps; call before a pass.
@@ -56,9 +57,17 @@ public:
     Component* at(std::size_t i) const { return items_[i]; }
 
 private:
+    RunningHook hook_;
     std::vector<Component*> items_;
     std::vector<Component*> waiting_;
     bool holes_ = false;
+};
+
+// One list per per-frame hook.
+struct RunningLists {
+    RunningList frame{kFrameHook}, afterFrame{kAfterFrameHook}, physicsStep{kPhysicsStepHook};
+    void Add(Component* c);
+    void Remove(Component* c);
 };
 
 struct PendingLoad {
@@ -75,7 +84,7 @@ struct Engine::State {
 
     // Components.
     std::uint64_t nextSequence = 1;
-    RunningList running;
+    RunningLists running;
     std::vector<Ref<Component>> firstFramePending;
     int buildDepth = 0;
     std::vector<Ref<Component>> built;  // waiting for their builder to finish

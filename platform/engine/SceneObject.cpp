@@ -260,8 +260,9 @@ void SceneObject::RefreshActiveInHierarchy() {
 
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-void SceneObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     c->object_ = this;
+    c->hooks_ = hooks;
     c->sequence_ = S().nextSequence++;
     components_.push_back(std::move(c));
 }

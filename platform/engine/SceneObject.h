@@ -148,7 +148,7 @@ private:
     friend struct Lifecycle;
     SceneObject(std::string name, bool active);
     static SceneObject* Make(std::string name, Transform* parent, bool active);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, std::uint8_t hooks);
     void RefreshActiveInHierarchy();
     std::vector<std::unique_ptr<SceneObject>>& siblings();
     template <typename T> static T* FirstIn(const SceneObject& o);
@@ -199,7 +199,7 @@ T* SceneObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* c = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), detail::HookMaskOf<T>());
     detail::RunComponentHooks(c);
     return c;
 }
@@ -209,7 +209,7 @@ T* SceneObject::AddConfigured(F&& configure) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>();
     T* c = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), detail::HookMaskOf<T>());
     configure(*c);
     detail::RunComponentHooks(c);
     return c;
