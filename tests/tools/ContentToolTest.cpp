@@ -1,0 +1,142 @@
+// tidewander-content: commands, output forms and exit status.
+#include "tools/ContentTool.h"
+
+#include "VantorelContentLib/AssetData.h"
+#include "VantorelContentLib/FileFaults.h"
+#include "platform/engine/Json.h"
+#include "tests/VantorelContentLib/ContentTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tools {
+namespace {
+
+using namespace VantorelContentLib::testing;
+using VantorelContentLib::AssetData;
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), "tidewander-content");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    ContentTool tool(out, err, /*progressOnTerminal=*/false);
+    int status = tool.Run(static_cast<int>(argv.size()), argv.data());
+    return {status, out.str(), err.str()};
+}
+
+std::vector<AssetData> JsonEntries(const std::string& out) {
+    std::vector<AssetData> entries;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        auto entry = engine::JsonUtility::FromJson<AssetData>(line);
+        if (!entry) throw std::runtime_error("not an entry: " + line);
+        entries.push_back(*entry);
+    }
+    return entries;
+}
+
+TEST(ContentTool, EncodesAndDecodesAFolderRecursivelyAndSummarises) {
+    TempFolder folder;
+    Bytes clip = PatternBytes(10000), song = PatternBytes(6000, 2);
+    WriteBytes(folder.File("clip.mp4"), clip);
+    WriteBytes(folder.File("music/song.mp3"), song);
+    WriteBytes(folder.File("tiny.mp4"), PatternBytes(10));
+
+    ToolRun encoded = RunTool({"encode", folder.Path().string()});
+    EXPECT_EQ(encoded.status, ContentTool::ExitDone) << encoded.err;
+    EXPECT_NE(encoded.out.find("3 files: 2 encoded, 1 skipped, 0 failed"), std::string::npos) << encoded.out;
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("music/song.mp3")), EncodedForm(song)));
+
+    ToolRun status = RunTool({"status", folder.Path().string()});
+    EXPECT_NE(status.out.find("3 files: 2 encoded, 1 plain, 0 failed"), std::string::npos) << status.out;
+
+    ToolRun decoded = RunTool({"decode", "--ext", "mp4", folder.Path().string(), "-j", "3"});
+    EXPECT_EQ(decoded.status, ContentTool::ExitDone);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), clip));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("music/song.mp3")), EncodedForm(song)));
+}
+
+TEST(ContentTool, JsonWritesOneObjectPerEntryAndKeepsTheSummaryOffStandardOutput) {
+    TempFolder folder;
+    WriteBytes(folder.File("a.mp4"), PatternBytes(300));
+    WriteBytes(folder.File("b.MP4"), EncodedForm(PatternBytes(300)));
+    ToolRun run = RunTool({"list", "--json", folder.Path().string()});
+    ASSERT_EQ(run.status, ContentTool::ExitDone);
+    auto entries = JsonEntries(run.out);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const AssetData& entry : entries) EXPECT_EQ(entry.encoded, entry.fileName == "b");
+    EXPECT_NE(run.err.find("2 files"), std::string::npos);
+}
+
+TEST(ContentTool, KeyFileReplacesTheBuiltInKey) {
+    TempFolder folder;
+    const std::string key = "fedcba9876543210";
+    WriteBytes(folder.File("key"), Bytes(key.begin(), key.end()));
+    Bytes plain = PatternBytes(4096);
+    WriteBytes(folder.File("clip.mp4"), plain);
+    ToolRun run = RunTool({"encode", "--key-file", folder.File("key"), folder.File("clip.mp4")});
+    EXPECT_EQ(run.status, ContentTool::ExitDone);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), EncodedForm(plain, key)));
+}
+
+TEST(ContentTool, BadUsageExitsWithTwo) {
+    TempFolder folder;
+    WriteBytes(folder.File("short-key"), Bytes(5, 'k'));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"shuffle", folder.Path().string()},
+        {"encode"},
+        {"list", "--threads", "0", folder.Path().string()},
+        {"encode", "--key-file", folder.File("short-key"), folder.Path().string()},
+        {"encode", "--key-file", folder.File("absent-key"), folder.Path().string()},
+    };
+    for (const auto& args : cases) {
+        ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, ContentTool::ExitBadUsage) << ::testing::PrintToString(args);
+    }
+}
+
+TEST(ContentTool, SomeFailedEntriesExitWithOne) {
+    TempFolder folder;
+    WriteBytes(folder.File("clip.mp4"), PatternBytes(5000));
+    VantorelContentLib::FileFaults::SetHook([](VantorelContentLib::FileStep step, const std::string&) {
+        return step == VantorelContentLib::FileStep::Write ? VantorelContentLib::FaultAction::Fail
+                                                           : VantorelContentLib::FaultAction::Proceed;
+    });
+    ToolRun failed = RunTool({"encode", folder.Path().string()});
+    VantorelContentLib::FileFaults::ClearHook();
+    EXPECT_EQ(failed.status, ContentTool::ExitSomeFailed);
+    EXPECT_NE(failed.out.find("FAILED"), std::string::npos);
+
+    ToolRun missing = RunTool({"list", folder.File("absent")});
+    EXPECT_EQ(missing.status, ContentTool::ExitSomeFailed);
+}
+
+TEST(ContentTool, RecoverRollsBackAnInterruptedEncode) {
+    TempFolder folder;
+    Bytes plain = PatternBytes(9000);
+    WriteBytes(folder.File("clip.mp4"), plain);
+    int steps = 0;
+    VantorelContentLib::FileFaults::SetHook([&](VantorelContentLib::FileStep, const std::string&) {
+        return ++steps == 8 ? VantorelContentLib::FaultAction::Crash : VantorelContentLib::FaultAction::Proceed;
+    });
+    EXPECT_THROW(RunTool({"encode", folder.Path().string()}), VantorelContentLib::SimulatedCrash);
+    VantorelContentLib::FileFaults::ClearHook();
+
+    ToolRun status = RunTool({"status", folder.Path().string()});
+    EXPECT_EQ(status.status, ContentTool::ExitSomeFailed);
+    ToolRun recovered = RunTool({"recover", folder.Path().string()});
+    EXPECT_EQ(recovered.status, ContentTool::ExitDone);
+    EXPECT_NE(recovered.out.find("1 interrupted operations rolled back"), std::string::npos) << recovered.out;
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), plain));
+}
+
+}  // namespace
+}  // namespace tools
