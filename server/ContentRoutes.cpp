@@ -86,17 +86,30 @@ void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& r
 void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresAt, httplib::Response& res) {
     std::ifstream in(mediaFolder_ / name);
     std::string folder = ParentOf(name);
+    // Addresses in a playlist are relative to it; absolute ones pass unchanged, and names
+    // outside the safe set are dropped (a whole line) or emptied (a tag's URI).
+    auto sign = [&](const std::string& address) -> std::optional<std::string> {
+        if (address.find("://") != std::string::npos) return address;
+        if (!MediaNames::IsSafe(folder + address)) return std::nullopt;
+        return SignedPath(folder + address, expiresAt);
+    };
     std::ostringstream out;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Segment and variant lines are addresses relative to the playlist; tags and
-        // absolute addresses pass unchanged, and names outside the safe set are dropped.
-        if (line.empty() || line.front() == '#' || line.find("://") != std::string::npos) {
-            out << line << '\n';
-        } else if (MediaNames::IsSafe(folder + line)) {
-            out << SignedPath(folder + line, expiresAt) << '\n';
+        if (line.empty()) continue;
+        if (line.front() != '#') {
+            if (auto signedLine = sign(line)) out << *signedLine << '\n';
+            continue;
         }
+        // Tags such as EXT-X-MAP and EXT-X-MEDIA name files in a URI="..." attribute.
+        size_t uri = line.find("URI=\"");
+        size_t end = uri == std::string::npos ? uri : line.find('"', uri + 5);
+        if (end != std::string::npos) {
+            std::string address = line.substr(uri + 5, end - uri - 5);
+            line.replace(uri + 5, address.size(), sign(address).value_or(""));
+        }
+        out << line << '\n';
     }
     res.set_header("Cache-Control", "no-store");
     res.set_content(out.str(), MediaNames::ContentType(name).c_str());

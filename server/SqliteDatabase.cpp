@@ -9,12 +9,10 @@ namespace {
 }
 }  // namespace
 
-SqliteDatabase::Statement::Statement(sqlite3* db, std::string_view sql) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK)
-        Fail(db, "prepare");
+SqliteDatabase::Statement::~Statement() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
 }
-
-SqliteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
 
 SqliteDatabase::Statement& SqliteDatabase::Statement::Bind(std::string_view text) {
     sqlite3_bind_text(statement_, nextIndex_++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -74,7 +72,20 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+SqliteDatabase::Statement SqliteDatabase::Prepare(const std::string& sql) {
+    sqlite3_stmt*& statement = prepared_[sql];
+    if (!statement &&
+        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        prepared_.erase(sql);
+        Fail(db_, "prepare");
+    }
+    return Statement(statement);
+}
 
 void SqliteDatabase::ExecuteScript(const char* sql) {
     char* error = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // A thin owner of one SQLite connection. Every statement is prepared and its values bound,
-// so no outside text ever becomes part of SQL.
+// so no outside text ever becomes part of SQL. Prepared statements are kept for reuse, so
+// callers use the connection from one thread at a time and never run one SQL text twice at once.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tidewander::server {
 
@@ -15,7 +17,8 @@ class SqliteDatabase {
 public:
     class Statement {
     public:
-        Statement(sqlite3* db, std::string_view sql);
+        explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
+        // Resets the statement for its next use.
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
@@ -45,7 +48,7 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+    Statement Prepare(const std::string& sql);
     // For fixed schema text only.
     void ExecuteScript(const char* sql);
     std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
@@ -53,6 +56,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 }  // namespace tidewander::server

@@ -98,6 +98,10 @@ int StandInServer::Start(const ServerConfig& config) {
     int threads = std::max(1, settings.workerThreads);
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http.set_payload_max_length(kMaxBodyBytes);
+    // Players fetch many segments over one connection. Headers and body go out in separate
+    // writes, which Nagle's algorithm would hold back for the peer's delayed acknowledgement.
+    http.set_keep_alive_max_count(100);
+    http.set_tcp_nodelay(true);
 
     // Version and forced-upgrade checks come before routing, so they hold for every API path.
     http.set_pre_routing_handler([&settings](const httplib::Request& req, httplib::Response& res) {

@@ -165,8 +165,9 @@ TEST_F(ContentRoutesTest, Range_RequestsAnswerPartialContent) {
 
 TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
     WriteMedia("hls/show.m3u8",
-               "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nshow_000.ts\n#EXTINF:1.0,\nshow_001.ts\n"
-               "#EXTINF:1.0,\n../signing.key\n#EXT-X-ENDLIST\n");
+               "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:1.0,\nshow_000.ts\n"
+               "#EXTINF:1.0,\nshow_001.ts\n#EXTINF:1.0,\n../signing.key\n#EXTINF:1.0,\nhttp://cdn.invalid/x.ts\n"
+               "#EXT-X-ENDLIST\n");
     WriteMedia("hls/show_000.ts", "first");
     WriteMedia("hls/show_001.ts", "second");
     std::string url = SignedUrl("hls/show.m3u8");
@@ -178,13 +179,26 @@ TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
     std::istringstream lines(playlist.body);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] != '#') segments.push_back(line);
-    ASSERT_EQ(segments.size(), 2u) << playlist.body;
+    ASSERT_EQ(segments.size(), 3u) << playlist.body;
     std::string expires = "?expires=" + std::to_string(now_ + 600) + "&signature=";
+    EXPECT_THAT(playlist.body, ::testing::HasSubstr("#EXT-X-MAP:URI=\"/media/hls/init.mp4" + expires));
+    EXPECT_THAT(playlist.body, ::testing::Not(::testing::HasSubstr("signing.key")));
+    EXPECT_EQ(segments[2], "http://cdn.invalid/x.ts");
     EXPECT_THAT(segments[0], ::testing::StartsWith("/media/hls/show_000.ts" + expires));
     EXPECT_THAT(segments[1], ::testing::StartsWith("/media/hls/show_001.ts" + expires));
     EXPECT_EQ(client_->Send("GET", segments[0]).body, "first");
     EXPECT_EQ(client_->Send("GET", segments[1]).body, "second");
     EXPECT_EQ(client_->Send("GET", segments[1].substr(0, segments[1].size() - 1) + "x").status, 403);
+}
+
+TEST_F(ContentRoutesTest, SigningKey_IsOwnerOnlyAndKeptAcrossRestarts) {
+    auto permissions = std::filesystem::status(folder_ / "signing.key").permissions();
+    EXPECT_EQ(permissions, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "signing.key"), 32u);
+    std::string url = SignedUrl("clip.mp4");
+    std::string path = url.substr(server_.BaseUrl().size());
+    Restart([](ServerConfig&) {});
+    EXPECT_EQ(client_->Send("GET", path).body, "0123456789");
 }
 
 TEST_F(ContentRoutesTest, ForcedUpgradeMarkerAnswersGone) {

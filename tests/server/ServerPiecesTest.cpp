@@ -2,8 +2,13 @@
 #include "server/AccountValidation.h"
 #include "server/AppVersion.h"
 #include "server/MediaNames.h"
+#include "server/ServerConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace tidewander::server {
 namespace {
@@ -45,6 +50,24 @@ TEST(AccountValidation, NamesAndPasswordsAreCountedInCharacters) {
     EXPECT_TRUE(AccountValidation::CheckName("tab\there"));
     EXPECT_TRUE(AccountValidation::CheckPassword("ééééééé"));  // seven characters, fourteen bytes
     EXPECT_FALSE(AccountValidation::CheckPassword("éééééééé"));
+}
+
+TEST(ServerConfig, FileSetsNamedMembersKeepsTheRestAndNamesAWrongType) {
+    auto file = std::filesystem::temp_directory_path() / ("tw-server-config-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"port": 9000, "minimumAppVersion": "2.0", "somethingElse": true})";
+    ServerConfig config = ServerConfig::FromFile(file);
+    EXPECT_EQ(config.port, 9000);
+    EXPECT_EQ(config.minimumAppVersion, "2.0");
+    EXPECT_EQ(config.address, "127.0.0.1");
+
+    std::ofstream(file) << R"({"port": "9000"})";
+    try {
+        ServerConfig::FromFile(file);
+        ADD_FAILURE() << "a wrong type was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("(member port)"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
