@@ -34,6 +34,16 @@ public:
     }
 };
 
+// Overrides with narrower access still run.
+class HiddenHooks : public Component {
+public:
+    int frames = 0, afters = 0;
+
+protected:
+    void OnFrame() override { ++frames; }
+    void OnAfterFrame() override { ++afters; }
+};
+
 class Thrower : public Component {
 public:
     int frames = 0;
@@ -130,6 +140,13 @@ TEST_F(LifecycleTest, ComponentsRunInCreationOrder) {
     log.clear();
     Step();
     EXPECT_EQ(log, (Lines{"1.frame", "2.frame", "3.frame", "1.after", "2.after", "3.after"}));
+}
+
+TEST_F(LifecycleTest, ProtectedOverridesOfFrameHooksRun) {
+    auto* h = SceneObject::Create("o")->AddComponent<HiddenHooks>();
+    Steps(2);
+    EXPECT_EQ(h->frames, 2);
+    EXPECT_EQ(h->afters, 2);
 }
 
 TEST_F(LifecycleTest, DestroyedObjectReadsEmptyThroughEveryRef) {
