@@ -53,13 +53,18 @@ void BM_Start_Tweens(benchmark::State& state) {
     StartAll(tweens, values);  // warm the pool
     tweens.KillAll();
     tweens.Update(0.0f, 0.0f);
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = gAllocations.load();
         StartAll(tweens, values);
+        allocations += gAllocations.load() - before;
         state.PauseTiming();
         tweens.KillAll();
         tweens.Update(0.0f, 0.0f);
         state.ResumeTiming();
     }
+    state.counters["allocs/start"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_Update_Tweens(benchmark::State& state) {

@@ -80,24 +80,38 @@ public:
 
     void Step(float scaledDelta, float unscaledDelta) override {
         const auto count = static_cast<std::uint32_t>(clock_.size());
+        // Callbacks may grow the arrays: the pointers are fetched again after every call out.
+        TweenClock* clocks = clock_.data();
+        const Span* spans = span_.data();
         for (std::uint32_t slot = 0; slot < count; ++slot) {
-            TweenClock& clock = clock_[slot];
+            TweenClock& clock = clocks[slot];
             const std::uint16_t flags = clock.flags;
             const float delta = (flags & kUnscaled) ? unscaledDelta : scaledDelta;
             if ((flags & kStepMask) != (kLive | kStarted)) {
                 if ((flags & (kLive | kNotStepped)) != kLive) continue;
                 clock.elapsed += delta;
                 if (clock.elapsed >= 0.0f) StepFully(slot);  // negative: still delayed
+                clocks = clock_.data();
+                spans = span_.data();
                 continue;
             }
             clock.elapsed += delta;
             if (clock.elapsed >= clock.duration) {
                 Advance(slot);
+                clocks = clock_.data();
+                spans = span_.data();
                 continue;
             }
-            const Span& span = span_[slot];
-            Write(slot, TweenValueTraits<T>::Interpolate(
-                            span.start, span.end, Evaluate(clock.ease, clock.elapsed * clock.rate)));
+            const Span& span = spans[slot];
+            const T value = TweenValueTraits<T>::Interpolate(
+                span.start, span.end, Evaluate(clock.ease, clock.elapsed * clock.rate));
+            if (span.field) {
+                *span.field = value;
+            } else {
+                CallSetter(slot, value);
+                clocks = clock_.data();
+                spans = span_.data();
+            }
         }
     }
 
