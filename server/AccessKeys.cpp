@@ -22,6 +22,8 @@ void AccessKeys::RevokeAllExcept(std::int64_t accountId, const std::string& kept
     store_.RevokeTokens(accountId, Credentials::HashToken(keptKey));
 }
 
-void AccessKeys::RevokeAll(std::int64_t accountId) { store_.RevokeTokens(accountId); }
+void AccessKeys::RevokeAll(std::int64_t accountId) {
+    store_.RevokeTokens(accountId);
+}
 
 }  // namespace tidewander::server

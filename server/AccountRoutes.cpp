@@ -76,22 +76,27 @@ bool Refused(const FormErrors& form, httplib::Response& res) {
 }
 
 std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-bool SameAddress(const std::string& a, const std::string& b) { return Lowered(a) == Lowered(b); }
+bool SameAddress(const std::string& a, const std::string& b) {
+    return Lowered(a) == Lowered(b);
+}
 
 engine::Json UserRecord(const Account& account) {
     return {{"name", account.name}, {"email", account.email}, {"birthDate", account.birthDate}};
 }
 
-engine::Json Message(const char* text) { return {{"message", text}}; }
+engine::Json Message(const char* text) {
+    return {{"message", text}};
+}
 
 }  // namespace
 
-AccountRoutes::AccountRoutes(const ServerConfig& config, Clock clock, AccountStore& store, Credentials& credentials,
-                             AccessKeys& keys, MailOutbox& outbox)
+AccountRoutes::AccountRoutes(const ServerConfig& config, Clock clock, AccountStore& store,
+                             Credentials& credentials, AccessKeys& keys, MailOutbox& outbox)
     : config_(config),
       clock_(std::move(clock)),
       store_(store),
@@ -104,9 +109,12 @@ AccountRoutes::AccountRoutes(const ServerConfig& config, Clock clock, AccountSto
       codeByAccount_(config.codeAttemptsPerAccount, config.rateWindowSeconds) {}
 
 void AccountRoutes::Register(httplib::Server& server) {
-    auto bind = [this](void (AccountRoutes::*handler)(const httplib::Request&, httplib::Response&)) {
-        return [this, handler](const httplib::Request& req, httplib::Response& res) { (this->*handler)(req, res); };
-    };
+    auto bind =
+        [this](void (AccountRoutes::*handler)(const httplib::Request&, httplib::Response&)) {
+            return [this, handler](const httplib::Request& req, httplib::Response& res) {
+                (this->*handler)(req, res);
+            };
+        };
     server.Post("/auth/login", bind(&AccountRoutes::Login));
     server.Post("/auth/register", bind(&AccountRoutes::Registration));
     server.Post("/auth/register/confirm", bind(&AccountRoutes::ConfirmRegistration));
@@ -127,8 +135,10 @@ void AccountRoutes::Login(const httplib::Request& req, httplib::Response& res) {
     auto account = store_.FindByEmail(body->username);
     if (!account || !credentials_.VerifyPassword(body->password, account->passwordHash))
         return JsonAnswer::Error(res, 401, "Invalid credentials.");
-    if (!account->activated) return JsonAnswer::Error(res, 401, "This account has not been activated yet.");
-    JsonAnswer::Send(res, 200, {{"name", account->name}, {"token", keys_.Issue(account->id, clock_())}});
+    if (!account->activated)
+        return JsonAnswer::Error(res, 401, "This account has not been activated yet.");
+    JsonAnswer::Send(res, 200,
+                     {{"name", account->name}, {"token", keys_.Issue(account->id, clock_())}});
 }
 
 void AccountRoutes::Registration(const httplib::Request& req, httplib::Response& res) {
@@ -141,7 +151,9 @@ void AccountRoutes::Registration(const httplib::Request& req, httplib::Response&
     Check(form, "birthDate", AccountValidation::CheckBirthDate(body->birthDate, clock_()));
     if (Refused(form, res)) return;
 
-    Account account{0, body->name, body->email, credentials_.HashPassword(body->password), body->birthDate, false};
+    Account account{
+        0,    body->name, body->email, credentials_.HashPassword(body->password), body->birthDate,
+        false};
     auto id = store_.CreateAccount(account, clock_());
     if (!id) {
         form.Add("email", kEmailTaken);
@@ -170,7 +182,8 @@ void AccountRoutes::ConfirmRegistration(const httplib::Request& req, httplib::Re
         return;
     }
     auto now = clock_();
-    if (!AcceptCode(store_.CheckCode(account->id, CodePurpose::Activation, credentials_.HashCode(body->code), now),
+    if (!AcceptCode(store_.CheckCode(account->id, CodePurpose::Activation,
+                                     credentials_.HashCode(body->code), now),
                     form, res))
         return;
     store_.SetActivated(account->id);
@@ -218,7 +231,8 @@ void AccountRoutes::ResetPassword(const httplib::Request& req, httplib::Response
 
     auto account = store_.FindByEmail(body->email);
     if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
-    auto check = store_.CheckCode(account->id, CodePurpose::PasswordReset, credentials_.HashCode(body->code), clock_());
+    auto check = store_.CheckCode(account->id, CodePurpose::PasswordReset,
+                                  credentials_.HashCode(body->code), clock_());
     if (!AcceptCode(check, form, res)) return;
     store_.SetPasswordHash(account->id, credentials_.HashPassword(body->password));
     // The code proved the address, so a reset also completes an unfinished activation.
@@ -252,7 +266,8 @@ void AccountRoutes::ConfirmEmailChange(const httplib::Request& req, httplib::Res
     auto pending = store_.FindPendingEmailChange(body->email);
     if (!pending) return JsonAnswer::Error(res, 404, kNoAccount);
     auto now = clock_();
-    auto check = store_.CheckCode(pending->first, CodePurpose::EmailChange, credentials_.HashCode(body->code), now);
+    auto check = store_.CheckCode(pending->first, CodePurpose::EmailChange,
+                                  credentials_.HashCode(body->code), now);
     if (!AcceptCode(check, form, res)) return;
     if (!store_.SetEmail(pending->first, pending->second)) {
         form.Add("email", kEmailTaken);
@@ -279,7 +294,8 @@ void AccountRoutes::PatchUser(const httplib::Request& req, httplib::Response& re
         ChangeProfile(req, res, *account);
 }
 
-void AccountRoutes::ChangeProfile(const httplib::Request& req, httplib::Response& res, const Account& account) {
+void AccountRoutes::ChangeProfile(const httplib::Request& req, httplib::Response& res,
+                                  const Account& account) {
     FormErrors form{"name", "email"};
     auto body = ReadBody<ProfileBody>(req, res, form);
     if (!body) return;
@@ -306,7 +322,8 @@ void AccountRoutes::ChangeProfile(const httplib::Request& req, httplib::Response
     JsonAnswer::Send(res, 200, UserRecord(updated));
 }
 
-void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Response& res, const Account& account) {
+void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Response& res,
+                                   const Account& account) {
     FormErrors form{"password"};
     auto body = ReadBody<PasswordBody>(req, res, form);
     if (!body) return;
@@ -317,15 +334,17 @@ void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Respons
     JsonAnswer::Send(res, 200, UserRecord(account));
 }
 
-std::optional<Account> AccountRoutes::Authenticate(const httplib::Request& req, httplib::Response& res) {
+std::optional<Account> AccountRoutes::Authenticate(const httplib::Request& req,
+                                                   httplib::Response& res) {
     auto id = keys_.Resolve(req.get_header_value(kKeyHeader), clock_());
     auto account = id ? store_.FindById(*id) : std::nullopt;
     if (!account) JsonAnswer::Error(res, 403, "The access key is missing or has expired.");
     return account;
 }
 
-bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount, const httplib::Request& req,
-                                 const std::string& email, httplib::Response& res) {
+bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount,
+                                 const httplib::Request& req, const std::string& email,
+                                 httplib::Response& res) {
     auto now = clock_();
     bool addressAllowed = byAddress.Allow(req.remote_addr, now);
     bool accountAllowed = byAccount.Allow(Lowered(email), now);
@@ -338,7 +357,8 @@ bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount,
 void AccountRoutes::SendCode(const Account& account, CodePurpose purpose, const std::string& to) {
     auto now = clock_();
     std::string code = Credentials::NewCode();
-    store_.StoreCode(account.id, purpose, credentials_.HashCode(code), purpose == CodePurpose::EmailChange ? to : "",
+    store_.StoreCode(account.id, purpose, credentials_.HashCode(code),
+                     purpose == CodePurpose::EmailChange ? to : "",
                      now + config_.codeLifetimeSeconds, config_.codeAttempts);
     const char* subject = "Your Tidewander activation code";
     const char* intent = "activate your account";
@@ -358,10 +378,17 @@ void AccountRoutes::SendCode(const Account& account, CodePurpose purpose, const 
 
 bool AccountRoutes::AcceptCode(CodeCheck check, FormErrors& form, httplib::Response& res) {
     switch (check) {
-        case CodeCheck::Accepted: return true;
-        case CodeCheck::Wrong: form.Add("code", "This code is not valid."); break;
-        case CodeCheck::Expired: form.Add("code", "This code has expired. Please request a new one."); break;
-        case CodeCheck::Missing: form.Add("code", "No code is waiting for this account. Please request a new one."); break;
+        case CodeCheck::Accepted:
+            return true;
+        case CodeCheck::Wrong:
+            form.Add("code", "This code is not valid.");
+            break;
+        case CodeCheck::Expired:
+            form.Add("code", "This code has expired. Please request a new one.");
+            break;
+        case CodeCheck::Missing:
+            form.Add("code", "No code is waiting for this account. Please request a new one.");
+            break;
     }
     Refused(form, res);
     return false;

@@ -22,8 +22,8 @@ class AccountRoutes {
 public:
     using Clock = std::function<std::int64_t()>;
 
-    AccountRoutes(const ServerConfig& config, Clock clock, AccountStore& store, Credentials& credentials,
-                  AccessKeys& keys, MailOutbox& outbox);
+    AccountRoutes(const ServerConfig& config, Clock clock, AccountStore& store,
+                  Credentials& credentials, AccessKeys& keys, MailOutbox& outbox);
 
     void Register(httplib::Server& server);
 
@@ -40,11 +40,13 @@ private:
     void PatchUser(const httplib::Request& req, httplib::Response& res);
 
     void ChangeProfile(const httplib::Request& req, httplib::Response& res, const Account& account);
-    void ChangePassword(const httplib::Request& req, httplib::Response& res, const Account& account);
+    void ChangePassword(const httplib::Request& req, httplib::Response& res,
+                        const Account& account);
 
     // The signed-in account of the request, or a 403 answer.
     std::optional<Account> Authenticate(const httplib::Request& req, httplib::Response& res);
-    // Counts one attempt against the client address and the account; a 429 answer past either limit.
+    // Counts one attempt against the client address and the account; a 429 answer past either
+    // limit.
     bool WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount, const httplib::Request& req,
                       const std::string& email, httplib::Response& res);
     void SendCode(const Account& account, CodePurpose purpose, const std::string& to);

@@ -26,9 +26,12 @@ CREATE TABLE IF NOT EXISTS codes (
   PRIMARY KEY (account_id, purpose));
 )";
 
-const char* kAccountColumns = "SELECT id, name, email, password_hash, birth_date, activated FROM accounts ";
+const char* kAccountColumns =
+    "SELECT id, name, email, password_hash, birth_date, activated FROM accounts ";
 
-std::int64_t PurposeValue(CodePurpose purpose) { return static_cast<std::int64_t>(purpose); }
+std::int64_t PurposeValue(CodePurpose purpose) {
+    return static_cast<std::int64_t>(purpose);
+}
 }  // namespace
 
 AccountStore::AccountStore(const std::filesystem::path& databaseFile) : db_(databaseFile) {
@@ -38,21 +41,31 @@ AccountStore::AccountStore(const std::filesystem::path& databaseFile) : db_(data
 std::optional<std::int64_t> AccountStore::CreateAccount(const Account& account, std::int64_t now) {
     std::lock_guard lock(mutex_);
     auto insert = db_.Prepare(
-        "INSERT OR IGNORE INTO accounts (name, email, password_hash, birth_date, activated, created_at) "
+        "INSERT OR IGNORE INTO accounts (name, email, password_hash, birth_date, activated, "
+        "created_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    insert.Bind(account.name).Bind(account.email).Bind(account.passwordHash).Bind(account.birthDate)
-        .Bind(std::int64_t{account.activated}).Bind(now).Run();
+    insert.Bind(account.name)
+        .Bind(account.email)
+        .Bind(account.passwordHash)
+        .Bind(account.birthDate)
+        .Bind(std::int64_t{account.activated})
+        .Bind(now)
+        .Run();
     if (db_.ChangedRows() == 0) return std::nullopt;
     return db_.LastInsertId();
 }
 
-std::optional<Account> AccountStore::FindAccount(const char* where, const std::string& key, std::int64_t id) {
+std::optional<Account> AccountStore::FindAccount(const char* where, const std::string& key,
+                                                 std::int64_t id) {
     std::lock_guard lock(mutex_);
     auto query = db_.Prepare(std::string(kAccountColumns) + where);
-    if (key.empty()) query.Bind(id); else query.Bind(key);
+    if (key.empty())
+        query.Bind(id);
+    else
+        query.Bind(key);
     if (!query.Step()) return std::nullopt;
-    return Account{query.Integer(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4),
-                   query.Integer(5) != 0};
+    return Account{query.Integer(0), query.Text(1), query.Text(2),
+                   query.Text(3),    query.Text(4), query.Integer(5) != 0};
 }
 
 std::optional<Account> AccountStore::FindByEmail(const std::string& email) {
@@ -60,7 +73,9 @@ std::optional<Account> AccountStore::FindByEmail(const std::string& email) {
     return FindAccount("WHERE email = ?1", email, 0);
 }
 
-std::optional<Account> AccountStore::FindById(std::int64_t id) { return FindAccount("WHERE id = ?1", {}, id); }
+std::optional<Account> AccountStore::FindById(std::int64_t id) {
+    return FindAccount("WHERE id = ?1", {}, id);
+}
 
 void AccountStore::SetActivated(std::int64_t id) {
     std::lock_guard lock(mutex_);
@@ -85,13 +100,18 @@ void AccountStore::SetPasswordHash(std::int64_t id, const std::string& hash) {
     db_.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2").Bind(hash).Bind(id).Run();
 }
 
-void AccountStore::StoreToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t expiresAt) {
+void AccountStore::StoreToken(const std::string& tokenHash, std::int64_t accountId,
+                              std::int64_t expiresAt) {
     std::lock_guard lock(mutex_);
     db_.Prepare("INSERT INTO tokens (hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
-        .BindBlob(tokenHash).Bind(accountId).Bind(expiresAt).Run();
+        .BindBlob(tokenHash)
+        .Bind(accountId)
+        .Bind(expiresAt)
+        .Run();
 }
 
-std::optional<std::int64_t> AccountStore::AccountForToken(const std::string& tokenHash, std::int64_t now) {
+std::optional<std::int64_t> AccountStore::AccountForToken(const std::string& tokenHash,
+                                                          std::int64_t now) {
     std::lock_guard lock(mutex_);
     auto query = db_.Prepare("SELECT account_id, expires_at FROM tokens WHERE hash = ?1");
     if (!query.BindBlob(tokenHash).Step()) return std::nullopt;
@@ -104,27 +124,41 @@ std::optional<std::int64_t> AccountStore::AccountForToken(const std::string& tok
 
 void AccountStore::RevokeTokens(std::int64_t accountId, const std::string& keptHash) {
     std::lock_guard lock(mutex_);
-    db_.Prepare("DELETE FROM tokens WHERE account_id = ?1 AND hash <> ?2").Bind(accountId).BindBlob(keptHash).Run();
+    db_.Prepare("DELETE FROM tokens WHERE account_id = ?1 AND hash <> ?2")
+        .Bind(accountId)
+        .BindBlob(keptHash)
+        .Run();
 }
 
-void AccountStore::StoreCode(std::int64_t accountId, CodePurpose purpose, const std::string& codeHash,
-                             const std::string& newEmail, std::int64_t expiresAt, int attempts) {
+void AccountStore::StoreCode(std::int64_t accountId, CodePurpose purpose,
+                             const std::string& codeHash, const std::string& newEmail,
+                             std::int64_t expiresAt, int attempts) {
     std::lock_guard lock(mutex_);
     db_.Prepare(
-           "INSERT OR REPLACE INTO codes (account_id, purpose, code_hash, new_email, expires_at, attempts_left) "
+           "INSERT OR REPLACE INTO codes (account_id, purpose, code_hash, new_email, expires_at, "
+           "attempts_left) "
            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-        .Bind(accountId).Bind(PurposeValue(purpose)).BindBlob(codeHash).Bind(newEmail).Bind(expiresAt)
-        .Bind(std::int64_t{attempts}).Run();
+        .Bind(accountId)
+        .Bind(PurposeValue(purpose))
+        .BindBlob(codeHash)
+        .Bind(newEmail)
+        .Bind(expiresAt)
+        .Bind(std::int64_t{attempts})
+        .Run();
 }
 
-CodeCheck AccountStore::CheckCode(std::int64_t accountId, CodePurpose purpose, const std::string& codeHash,
-                                  std::int64_t now) {
+CodeCheck AccountStore::CheckCode(std::int64_t accountId, CodePurpose purpose,
+                                  const std::string& codeHash, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto query = db_.Prepare("SELECT code_hash, expires_at, attempts_left FROM codes WHERE account_id = ?1 AND purpose = ?2");
+    auto query = db_.Prepare(
+        "SELECT code_hash, expires_at, attempts_left FROM codes WHERE account_id = ?1 AND purpose "
+        "= ?2");
     if (!query.Bind(accountId).Bind(PurposeValue(purpose)).Step()) return CodeCheck::Missing;
     auto remove = [&] {
         db_.Prepare("DELETE FROM codes WHERE account_id = ?1 AND purpose = ?2")
-            .Bind(accountId).Bind(PurposeValue(purpose)).Run();
+            .Bind(accountId)
+            .Bind(PurposeValue(purpose))
+            .Run();
     };
     if (query.Integer(1) <= now) {
         remove();
@@ -137,17 +171,24 @@ CodeCheck AccountStore::CheckCode(std::int64_t accountId, CodePurpose purpose, c
     if (query.Integer(2) <= 1) {
         remove();
     } else {
-        db_.Prepare("UPDATE codes SET attempts_left = attempts_left - 1 WHERE account_id = ?1 AND purpose = ?2")
-            .Bind(accountId).Bind(PurposeValue(purpose)).Run();
+        db_.Prepare(
+               "UPDATE codes SET attempts_left = attempts_left - 1 WHERE account_id = ?1 AND "
+               "purpose = ?2")
+            .Bind(accountId)
+            .Bind(PurposeValue(purpose))
+            .Run();
     }
     return CodeCheck::Wrong;
 }
 
-std::optional<std::pair<std::int64_t, std::string>> AccountStore::FindPendingEmailChange(const std::string& newEmail) {
+std::optional<std::pair<std::int64_t, std::string>> AccountStore::FindPendingEmailChange(
+    const std::string& newEmail) {
     if (newEmail.empty()) return std::nullopt;
     std::lock_guard lock(mutex_);
-    auto query = db_.Prepare("SELECT account_id, new_email FROM codes WHERE purpose = ?1 AND new_email = ?2");
-    if (!query.Bind(PurposeValue(CodePurpose::EmailChange)).Bind(newEmail).Step()) return std::nullopt;
+    auto query = db_.Prepare(
+        "SELECT account_id, new_email FROM codes WHERE purpose = ?1 AND new_email = ?2");
+    if (!query.Bind(PurposeValue(CodePurpose::EmailChange)).Bind(newEmail).Step())
+        return std::nullopt;
     return std::pair{query.Integer(0), query.Text(1)};
 }
 

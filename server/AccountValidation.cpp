@@ -38,7 +38,8 @@ bool IsAddressCharacter(unsigned char c) {
 
 std::optional<std::string> CheckName(const std::string& name) {
     if (name.find_first_not_of(' ') == std::string::npos) return "Please enter your name.";
-    if (CountCharacters(name) > kMaxNameCharacters) return "The name must be at most 100 characters long.";
+    if (CountCharacters(name) > kMaxNameCharacters)
+        return "The name must be at most 100 characters long.";
     if (HasControlCharacter(name)) return "The name contains characters that are not allowed.";
     return std::nullopt;
 }
@@ -51,8 +52,8 @@ std::optional<std::string> CheckEmail(const std::string& email) {
     std::string_view domain = std::string_view(email).substr(at + 1);
     for (unsigned char c : local)
         if (!IsAddressCharacter(c)) return message;
-    if (domain.find('.') == std::string_view::npos || domain.front() == '.' || domain.back() == '.' ||
-        domain.find("..") != std::string_view::npos)
+    if (domain.find('.') == std::string_view::npos || domain.front() == '.' ||
+        domain.back() == '.' || domain.find("..") != std::string_view::npos)
         return message;
     for (unsigned char c : domain)
         if (!IsAddressCharacter(c)) return message;
@@ -60,7 +61,8 @@ std::optional<std::string> CheckEmail(const std::string& email) {
 }
 
 std::optional<std::string> CheckPassword(const std::string& password) {
-    if (CountCharacters(password) < kMinPasswordCharacters) return "The password must be at least 8 characters long.";
+    if (CountCharacters(password) < kMinPasswordCharacters)
+        return "The password must be at least 8 characters long.";
     if (password.size() > kMaxPasswordBytes) return "The password is too long.";
     return std::nullopt;
 }
@@ -68,7 +70,8 @@ std::optional<std::string> CheckPassword(const std::string& password) {
 std::optional<std::string> CheckBirthDate(const std::string& birthDate, std::int64_t now) {
     using namespace std::chrono;
     if (birthDate.size() != 8 || !AllDigits(birthDate)) return "Please enter a valid birth date.";
-    year_month_day date{year(std::stoi(birthDate.substr(0, 4))), month(std::stoul(birthDate.substr(4, 2))),
+    year_month_day date{year(std::stoi(birthDate.substr(0, 4))),
+                        month(std::stoul(birthDate.substr(4, 2))),
                         day(std::stoul(birthDate.substr(6, 2)))};
     if (!date.ok() || date.year() < year(1900)) return "Please enter a valid birth date.";
     sys_days today = floor<days>(sys_seconds(seconds(now)));

@@ -11,10 +11,12 @@ std::optional<std::vector<long>> Parse(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t dot = text.find('.', start);
-        std::string_view piece = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view piece = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         long value = 0;
         auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size())
+            return std::nullopt;
         parts.push_back(value);
         if (dot == std::string_view::npos) return parts;
         start = dot + 1;

@@ -19,7 +19,8 @@ constexpr const char* kMediaPrefix = "/media/";
 std::optional<std::int64_t> PositiveInteger(const std::string& text) {
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
     return value;
 }
 
@@ -34,8 +35,8 @@ std::string ParentOf(const std::string& name) {
 }
 }  // namespace
 
-ContentRoutes::ContentRoutes(std::filesystem::path mediaFolder, std::int64_t maxLifetimeSeconds, Clock clock,
-                             const UrlSigner& signer, AccessKeys& keys)
+ContentRoutes::ContentRoutes(std::filesystem::path mediaFolder, std::int64_t maxLifetimeSeconds,
+                             Clock clock, const UrlSigner& signer, AccessKeys& keys)
     : mediaFolder_(std::move(mediaFolder)),
       maxLifetimeSeconds_(maxLifetimeSeconds),
       clock_(std::move(clock)),
@@ -43,14 +44,18 @@ ContentRoutes::ContentRoutes(std::filesystem::path mediaFolder, std::int64_t max
       keys_(keys) {}
 
 void ContentRoutes::Register(httplib::Server& server) {
-    server.Get(R"(/cdn/mobile-content/(.*))",
-               [this](const httplib::Request& req, httplib::Response& res) { SignAddress(req, res); });
-    server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { ServeMedia(req, res); });
+    server.Get(
+        R"(/cdn/mobile-content/(.*))",
+        [this](const httplib::Request& req, httplib::Response& res) { SignAddress(req, res); });
+    server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        ServeMedia(req, res);
+    });
 }
 
 std::string ContentRoutes::SignedPath(const std::string& name, std::int64_t expiresAt) const {
     std::string path = kMediaPrefix + name;
-    return fmt::format("{}?expires={}&signature={}", path, expiresAt, signer_.Sign(path, expiresAt));
+    return fmt::format("{}?expires={}&signature={}", path, expiresAt,
+                       signer_.Sign(path, expiresAt));
 }
 
 void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& res) {
@@ -63,16 +68,19 @@ void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& 
     if (!MediaNames::IsSafe(name)) form.Add("file", "This file name is not allowed.");
     auto lifetime = PositiveInteger(req.get_param_value("expiry"));
     if (!lifetime || *lifetime > maxLifetimeSeconds_)
-        form.Add("expiry", fmt::format("The expiry must be a whole number of seconds from 1 to {}.", maxLifetimeSeconds_));
+        form.Add("expiry", fmt::format("The expiry must be a whole number of seconds from 1 to {}.",
+                                       maxLifetimeSeconds_));
     if (!form.Empty()) return JsonAnswer::Send(res, 400, form.ToJson());
-    if (!IsRegularFile(mediaFolder_ / name)) return JsonAnswer::Error(res, 404, "No such media file.");
+    if (!IsRegularFile(mediaFolder_ / name))
+        return JsonAnswer::Error(res, 404, "No such media file.");
 
     JsonAnswer::Send(res, 200, {{"url", baseUrl_ + SignedPath(name, now + *lifetime)}});
 }
 
 void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& res) {
     std::string name = req.matches[1];
-    if (!MediaNames::IsSafe(name)) return JsonAnswer::Error(res, 400, "This file name is not allowed.");
+    if (!MediaNames::IsSafe(name))
+        return JsonAnswer::Error(res, 400, "This file name is not allowed.");
     auto expiresAt = PositiveInteger(req.get_param_value("expires"));
     if (!expiresAt || *expiresAt <= clock_() ||
         !signer_.Verify(kMediaPrefix + name, *expiresAt, req.get_param_value("signature")))
@@ -83,7 +91,8 @@ void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& r
     ServeFile(req, file, name, res);
 }
 
-void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresAt, httplib::Response& res) {
+void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresAt,
+                                  httplib::Response& res) {
     std::ifstream in(mediaFolder_ / name);
     std::string folder = ParentOf(name);
     // Addresses in a playlist are relative to it; absolute ones pass unchanged, and names
@@ -115,8 +124,8 @@ void ContentRoutes::ServePlaylist(const std::string& name, std::int64_t expiresA
     res.set_content(out.str(), MediaNames::ContentType(name).c_str());
 }
 
-void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem::path& file, const std::string& name,
-                              httplib::Response& res) {
+void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem::path& file,
+                              const std::string& name, httplib::Response& res) {
     auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
     std::error_code error;
     auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, error));
@@ -127,7 +136,8 @@ void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem
     std::int64_t last = size - 1;
     httplib::Ranges ranges;
     std::string range = req.get_header_value("Range");
-    if (!range.empty() && httplib::detail::parse_range_header(range, ranges) && ranges.size() == 1) {
+    if (!range.empty() && httplib::detail::parse_range_header(range, ranges) &&
+        ranges.size() == 1) {
         auto [from, to] = ranges.front();
         if (from == -1) {
             first = std::max<std::int64_t>(0, size - to);

@@ -32,8 +32,8 @@ private:
     void SignAddress(const httplib::Request& req, httplib::Response& res);
     void ServeMedia(const httplib::Request& req, httplib::Response& res);
     void ServePlaylist(const std::string& name, std::int64_t expiresAt, httplib::Response& res);
-    void ServeFile(const httplib::Request& req, const std::filesystem::path& file, const std::string& name,
-                   httplib::Response& res);
+    void ServeFile(const httplib::Request& req, const std::filesystem::path& file,
+                   const std::string& name, httplib::Response& res);
 
     std::filesystem::path mediaFolder_;
     std::int64_t maxLifetimeSeconds_;

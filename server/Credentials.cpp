@@ -38,12 +38,15 @@ std::string Credentials::HashToken(std::string_view token) {
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
-std::string Credentials::NewCode() { return fmt::format("{:06}", randombytes_uniform(1000000)); }
+std::string Credentials::NewCode() {
+    return fmt::format("{:06}", randombytes_uniform(1000000));
+}
 
 std::string Credentials::HashCode(std::string_view code) const {
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(code.data()), code.size(),
-                       reinterpret_cast<const unsigned char*>(codeKey_.data()), codeKey_.size());
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(code.data()),
+                       code.size(), reinterpret_cast<const unsigned char*>(codeKey_.data()),
+                       codeKey_.size());
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 

@@ -5,7 +5,8 @@ namespace tidewander::server::JsonAnswer {
 void Send(httplib::Response& res, int status, const engine::Json& body) {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(-1, ' ', false, engine::Json::error_handler_t::replace), "application/json");
+    res.set_content(body.dump(-1, ' ', false, engine::Json::error_handler_t::replace),
+                    "application/json");
 }
 
 void Error(httplib::Response& res, int status, const std::string& message) {

@@ -19,8 +19,8 @@ MailOutbox::MailOutbox(std::filesystem::path folder, std::string from, SmtpRelay
     std::filesystem::create_directories(folder_);
 }
 
-std::filesystem::path MailOutbox::Send(const std::string& to, const std::string& subject, const std::string& body,
-                                       std::int64_t now) {
+std::filesystem::path MailOutbox::Send(const std::string& to, const std::string& subject,
+                                       const std::string& body, std::int64_t now) {
     int number = ++sequence_;
     std::time_t seconds = static_cast<std::time_t>(now);
     std::tm utc{};

@@ -17,8 +17,8 @@ public:
     MailOutbox(std::filesystem::path folder, std::string from, SmtpRelay* relay);
 
     // `to` must already be a validated address (no line breaks). Returns the file written.
-    std::filesystem::path Send(const std::string& to, const std::string& subject, const std::string& body,
-                               std::int64_t now);
+    std::filesystem::path Send(const std::string& to, const std::string& subject,
+                               const std::string& body, std::int64_t now);
 
     const std::filesystem::path& Folder() const { return folder_; }
 

@@ -7,17 +7,19 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 bool IsSafeCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 }  // namespace
 
 bool IsSafe(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name.find("..") != std::string_view::npos) return false;
+    if (name.empty() || name.size() > 255 || name.find("..") != std::string_view::npos)
+        return false;
     size_t start = 0;
     for (;;) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part.front() == '.') return false;
         for (char c : part)
             if (!IsSafeCharacter(c)) return false;
@@ -37,6 +39,8 @@ std::string ContentType(std::string_view name) {
     return "application/octet-stream";
 }
 
-bool IsPlaylist(std::string_view name) { return EndsWith(name, ".m3u8"); }
+bool IsPlaylist(std::string_view name) {
+    return EndsWith(name, ".m3u8");
+}
 
 }  // namespace tidewander::server::MediaNames

@@ -53,18 +53,45 @@ bool WriteSample(const Sample& sample, const std::filesystem::path& folder) {
     std::filesystem::path playlist = folder / (std::string(sample.base) + ".m3u8");
     if (!std::filesystem::exists(mp4)) {
         std::filesystem::path partial = folder / (std::string(sample.base) + ".part.mp4");
-        std::string source = std::string(sample.pattern) + "=size=" + sample.size + ":rate=24:duration=4";
-        if (!Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-f", "lavfi",
-                  "-i", "sine=frequency=440:duration=4", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
-                  "yuv420p", "-g", "24", "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart",
+        std::string source =
+            std::string(sample.pattern) + "=size=" + sample.size + ":rate=24:duration=4";
+        if (!Run({"ffmpeg",
+                  "-nostdin",
+                  "-y",
+                  "-loglevel",
+                  "error",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  source,
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "sine=frequency=440:duration=4",
+                  "-c:v",
+                  "libx264",
+                  "-preset",
+                  "veryfast",
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-g",
+                  "24",
+                  "-c:a",
+                  "aac",
+                  "-b:a",
+                  "64k",
+                  "-shortest",
+                  "-movflags",
+                  "+faststart",
                   partial.string()}))
             return false;
         std::filesystem::rename(partial, mp4);
     }
     if (!std::filesystem::exists(playlist)) {
         std::string segments = (folder / (std::string(sample.base) + "_%03d.ts")).string();
-        if (!Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", mp4.string(), "-c", "copy", "-f", "hls",
-                  "-hls_time", "1", "-hls_list_size", "0", "-hls_segment_filename", segments, playlist.string()}))
+        if (!Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", mp4.string(), "-c",
+                  "copy", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0",
+                  "-hls_segment_filename", segments, playlist.string()}))
             return false;
     }
     return true;

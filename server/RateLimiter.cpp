@@ -2,13 +2,16 @@
 
 namespace tidewander::server {
 
-RateLimiter::RateLimiter(int limit, std::int64_t windowSeconds) : limit_(limit), windowSeconds_(windowSeconds) {}
+RateLimiter::RateLimiter(int limit, std::int64_t windowSeconds)
+    : limit_(limit), windowSeconds_(windowSeconds) {}
 
 bool RateLimiter::Allow(const std::string& key, std::int64_t now) {
     std::lock_guard lock(mutex_);
     // Drop finished windows now and then so that the table stays small.
     if (now - lastSweep_ >= windowSeconds_) {
-        std::erase_if(windows_, [&](const auto& entry) { return now - entry.second.start >= windowSeconds_; });
+        std::erase_if(windows_, [&](const auto& entry) {
+            return now - entry.second.start >= windowSeconds_;
+        });
         lastSweep_ = now;
     }
     Window& window = windows_[key];

@@ -1,13 +1,24 @@
 #include "server/ServerConfig.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace tidewander::server {
 
+std::string DefaultDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return (std::filesystem::path(xdg) / "tidewander-server").string();
+    if (home && *home)
+        return (std::filesystem::path(home) / ".local/share/tidewander-server").string();
+    return "tidewander-server-data";
+}
+
 std::filesystem::path ServerConfig::MediaFolder() const {
-    return mediaFolder.empty() ? std::filesystem::path(dataFolder) / "media" : std::filesystem::path(mediaFolder);
+    return mediaFolder.empty() ? std::filesystem::path(dataFolder) / "media"
+                               : std::filesystem::path(mediaFolder);
 }
 
 std::filesystem::path ServerConfig::SigningKeyFile() const {
@@ -15,9 +26,13 @@ std::filesystem::path ServerConfig::SigningKeyFile() const {
                                   : std::filesystem::path(signingKeyFile);
 }
 
-std::filesystem::path ServerConfig::OutboxFolder() const { return std::filesystem::path(dataFolder) / "outbox"; }
+std::filesystem::path ServerConfig::OutboxFolder() const {
+    return std::filesystem::path(dataFolder) / "outbox";
+}
 
-std::filesystem::path ServerConfig::DatabaseFile() const { return std::filesystem::path(dataFolder) / "accounts.db"; }
+std::filesystem::path ServerConfig::DatabaseFile() const {
+    return std::filesystem::path(dataFolder) / "accounts.db";
+}
 
 ServerConfig ServerConfig::FromFile(const std::filesystem::path& file) {
     std::ifstream in(file);

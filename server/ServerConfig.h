@@ -9,10 +9,13 @@
 
 namespace tidewander::server {
 
+// $XDG_DATA_HOME/tidewander-server, else ~/.local/share/tidewander-server.
+std::string DefaultDataFolder();
+
 struct ServerConfig {
     std::string address = "127.0.0.1";
     int port = 8750;  // 0 picks a free port
-    std::string dataFolder = "tidewander-server-data";
+    std::string dataFolder = DefaultDataFolder();
     std::string mediaFolder;     // empty: "media" inside the data folder
     std::string signingKeyFile;  // empty: "signing.key" inside the data folder
     std::string publicUrl;       // base of signed addresses; empty: http://address:port
@@ -51,10 +54,10 @@ struct ServerConfig {
     static ServerConfig FromFile(const std::filesystem::path& file);
 };
 
-TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl, workerThreads,
-          minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds, maxAddressLifetimeSeconds,
-          rateWindowSeconds, loginAttemptsPerAddress, loginAttemptsPerAccount, codeAttemptsPerAddress,
-          codeAttemptsPerAccount, passwordOpsLimit, passwordMemLimit, smtpUrl, mailFrom, demoName, demoEmail,
-          demoPassword)
+TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl,
+          workerThreads, minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds,
+          maxAddressLifetimeSeconds, rateWindowSeconds, loginAttemptsPerAddress,
+          loginAttemptsPerAccount, codeAttemptsPerAddress, codeAttemptsPerAccount, passwordOpsLimit,
+          passwordMemLimit, smtpUrl, mailFrom, demoName, demoEmail, demoPassword)
 
 }  // namespace tidewander::server

@@ -22,7 +22,9 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
     return length;
 }
 
-std::string Bracketed(const std::string& address) { return "<" + address + ">"; }
+std::string Bracketed(const std::string& address) {
+    return "<" + address + ">";
+}
 }  // namespace
 
 SmtpRelay::SmtpRelay(std::string url) : url_(std::move(url)), worker_([this] { Run(); }) {}

@@ -15,7 +15,8 @@ SqliteDatabase::Statement::~Statement() {
 }
 
 SqliteDatabase::Statement& SqliteDatabase::Statement::Bind(std::string_view text) {
-    sqlite3_bind_text(statement_, nextIndex_++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement_, nextIndex_++, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
     return *this;
 }
 
@@ -25,7 +26,8 @@ SqliteDatabase::Statement& SqliteDatabase::Statement::Bind(std::int64_t number) 
 }
 
 SqliteDatabase::Statement& SqliteDatabase::Statement::BindBlob(std::string_view bytes) {
-    sqlite3_bind_blob(statement_, nextIndex_++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(statement_, nextIndex_++, bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
     return *this;
 }
 
@@ -62,7 +64,8 @@ bool SqliteDatabase::Statement::IsNull(int column) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -79,8 +82,8 @@ SqliteDatabase::~SqliteDatabase() {
 
 SqliteDatabase::Statement SqliteDatabase::Prepare(const std::string& sql) {
     sqlite3_stmt*& statement = prepared_[sql];
-    if (!statement &&
-        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    if (!statement && sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement,
+                                         nullptr) != SQLITE_OK) {
         prepared_.erase(sql);
         Fail(db_, "prepare");
     }

@@ -14,6 +14,7 @@
 #include "server/UrlSigner.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <fmt/format.h>
 
@@ -27,7 +28,9 @@ constexpr const char* kAgentHeader = "X-Vantorel-Agent";
 constexpr const char* kVersionHeader = "X-Vantorel-Version";
 constexpr size_t kMaxBodyBytes = 64 * 1024;
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 bool IsApiPath(const std::string& path) {
     return StartsWith(path, "/auth/") || path == "/user" || StartsWith(path, "/cdn/");
@@ -36,18 +39,26 @@ bool IsApiPath(const std::string& path) {
 // Bodies for the answers that the HTTP layer itself gives.
 const char* StatusMessage(int status) {
     switch (status) {
-        case 400: return "Bad request.";
-        case 404: return "Not found.";
-        case 405: return "Method not allowed.";
-        case 413: return "The request body is larger than 64 KiB.";
-        case 414: return "The request address is too long.";
-        case 416: return "The requested range is not available.";
-        default: return "The request could not be handled.";
+        case 400:
+            return "Bad request.";
+        case 404:
+            return "Not found.";
+        case 405:
+            return "Method not allowed.";
+        case 413:
+            return "The request body is larger than 64 KiB.";
+        case 414:
+            return "The request address is too long.";
+        case 416:
+            return "The requested range is not available.";
+        default:
+            return "The request could not be handled.";
     }
 }
 
 std::int64_t SystemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -87,7 +98,9 @@ struct StandInServer::Running {
 
 StandInServer::StandInServer(Clock clock) : clock_(clock ? std::move(clock) : Clock(SystemNow)) {}
 
-StandInServer::~StandInServer() { Stop(); }
+StandInServer::~StandInServer() {
+    Stop();
+}
 
 int StandInServer::Start(const ServerConfig& config) {
     if (running_) throw std::runtime_error("the stand-in server is already running");
@@ -96,12 +109,19 @@ int StandInServer::Start(const ServerConfig& config) {
     const ServerConfig& settings = running->config;
 
     int threads = std::max(1, settings.workerThreads);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
     http.set_payload_max_length(kMaxBodyBytes);
     // Players fetch many segments over one connection. Headers and body go out in separate
     // writes, which Nagle's algorithm would hold back for the peer's delayed acknowledgement.
     http.set_keep_alive_max_count(100);
     http.set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, which lets a second server share a busy port.
+    http.set_socket_options([](int socket) {
+        int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
 
     // Version and forced-upgrade checks come before routing, so they hold for every API path.
     http.set_pre_routing_handler([&settings](const httplib::Request& req, httplib::Response& res) {
@@ -110,39 +130,46 @@ int StandInServer::Start(const ServerConfig& config) {
         // request object is the server's own non-const one.
         const_cast<httplib::Request&>(req).ranges.clear();
         if (!IsApiPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
-        bool outdated = AppVersion::IsBelow(req.get_header_value(kVersionHeader), settings.minimumAppVersion);
+        bool outdated =
+            AppVersion::IsBelow(req.get_header_value(kVersionHeader), settings.minimumAppVersion);
         bool forced = StartsWith(req.path, "/cdn/") && req.get_param_value("gone") == "1";
         if (!outdated && !forced) return httplib::Server::HandlerResponse::Unhandled;
         JsonAnswer::Error(res, 410, "Please update the app to continue.");
         return httplib::Server::HandlerResponse::Handled;
     });
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        JsonAnswer::Error(res, res.status, StatusMessage(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            engine::Log::Error("{} {} failed: {}", req.method, req.path, e.what());
-        } catch (...) {
-            engine::Log::Error("{} {} failed", req.method, req.path);
-        }
-        JsonAnswer::Error(res, 500, "Something went wrong on the server.");
-    });
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            JsonAnswer::Error(res, res.status, StatusMessage(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                engine::Log::Error("{} {} failed: {}", req.method, req.path, e.what());
+            } catch (...) {
+                engine::Log::Error("{} {} failed", req.method, req.path);
+            }
+            JsonAnswer::Error(res, 500, "Something went wrong on the server.");
+        });
     // The key header is never logged, and neither is the query (it holds signatures).
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        engine::Log::Info("{} {} {} from {} agent=\"{}\" version=\"{}\"", req.method, req.path, res.status,
-                          req.remote_addr, req.get_header_value(kAgentHeader), req.get_header_value(kVersionHeader));
+        engine::Log::Info("{} {} {} from {} agent=\"{}\" version=\"{}\"", req.method, req.path,
+                          res.status, req.remote_addr, req.get_header_value(kAgentHeader),
+                          req.get_header_value(kVersionHeader));
     });
 
     running->accounts.Register(http);
     running->content.Register(http);
 
-    int port = settings.port == 0 ? http.bind_to_any_port(settings.address)
-                                  : (http.bind_to_port(settings.address, settings.port) ? settings.port : -1);
-    if (port <= 0) throw std::runtime_error(fmt::format("cannot listen on {}:{}", settings.address, settings.port));
+    int port = settings.port == 0
+                   ? http.bind_to_any_port(settings.address)
+                   : (http.bind_to_port(settings.address, settings.port) ? settings.port : -1);
+    if (port <= 0)
+        throw std::runtime_error(
+            fmt::format("cannot listen on {}:{}", settings.address, settings.port));
     running->port = port;
     running->baseUrl = fmt::format("http://{}:{}", settings.address, port);
     running->content.SetBaseUrl(settings.publicUrl.empty() ? running->baseUrl : settings.publicUrl);
@@ -161,11 +188,17 @@ void StandInServer::Stop() {
     running_.reset();
 }
 
-bool StandInServer::IsRunning() const { return running_ != nullptr; }
+bool StandInServer::IsRunning() const {
+    return running_ != nullptr;
+}
 
-int StandInServer::Port() const { return running_ ? running_->port : 0; }
+int StandInServer::Port() const {
+    return running_ ? running_->port : 0;
+}
 
-std::string StandInServer::BaseUrl() const { return running_ ? running_->baseUrl : std::string(); }
+std::string StandInServer::BaseUrl() const {
+    return running_ ? running_->baseUrl : std::string();
+}
 
 std::filesystem::path StandInServer::OutboxFolder() const {
     return running_ ? running_->outbox.Folder() : std::filesystem::path();
@@ -179,7 +212,9 @@ bool StandInServer::Seed() {
     if (!running_) throw std::runtime_error("start the stand-in server before seeding it");
     const ServerConfig& c = running_->config;
     if (!running_->store.FindByEmail(c.demoEmail)) {
-        Account demo{0, c.demoName, c.demoEmail, running_->credentials.HashPassword(c.demoPassword), "20000101", true};
+        Account demo{0,           c.demoName,
+                     c.demoEmail, running_->credentials.HashPassword(c.demoPassword),
+                     "20000101",  true};
         running_->store.CreateAccount(demo, clock_());
         engine::Log::Info("demo account {} created", c.demoEmail);
     }

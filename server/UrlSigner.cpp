@@ -37,31 +37,36 @@ std::string UrlSigner::LoadOrCreateKey(const std::filesystem::path& file) {
     }
     std::ifstream in(file, std::ios::binary);
     std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read the signing key " + file.string());
-    if (key.size() != kKeyBytes) throw std::runtime_error("the signing key " + file.string() + " is not 32 bytes");
+    if (!in.good() && !in.eof())
+        throw std::runtime_error("cannot read the signing key " + file.string());
+    if (key.size() != kKeyBytes)
+        throw std::runtime_error("the signing key " + file.string() + " is not 32 bytes");
     return key;
 }
 
 std::string UrlSigner::Sign(std::string_view path, std::int64_t expiresAt) const {
     std::string message = SignedMessage(path, expiresAt);
     unsigned char mac[crypto_auth_hmacsha256_BYTES];
-    crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                           reinterpret_cast<const unsigned char*>(key_.data()));
+    crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()),
+                           message.size(), reinterpret_cast<const unsigned char*>(key_.data()));
     char hex[sizeof mac * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
     return hex;
 }
 
-bool UrlSigner::Verify(std::string_view path, std::int64_t expiresAt, std::string_view signature) const {
+bool UrlSigner::Verify(std::string_view path, std::int64_t expiresAt,
+                       std::string_view signature) const {
     unsigned char mac[crypto_auth_hmacsha256_BYTES];
     size_t length = 0;
     if (signature.size() != sizeof mac * 2) return false;
-    if (sodium_hex2bin(mac, sizeof mac, signature.data(), signature.size(), nullptr, &length, nullptr) != 0 ||
+    if (sodium_hex2bin(mac, sizeof mac, signature.data(), signature.size(), nullptr, &length,
+                       nullptr) != 0 ||
         length != sizeof mac)
         return false;
     std::string message = SignedMessage(path, expiresAt);
-    return crypto_auth_hmacsha256_verify(mac, reinterpret_cast<const unsigned char*>(message.data()),
-                                         message.size(), reinterpret_cast<const unsigned char*>(key_.data())) == 0;
+    return crypto_auth_hmacsha256_verify(
+               mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+               reinterpret_cast<const unsigned char*>(key_.data())) == 0;
 }
 
 }  // namespace tidewander::server

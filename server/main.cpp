@@ -25,14 +25,17 @@ int main(int argc, char** argv) {
     app.add_option("--min-version", minimumVersion, "lowest app version served (default 1.0.0)");
     app.add_option("--code-lifetime", codeLifetime, "seconds an e-mailed code stays valid");
     app.add_option("--token-lifetime", tokenLifetime, "seconds an access token stays valid");
-    app.add_option("--smtp", smtpUrl, "SMTP relay, e.g. smtp://127.0.0.1:25 (default: outbox only)");
-    app.add_option("--public-url", publicUrl, "base of signed media addresses (default http://address:port)");
+    app.add_option("--smtp", smtpUrl,
+                   "SMTP relay, e.g. smtp://127.0.0.1:25 (default: outbox only)");
+    app.add_option("--public-url", publicUrl,
+                   "base of signed media addresses (default http://address:port)");
     app.add_option("--threads", threads, "request worker threads");
     app.add_flag("--seed", seed, "create the demo account and the sample media, then serve");
     CLI11_PARSE(app, argc, argv);
 
     try {
-        ServerConfig config = configFile.empty() ? ServerConfig{} : ServerConfig::FromFile(configFile);
+        ServerConfig config =
+            configFile.empty() ? ServerConfig{} : ServerConfig::FromFile(configFile);
         if (!address.empty()) config.address = address;
         if (port >= 0) config.port = port;
         if (!dataFolder.empty()) config.dataFolder = dataFolder;

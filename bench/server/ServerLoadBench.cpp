@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <stdlib.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <regex>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -46,13 +46,18 @@ WrkResult RunWrk(const std::string& url, const std::string& headers) {
 
     WrkResult result;
     std::smatch m;
-    if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) result.requestsPerSecond = std::stod(m[1]);
+    if (std::regex_search(output, m, std::regex(R"(Requests/sec:\s+([0-9.]+))")))
+        result.requestsPerSecond = std::stod(m[1]);
     std::regex percentile(R"(\s+(50|75|90|99)%\s+([0-9.]+)(us|ms|s)\b)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), percentile); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), percentile);
+         it != std::sregex_iterator(); ++it)
         result.latencyMs[(*it)[1].str() + "%"] = Milliseconds(std::stod((*it)[2]), (*it)[3]);
-    if (std::regex_search(output, m, std::regex(R"(Non-2xx or 3xx responses:\s+([0-9]+))"))) result.failures += std::stod(m[1]);
-    if (std::regex_search(output, m,
-                          std::regex(R"(Socket errors: connect ([0-9]+), read ([0-9]+), write ([0-9]+), timeout ([0-9]+))")))
+    if (std::regex_search(output, m, std::regex(R"(Non-2xx or 3xx responses:\s+([0-9]+))")))
+        result.failures += std::stod(m[1]);
+    if (std::regex_search(
+            output, m,
+            std::regex(
+                R"(Socket errors: connect ([0-9]+), read ([0-9]+), write ([0-9]+), timeout ([0-9]+))")))
         for (int i = 1; i <= 4; ++i) result.failures += std::stod(m[i]);
     if (result.requestsPerSecond == 0) throw std::runtime_error("wrk gave no figures:\n" + output);
     return result;
@@ -82,14 +87,16 @@ std::string Fetch(const std::string& url, const std::string& body, const std::st
 
 std::string Member(const std::string& json, const std::string& name) {
     std::smatch m;
-    if (!std::regex_search(json, m, std::regex("\"" + name + "\":\"([^\"]*)\""))) throw std::runtime_error(json);
+    if (!std::regex_search(json, m, std::regex("\"" + name + "\":\"([^\"]*)\"")))
+        throw std::runtime_error(json);
     return m[1];
 }
 
 // One server for the whole run: the demo account signed in, a 1 KiB file for the baseline.
 struct Fixture {
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-server-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tw-server-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         ServerConfig config;
         config.port = 0;
@@ -99,13 +106,18 @@ struct Fixture {
         config.passwordMemLimit = 8192;
         server.Start(config);
         server.Seed();
-        std::ofstream(server.MediaFolder() / "floor.bin", std::ios::binary) << std::string(1024, 'x');
+        std::ofstream(server.MediaFolder() / "floor.bin", std::ios::binary)
+            << std::string(1024, 'x');
         key = Member(Fetch(server.BaseUrl() + "/auth/login",
-                           R"({"username":")" + config.demoEmail + R"(","password":")" + config.demoPassword + R"("})",
+                           R"({"username":")" + config.demoEmail + R"(","password":")" +
+                               config.demoPassword + R"("})",
                            ""),
                      "token");
-        headers = "-H 'X-Vantorel-Agent: marivelle' -H 'X-Vantorel-Version: 1.0.0' -H 'X-Vantorel-Key: " + key + "'";
-        floorUrl = Member(Fetch(server.BaseUrl() + "/cdn/mobile-content/floor.bin?expiry=3600", "", key), "url");
+        headers =
+            "-H 'X-Vantorel-Agent: marivelle' -H 'X-Vantorel-Version: 1.0.0' -H 'X-Vantorel-Key: " +
+            key + "'";
+        floorUrl = Member(
+            Fetch(server.BaseUrl() + "/cdn/mobile-content/floor.bin?expiry=3600", "", key), "url");
     }
     ~Fixture() {
         server.Stop();
@@ -127,9 +139,11 @@ double g_floorRequestsPerSecond = 0;
 void Report(benchmark::State& state, const WrkResult& result) {
     state.SetIterationTime(10.0);
     state.counters["req_per_s"] = result.requestsPerSecond;
-    for (const auto& [name, ms] : result.latencyMs) state.counters["p" + name.substr(0, 2) + "_ms"] = ms;
+    for (const auto& [name, ms] : result.latencyMs)
+        state.counters["p" + name.substr(0, 2) + "_ms"] = ms;
     state.counters["failed"] = result.failures;
-    if (g_floorRequestsPerSecond > 0) state.counters["x_floor"] = result.requestsPerSecond / g_floorRequestsPerSecond;
+    if (g_floorRequestsPerSecond > 0)
+        state.counters["x_floor"] = result.requestsPerSecond / g_floorRequestsPerSecond;
 }
 
 void BM_StaticFile_Baseline(benchmark::State& state) {
@@ -141,13 +155,15 @@ void BM_StaticFile_Baseline(benchmark::State& state) {
 }
 
 void BM_GetUser(benchmark::State& state) {
-    for (auto _ : state) Report(state, RunWrk(Shared().server.BaseUrl() + "/user", Shared().headers));
+    for (auto _ : state)
+        Report(state, RunWrk(Shared().server.BaseUrl() + "/user", Shared().headers));
 }
 
 void BM_SignedAddress(benchmark::State& state) {
     for (auto _ : state)
-        Report(state, RunWrk(Shared().server.BaseUrl() + "/cdn/mobile-content/Sample_360.m3u8?expiry=600",
-                             Shared().headers));
+        Report(state,
+               RunWrk(Shared().server.BaseUrl() + "/cdn/mobile-content/Sample_360.m3u8?expiry=600",
+                      Shared().headers));
 }
 
 }  // namespace

@@ -22,15 +22,19 @@ class AccountRoutesTest : public ServerTestFixture {};
 
 TEST_F(AccountRoutesTest, Login_AnswersNameThenTokenOfAnActivatedAccount) {
     CreateAccount("Ann Reef", "ann@example.com", "correct-horse");
-    HttpAnswer answer = Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "correct-horse"}}));
+    HttpAnswer answer =
+        Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "correct-horse"}}));
     ASSERT_EQ(answer.status, 200);
-    EXPECT_THAT(answer.body, ::testing::MatchesRegex(R"(\{"name":"Ann Reef","token":"[0-9a-f]{64}"\})"));
+    EXPECT_THAT(answer.body,
+                ::testing::MatchesRegex(R"(\{"name":"Ann Reef","token":"[0-9a-f]{64}"\})"));
     EXPECT_EQ(answer.headers["content-type"], "application/json");
 }
 
 TEST_F(AccountRoutesTest, Login_RefusesBadCredentialsWith401AndAnError) {
     CreateAccount("Ann", "ann@example.com", "correct-horse");
-    Post("/auth/register", Body({{"name", "Bo"}, {"email", "bo@example.com"}, {"password", "battery-staple"},
+    Post("/auth/register", Body({{"name", "Bo"},
+                                 {"email", "bo@example.com"},
+                                 {"password", "battery-staple"},
                                  {"birthDate", "19991231"}}));
     struct Case {
         const char* username;
@@ -39,17 +43,21 @@ TEST_F(AccountRoutesTest, Login_RefusesBadCredentialsWith401AndAnError) {
     } cases[] = {
         {"ann@example.com", "wrong-horse", R"({"error":"Invalid credentials."})"},
         {"nobody@example.com", "correct-horse", R"({"error":"Invalid credentials."})"},
-        {"bo@example.com", "battery-staple", R"({"error":"This account has not been activated yet."})"},
+        {"bo@example.com", "battery-staple",
+         R"({"error":"This account has not been activated yet."})"},
     };
     for (const auto& c : cases) {
-        HttpAnswer answer = Post("/auth/login", Body({{"username", c.username}, {"password", c.password}}));
+        HttpAnswer answer =
+            Post("/auth/login", Body({{"username", c.username}, {"password", c.password}}));
         EXPECT_EQ(answer.status, 401) << c.username;
         EXPECT_EQ(answer.body, c.answer) << c.username;
     }
 }
 
 TEST_F(AccountRoutesTest, Register_AnswersEveryInvalidFieldInTheErrorsForm) {
-    HttpAnswer answer = Post("/auth/register", Body({{"name", " "}, {"email", "not-an-address"}, {"password", "short"},
+    HttpAnswer answer = Post("/auth/register", Body({{"name", " "},
+                                                     {"email", "not-an-address"},
+                                                     {"password", "short"},
                                                      {"birthDate", "20231114"}}));
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.body,
@@ -68,39 +76,49 @@ TEST_F(AccountRoutesTest, Register_ChecksTheBirthDateAgainstTodayAndTheCalendar)
         {"20231114", 400},  // today
         {"20240101", 400},  // the future
         {"20230230", 400},  // no such day
-        {"2023111", 400},   {"2023-1-1", 400}, {"18991231", 400},
+        {"2023111", 400},  {"2023-1-1", 400}, {"18991231", 400},
     };
     int n = 0;
     for (const auto& c : cases) {
         std::string email = "user" + std::to_string(n++) + "@example.com";
-        HttpAnswer answer = Post("/auth/register", Body({{"name", "Kai"}, {"email", email.c_str()},
-                                                         {"password", "long-enough"}, {"birthDate", c.birthDate}}));
+        HttpAnswer answer = Post("/auth/register", Body({{"name", "Kai"},
+                                                         {"email", email.c_str()},
+                                                         {"password", "long-enough"},
+                                                         {"birthDate", c.birthDate}}));
         EXPECT_EQ(answer.status, c.status) << c.birthDate << " " << answer.body;
     }
 }
 
 TEST_F(AccountRoutesTest, Register_SecondAccountForAnAddressInAnyLetterCaseIsRefused) {
-    const std::string body =
-        Body({{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"}, {"birthDate", "19900101"}});
+    const std::string body = Body({{"name", "Ann"},
+                                   {"email", "ann@example.com"},
+                                   {"password", "long-enough"},
+                                   {"birthDate", "19900101"}});
     HttpAnswer first = Post("/auth/register", body);
     EXPECT_EQ(first.status, 201);
     EXPECT_EQ(first.body, R"({"name":"Ann","email":"ann@example.com","birthDate":"19900101"})");
-    HttpAnswer again = Post("/auth/register", Body({{"name", "Ann"}, {"email", "ANN@Example.com"},
-                                                    {"password", "long-enough"}, {"birthDate", "19900101"}}));
+    HttpAnswer again = Post("/auth/register", Body({{"name", "Ann"},
+                                                    {"email", "ANN@Example.com"},
+                                                    {"password", "long-enough"},
+                                                    {"birthDate", "19900101"}}));
     EXPECT_EQ(again.status, 400);
-    EXPECT_EQ(again.body, R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is )"
-                          R"(already registered."]},"password":{},"birthDate":{}}}})");
+    EXPECT_EQ(again.body,
+              R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is )"
+              R"(already registered."]},"password":{},"birthDate":{}}}})");
 }
 
 TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndResetPassword) {
     // Registration sends the activation code by e-mail.
-    ASSERT_EQ(Post("/auth/register", Body({{"name", "Mara"}, {"email", "mara@example.com"},
-                                           {"password", "first-password"}, {"birthDate", "19850704"}}))
+    ASSERT_EQ(Post("/auth/register", Body({{"name", "Mara"},
+                                           {"email", "mara@example.com"},
+                                           {"password", "first-password"},
+                                           {"birthDate", "19850704"}}))
                   .status,
               201);
     std::string code = LatestCode("mara@example.com");
     ASSERT_EQ(code.size(), 6u);
-    HttpAnswer activated = Post("/auth/register/confirm", Body({{"email", "mara@example.com"}, {"code", code.c_str()}}));
+    HttpAnswer activated = Post("/auth/register/confirm",
+                                Body({{"email", "mara@example.com"}, {"code", code.c_str()}}));
     ASSERT_EQ(activated.status, 200);
     EXPECT_THAT(activated.body, ::testing::MatchesRegex(R"(\{"token":"[0-9a-f]{64}"\})"));
     EXPECT_EQ(Get("/user", Parse(activated)["token"].get<std::string>()).status, 200);
@@ -112,20 +130,23 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
     EXPECT_EQ(user.body, R"({"name":"Mara","email":"mara@example.com","birthDate":"19850704"})");
 
     // A new name applies at once.
-    HttpAnswer renamed = Patch("/user", Body({{"name", "Mara Deep"}, {"email", "mara@example.com"}}), key);
+    HttpAnswer renamed =
+        Patch("/user", Body({{"name", "Mara Deep"}, {"email", "mara@example.com"}}), key);
     EXPECT_EQ(renamed.status, 200);
-    EXPECT_EQ(renamed.body, R"({"name":"Mara Deep","email":"mara@example.com","birthDate":"19850704"})");
+    EXPECT_EQ(renamed.body,
+              R"({"name":"Mara Deep","email":"mara@example.com","birthDate":"19850704"})");
 
     // A new address waits for the code sent to it.
     int mails = MailCount();
-    EXPECT_EQ(Patch("/user", Body({{"name", "Mara Deep"}, {"email", "mara@sea.example"}}), key).body,
-              R"({"name":"Mara Deep","email":"mara@example.com","birthDate":"19850704"})");
+    EXPECT_EQ(
+        Patch("/user", Body({{"name", "Mara Deep"}, {"email", "mara@sea.example"}}), key).body,
+        R"({"name":"Mara Deep","email":"mara@example.com","birthDate":"19850704"})");
     EXPECT_EQ(MailCount(), mails + 1);
     EXPECT_EQ(Parse(Get("/user", key))["email"], "mara@example.com");
     ASSERT_EQ(Post("/auth/user/resend-code", Body({{"email", "mara@sea.example"}})).status, 200);
     std::string emailCode = LatestCode("mara@sea.example");
-    HttpAnswer confirmed =
-        Post("/auth/user/confirm-email", Body({{"email", "mara@sea.example"}, {"code", emailCode.c_str()}}));
+    HttpAnswer confirmed = Post("/auth/user/confirm-email",
+                                Body({{"email", "mara@sea.example"}, {"code", emailCode.c_str()}}));
     ASSERT_EQ(confirmed.status, 200);
     EXPECT_THAT(confirmed.body, ::testing::MatchesRegex(R"(\{"token":"[0-9a-f]{64}"\})"));
     EXPECT_EQ(Parse(Get("/user", key))["email"], "mara@sea.example");
@@ -143,7 +164,8 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
     HttpAnswer forgot = Post("/auth/forgot-password", Body({{"email", "mara@sea.example"}}));
     EXPECT_EQ(forgot.status, 200);
     std::string resetCode = LatestCode("mara@sea.example");
-    HttpAnswer reset = Post("/auth/reset-password", Body({{"email", "mara@sea.example"}, {"code", resetCode.c_str()},
+    HttpAnswer reset = Post("/auth/reset-password", Body({{"email", "mara@sea.example"},
+                                                          {"code", resetCode.c_str()},
                                                           {"password", "third-password"}}));
     EXPECT_EQ(reset.status, 200);
     EXPECT_EQ(reset.body, R"({"message":"Your password has been changed."})");
@@ -153,50 +175,67 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
 }
 
 TEST_F(AccountRoutesTest, Mail_IsWrittenToTheOutboxAsAnEmlFile) {
-    Post("/auth/register", Body({{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"},
+    Post("/auth/register", Body({{"name", "Ann"},
+                                 {"email", "ann@example.com"},
+                                 {"password", "long-enough"},
                                  {"birthDate", "19900101"}}));
     ASSERT_EQ(MailCount(), 1);
     auto entry = *std::filesystem::directory_iterator(server_.OutboxFolder());
     std::ifstream in(entry.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_THAT(text, ::testing::StartsWith("From: no-reply@tidewander.invalid\r\nTo: ann@example.com\r\n"
-                                            "Subject: Your Tidewander activation code\r\n"));
+    EXPECT_THAT(text,
+                ::testing::StartsWith("From: no-reply@tidewander.invalid\r\nTo: ann@example.com\r\n"
+                                      "Subject: Your Tidewander activation code\r\n"));
     EXPECT_THAT(text, ::testing::HasSubstr("\r\n\r\nHello Ann,\r\n"));
     EXPECT_THAT(text, ::testing::HasSubstr("Your code is: " + LatestCode("ann@example.com")));
 }
 
 TEST_F(AccountRoutesTest, Code_WrongTriesUseUpItsAttemptsThenItIsGone) {
-    Post("/auth/register", Body({{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"},
+    Post("/auth/register", Body({{"name", "Ann"},
+                                 {"email", "ann@example.com"},
+                                 {"password", "long-enough"},
                                  {"birthDate", "19900101"}}));
     std::string code = LatestCode("ann@example.com");
     std::string wrong = code == "000000" ? "000001" : "000000";
     for (int attempt = 0; attempt < config_.codeAttempts; ++attempt) {
-        HttpAnswer answer = Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", wrong.c_str()}}));
+        HttpAnswer answer = Post("/auth/register/confirm",
+                                 Body({{"email", "ann@example.com"}, {"code", wrong.c_str()}}));
         EXPECT_EQ(answer.status, 400);
-        EXPECT_EQ(answer.body, R"({"errors":{"children":{"email":{},"code":{"errors":["This code is not valid."]}}}})");
+        EXPECT_EQ(
+            answer.body,
+            R"({"errors":{"children":{"email":{},"code":{"errors":["This code is not valid."]}}}})");
     }
-    HttpAnswer late = Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}}));
+    HttpAnswer late = Post("/auth/register/confirm",
+                           Body({{"email", "ann@example.com"}, {"code", code.c_str()}}));
     EXPECT_EQ(late.status, 400);
-    EXPECT_EQ(late.body, R"({"errors":{"children":{"email":{},"code":{"errors":["No code is waiting for this )"
-                         R"(account. Please request a new one."]}}}})");
+    EXPECT_EQ(late.body,
+              R"({"errors":{"children":{"email":{},"code":{"errors":["No code is waiting for this )"
+              R"(account. Please request a new one."]}}}})");
 }
 
 TEST_F(AccountRoutesTest, Code_ExpiresAfterItsLifetimeAndAResentCodeWorks) {
-    Post("/auth/register", Body({{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"},
+    Post("/auth/register", Body({{"name", "Ann"},
+                                 {"email", "ann@example.com"},
+                                 {"password", "long-enough"},
                                  {"birthDate", "19900101"}}));
     std::string code = LatestCode("ann@example.com");
     now_ += config_.codeLifetimeSeconds;
-    HttpAnswer expired = Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}}));
+    HttpAnswer expired = Post("/auth/register/confirm",
+                              Body({{"email", "ann@example.com"}, {"code", code.c_str()}}));
     EXPECT_EQ(expired.status, 400);
-    EXPECT_EQ(expired.body, R"({"errors":{"children":{"email":{},"code":{"errors":["This code has expired. )"
-                            R"(Please request a new one."]}}}})");
+    EXPECT_EQ(expired.body,
+              R"({"errors":{"children":{"email":{},"code":{"errors":["This code has expired. )"
+              R"(Please request a new one."]}}}})");
 
     HttpAnswer resent = Post("/auth/register/resend-code", Body({{"email", "ann@example.com"}}));
     EXPECT_EQ(resent.status, 200);
     EXPECT_EQ(resent.body, R"({"message":"A new code has been sent."})");
     now_ += config_.codeLifetimeSeconds - 1;
     std::string fresh = LatestCode("ann@example.com");
-    EXPECT_EQ(Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", fresh.c_str()}})).status, 200);
+    EXPECT_EQ(Post("/auth/register/confirm",
+                   Body({{"email", "ann@example.com"}, {"code", fresh.c_str()}}))
+                  .status,
+              200);
 }
 
 TEST_F(AccountRoutesTest, CodeRequests_ForUnknownOrFinishedAccountsAreRefused) {
@@ -217,8 +256,8 @@ TEST_F(AccountRoutesTest, CodeRequests_ForUnknownOrFinishedAccountsAreRefused) {
          R"({"errors":{"children":{"email":{},"code":{"errors":["The code must be six digits."]}}}})"},
         {"/auth/forgot-password", Body({{"email", "nobody@example.com"}}), 404,
          R"({"error":"No account matches these details."})"},
-        {"/auth/reset-password", Body({{"email", "ann@example.com"}, {"code", "123456"}, {"password", "long-enough"}}),
-         400,
+        {"/auth/reset-password",
+         Body({{"email", "ann@example.com"}, {"code", "123456"}, {"password", "long-enough"}}), 400,
          R"({"errors":{"children":{"email":{},"code":{"errors":["No code is waiting for this account. )"
          R"(Please request a new one."]},"password":{}}}})"},
         {"/auth/user/resend-code", Body({{"email", "ann@example.com"}}), 404,
@@ -237,11 +276,15 @@ TEST_F(AccountRoutesTest, User_AnswersForbiddenForAMissingUnknownOrExpiredKey) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     const char* forbidden = R"({"error":"The access key is missing or has expired."})";
     for (const std::optional<std::string>& sent :
-         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>(std::string(64, 'a'))}) {
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>(std::string(64, 'a'))}) {
         HttpAnswer get = Get("/user", sent);
         EXPECT_EQ(get.status, 403);
         EXPECT_EQ(get.body, forbidden);
-        EXPECT_EQ(Patch("/user", Body({{"name", "Eve"}, {"email", "eve@example.com"}}), sent.value_or("")).status, 403);
+        EXPECT_EQ(
+            Patch("/user", Body({{"name", "Eve"}, {"email", "eve@example.com"}}), sent.value_or(""))
+                .status,
+            403);
     }
     EXPECT_EQ(Get("/user", key).status, 200);
     now_ += config_.tokenLifetimeSeconds;
@@ -273,17 +316,23 @@ TEST_F(AccountRoutesTest, ProfileChange_ToAnAddressInUseIsRefused) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     HttpAnswer answer = Patch("/user", Body({{"name", "Ann"}, {"email", "BO@example.com"}}), key);
     EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.body,
-              R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is already registered."]}}}})");
+    EXPECT_EQ(
+        answer.body,
+        R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is already registered."]}}}})");
 }
 
 TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWindowEnds) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
     for (int i = 0; i < config_.loginAttemptsPerAccount; ++i)
-        EXPECT_EQ(Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "wrong-one"}})).status, 401);
-    HttpAnswer limited = Post("/auth/login", Body({{"username", "ANN@example.com"}, {"password", "long-enough"}}));
+        EXPECT_EQ(
+            Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "wrong-one"}}))
+                .status,
+            401);
+    HttpAnswer limited =
+        Post("/auth/login", Body({{"username", "ANN@example.com"}, {"password", "long-enough"}}));
     EXPECT_EQ(limited.status, 429);
-    EXPECT_EQ(limited.body, R"({"error":"Too many attempts. Please wait a few minutes and try again."})");
+    EXPECT_EQ(limited.body,
+              R"({"error":"Too many attempts. Please wait a few minutes and try again."})");
     EXPECT_FALSE(Login("ann@example.com", "long-enough").size());
 
     now_ += config_.rateWindowSeconds;
@@ -294,9 +343,15 @@ TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAddressCoverEveryAccount) {
     Restart([](ServerConfig& c) { c.loginAttemptsPerAddress = 3; });
     for (int i = 0; i < 3; ++i) {
         std::string email = "user" + std::to_string(i) + "@example.com";
-        EXPECT_EQ(Post("/auth/login", Body({{"username", email.c_str()}, {"password", "whatever-1"}})).status, 401);
+        EXPECT_EQ(
+            Post("/auth/login", Body({{"username", email.c_str()}, {"password", "whatever-1"}}))
+                .status,
+            401);
     }
-    EXPECT_EQ(Post("/auth/login", Body({{"username", "other@example.com"}, {"password", "whatever-1"}})).status, 429);
+    EXPECT_EQ(
+        Post("/auth/login", Body({{"username", "other@example.com"}, {"password", "whatever-1"}}))
+            .status,
+        429);
 }
 
 TEST_F(AccountRoutesTest, RateLimit_CodeAttemptsPerAccountAnswer429) {
@@ -304,15 +359,26 @@ TEST_F(AccountRoutesTest, RateLimit_CodeAttemptsPerAccountAnswer429) {
         c.codeAttemptsPerAccount = 2;
         c.codeAttempts = 10;
     });
-    Post("/auth/register", Body({{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"},
+    Post("/auth/register", Body({{"name", "Ann"},
+                                 {"email", "ann@example.com"},
+                                 {"password", "long-enough"},
                                  {"birthDate", "19900101"}}));
     std::string code = LatestCode("ann@example.com");
     std::string wrong = code == "000000" ? "000001" : "000000";
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", wrong.c_str()}})).status, 400);
-    EXPECT_EQ(Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}})).status, 429);
+        EXPECT_EQ(Post("/auth/register/confirm",
+                       Body({{"email", "ann@example.com"}, {"code", wrong.c_str()}}))
+                      .status,
+                  400);
+    EXPECT_EQ(
+        Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}}))
+            .status,
+        429);
     now_ += config_.rateWindowSeconds;
-    EXPECT_EQ(Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}})).status, 200);
+    EXPECT_EQ(
+        Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}}))
+            .status,
+        200);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ protected:
 
     // The signed address for `name`, "" when the server refused.
     std::string SignedUrl(const std::string& name, int expiry = 600) {
-        return Parse(Get("/cdn/mobile-content/" + name + "?expiry=" + std::to_string(expiry), key_)).value("url", "");
+        return Parse(Get("/cdn/mobile-content/" + name + "?expiry=" + std::to_string(expiry), key_))
+            .value("url", "");
     }
 
     std::string key_;
@@ -30,7 +31,8 @@ protected:
 TEST_F(ContentRoutesTest, SignedAddress_PointsAtThisServerAndServesTheFile) {
     HttpAnswer answer = Get("/cdn/mobile-content/clip.mp4?expiry=600", key_);
     ASSERT_EQ(answer.status, 200);
-    std::string prefix = server_.BaseUrl() + "/media/clip.mp4?expires=" + std::to_string(now_ + 600) + "&signature=";
+    std::string prefix =
+        server_.BaseUrl() + "/media/clip.mp4?expires=" + std::to_string(now_ + 600) + "&signature=";
     EXPECT_THAT(answer.body, ::testing::MatchesRegex(R"(\{"url":".*[0-9a-f]{64}"\})"));
     std::string url = Parse(answer)["url"];
     EXPECT_THAT(url, ::testing::StartsWith(prefix));
@@ -42,7 +44,8 @@ TEST_F(ContentRoutesTest, SignedAddress_PointsAtThisServerAndServesTheFile) {
 }
 
 TEST_F(ContentRoutesTest, SignedAddress_NeedsAValidKey) {
-    for (const std::optional<std::string>& sent : {std::optional<std::string>(), std::optional<std::string>("nope")}) {
+    for (const std::optional<std::string>& sent :
+         {std::optional<std::string>(), std::optional<std::string>("nope")}) {
         HttpAnswer answer = Get("/cdn/mobile-content/clip.mp4?expiry=600", sent);
         EXPECT_EQ(answer.status, 403);
         EXPECT_EQ(answer.body, R"({"error":"The access key is missing or has expired."})");
@@ -108,7 +111,8 @@ TEST_F(ContentRoutesTest, Media_TamperedAddressesAreRefused) {
     for (const auto& address : tampered) {
         HttpAnswer answer = client_->Send("GET", address);
         EXPECT_EQ(answer.status, 403) << address;
-        EXPECT_EQ(answer.body, R"({"error":"This address is not valid or has expired."})") << address;
+        EXPECT_EQ(answer.body, R"({"error":"This address is not valid or has expired."})")
+            << address;
     }
 }
 
@@ -116,8 +120,16 @@ TEST_F(ContentRoutesTest, PathTraversal_IsRefusedBeforeAnyFileIsOpened) {
     // Even a correct signature over a name outside the safe set is refused.
     UrlSigner signer(UrlSigner::LoadOrCreateKey(folder_ / "signing.key"));
     std::int64_t expires = now_ + 600;
-    const char* names[] = {"../signing.key", "..%2Fsigning.key", "%2e%2e/signing.key", "sub/../../signing.key",
-                           "%2Fetc%2Fpasswd", ".hidden", "a%20b.mp4", "clip.mp4%00.txt", "a\\b", "clip..mp4"};
+    const char* names[] = {"../signing.key",
+                           "..%2Fsigning.key",
+                           "%2e%2e/signing.key",
+                           "sub/../../signing.key",
+                           "%2Fetc%2Fpasswd",
+                           ".hidden",
+                           "a%20b.mp4",
+                           "clip.mp4%00.txt",
+                           "a\\b",
+                           "clip..mp4"};
     for (const char* name : names) {
         HttpAnswer content = Get(std::string("/cdn/mobile-content/") + name + "?expiry=600", key_);
         EXPECT_EQ(content.status, 400) << name;
@@ -140,10 +152,8 @@ TEST_F(ContentRoutesTest, Range_RequestsAnswerPartialContent) {
         const char* body;
         const char* contentRange;
     } cases[] = {
-        {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
-        {"bytes=7-", 206, "789", "bytes 7-9/10"},
-        {"bytes=-3", 206, "789", "bytes 7-9/10"},
-        {"bytes=0-0", 206, "0", "bytes 0-0/10"},
+        {"bytes=2-5", 206, "2345", "bytes 2-5/10"}, {"bytes=7-", 206, "789", "bytes 7-9/10"},
+        {"bytes=-3", 206, "789", "bytes 7-9/10"},   {"bytes=0-0", 206, "0", "bytes 0-0/10"},
         {"bytes=8-100", 206, "89", "bytes 8-9/10"},
     };
     for (const auto& c : cases) {
@@ -158,16 +168,19 @@ TEST_F(ContentRoutesTest, Range_RequestsAnswerPartialContent) {
     EXPECT_EQ(outside.body, R"({"error":"The requested range is not available."})");
 
     // A range never cuts into an error answer.
-    HttpAnswer refused = client_->Send("GET", server_.BaseUrl() + "/media/clip.mp4", {}, {"Range: bytes=0-1"});
+    HttpAnswer refused =
+        client_->Send("GET", server_.BaseUrl() + "/media/clip.mp4", {}, {"Range: bytes=0-1"});
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(refused.body, R"({"error":"This address is not valid or has expired."})");
 }
 
 TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
-    WriteMedia("hls/show.m3u8",
-               "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:1.0,\nshow_000.ts\n"
-               "#EXTINF:1.0,\nshow_001.ts\n#EXTINF:1.0,\n../signing.key\n#EXTINF:1.0,\nhttp://cdn.invalid/x.ts\n"
-               "#EXT-X-ENDLIST\n");
+    WriteMedia(
+        "hls/show.m3u8",
+        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:1.0,\nshow_000.ts\n"
+        "#EXTINF:1.0,\nshow_001.ts\n#EXTINF:1.0,\n../signing.key\n#EXTINF:1.0,\nhttp://cdn.invalid/"
+        "x.ts\n"
+        "#EXT-X-ENDLIST\n");
     WriteMedia("hls/show_000.ts", "first");
     WriteMedia("hls/show_001.ts", "second");
     std::string url = SignedUrl("hls/show.m3u8");
@@ -181,19 +194,22 @@ TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
         if (!line.empty() && line[0] != '#') segments.push_back(line);
     ASSERT_EQ(segments.size(), 3u) << playlist.body;
     std::string expires = "?expires=" + std::to_string(now_ + 600) + "&signature=";
-    EXPECT_THAT(playlist.body, ::testing::HasSubstr("#EXT-X-MAP:URI=\"/media/hls/init.mp4" + expires));
+    EXPECT_THAT(playlist.body,
+                ::testing::HasSubstr("#EXT-X-MAP:URI=\"/media/hls/init.mp4" + expires));
     EXPECT_THAT(playlist.body, ::testing::Not(::testing::HasSubstr("signing.key")));
     EXPECT_EQ(segments[2], "http://cdn.invalid/x.ts");
     EXPECT_THAT(segments[0], ::testing::StartsWith("/media/hls/show_000.ts" + expires));
     EXPECT_THAT(segments[1], ::testing::StartsWith("/media/hls/show_001.ts" + expires));
     EXPECT_EQ(client_->Send("GET", segments[0]).body, "first");
     EXPECT_EQ(client_->Send("GET", segments[1]).body, "second");
-    EXPECT_EQ(client_->Send("GET", segments[1].substr(0, segments[1].size() - 1) + "x").status, 403);
+    EXPECT_EQ(client_->Send("GET", segments[1].substr(0, segments[1].size() - 1) + "x").status,
+              403);
 }
 
 TEST_F(ContentRoutesTest, SigningKey_IsOwnerOnlyAndKeptAcrossRestarts) {
     auto permissions = std::filesystem::status(folder_ / "signing.key").permissions();
-    EXPECT_EQ(permissions, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(permissions,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(std::filesystem::file_size(folder_ / "signing.key"), 32u);
     std::string url = SignedUrl("clip.mp4");
     std::string path = url.substr(server_.BaseUrl().size());

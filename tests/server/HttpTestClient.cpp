@@ -17,7 +17,8 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
     auto colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         std::string value = line.substr(colon + 1);
         value.erase(0, value.find_first_not_of(' '));
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
@@ -29,7 +30,8 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
 
 HttpTestClient::HttpTestClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
 
-HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& path, const std::string& body,
+HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& path,
+                                const std::string& body,
                                 const std::vector<std::string>& headers) const {
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
@@ -54,7 +56,8 @@ HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& pa
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_slist_free_all(list);
     curl_easy_cleanup(curl);
     return answer;

@@ -18,11 +18,13 @@ public:
     explicit HttpTestClient(std::string baseUrl);
 
     // `path` goes behind the base unless it is already an absolute address.
-    HttpAnswer Send(const std::string& method, const std::string& path, const std::string& body = {},
+    HttpAnswer Send(const std::string& method, const std::string& path,
+                    const std::string& body = {},
                     const std::vector<std::string>& headers = {}) const;
 
     // The headers the app sends: agent and version, plus the key when one is given.
-    static std::vector<std::string> AppHeaders(const std::optional<std::string>& key = std::nullopt);
+    static std::vector<std::string> AppHeaders(
+        const std::optional<std::string>& key = std::nullopt);
 
 private:
     std::string baseUrl_;

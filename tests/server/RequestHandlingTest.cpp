@@ -15,7 +15,8 @@ namespace {
 class RequestHandlingTest : public ServerTestFixture {};
 
 TEST_F(RequestHandlingTest, UnknownPathsAnswer404) {
-    for (const char* path : {"/", "/auth", "/auth/logout", "/users", "/cdn/other/x.mp4", "/media"}) {
+    for (const char* path :
+         {"/", "/auth", "/auth/logout", "/users", "/cdn/other/x.mp4", "/media"}) {
         HttpAnswer answer = Get(path, std::nullopt);
         EXPECT_EQ(answer.status, 404) << path;
         EXPECT_EQ(answer.body, R"({"error":"Not found."})") << path;
@@ -57,8 +58,9 @@ TEST_F(RequestHandlingTest, MalformedOrWrongTypedBodiesAnswerTheErrorsForm) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     HttpAnswer patch = Patch("/user", R"({"name":{"first":"Ann"},"email":"ann@example.com"})", key);
     EXPECT_EQ(patch.status, 400);
-    EXPECT_EQ(patch.body,
-              R"({"errors":{"children":{"name":{"errors":["This value should be of type string."]},"email":{}}}})");
+    EXPECT_EQ(
+        patch.body,
+        R"({"errors":{"children":{"name":{"errors":["This value should be of type string."]},"email":{}}}})");
 }
 
 TEST_F(RequestHandlingTest, HostileTextIsStoredAsTextAndChangesNoQuery) {
@@ -72,11 +74,12 @@ TEST_F(RequestHandlingTest, HostileTextIsStoredAsTextAndChangesNoQuery) {
 }
 
 TEST_F(RequestHandlingTest, LineBreaksCannotReachMailHeaders) {
-    std::string body = engine::Json{{"name", "Ann"},
-                                    {"email", "ann@example.com\r\nBcc: all@example.com"},
-                                    {"password", "long-enough"},
-                                    {"birthDate", "19900101"}}
-                           .dump();
+    std::string body = engine::Json{
+        {"name", "Ann"},
+        {"email", "ann@example.com\r\nBcc: all@example.com"},
+        {"password", "long-enough"},
+        {"birthDate",
+         "19900101"}}.dump();
     EXPECT_EQ(Post("/auth/register", body).status, 400);
     EXPECT_EQ(MailCount(), 0);
 }
@@ -88,9 +91,12 @@ TEST_F(RequestHandlingTest, AppVersionBelowTheMinimumAnswersGone) {
         std::vector<std::string> headers;
         int status;
     } cases[] = {
-        {{"X-Vantorel-Version: 1.0.0"}, 410}, {{"X-Vantorel-Version: 1.1.9"}, 410},
-        {{"X-Vantorel-Version: 1.2"}, 401},   {{"X-Vantorel-Version: 1.10.0"}, 401},
-        {{"X-Vantorel-Version: 2"}, 401},     {{"X-Vantorel-Version: one"}, 410},
+        {{"X-Vantorel-Version: 1.0.0"}, 410},
+        {{"X-Vantorel-Version: 1.1.9"}, 410},
+        {{"X-Vantorel-Version: 1.2"}, 401},
+        {{"X-Vantorel-Version: 1.10.0"}, 401},
+        {{"X-Vantorel-Version: 2"}, 401},
+        {{"X-Vantorel-Version: one"}, 410},
         {{}, 410},
     };
     for (const auto& c : cases) {
@@ -103,9 +109,10 @@ TEST_F(RequestHandlingTest, AppVersionBelowTheMinimumAnswersGone) {
 }
 
 TEST_F(RequestHandlingTest, BrokenRequestsLeaveTheServerServing) {
-    const char* junk[] = {"GARBAGE\r\n\r\n", "GET /user HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
-                          "POST /auth/login HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{",
-                          "GET /\x01\x02 HTTP/9.9\r\n\r\n"};
+    const char* junk[] = {
+        "GARBAGE\r\n\r\n", "GET /user HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
+        "POST /auth/login HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{",
+        "GET /\x01\x02 HTTP/9.9\r\n\r\n"};
     for (const char* bytes : junk) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -128,8 +135,10 @@ TEST_F(RequestHandlingTest, AgentAndVersionAreLoggedButNeverTheKey) {
     engine::LogCapture capture;
     EXPECT_EQ(Get("/user", key).status, 200);
     server_.Stop();  // the log line is written after the answer; stopping waits for it
-    EXPECT_TRUE(capture.Contains(R"(GET /user 200 from 127.0.0.1 agent="marivelle" version="1.0.0")"));
-    for (const auto& line : capture.Lines()) EXPECT_THAT(line.text, ::testing::Not(::testing::HasSubstr(key)));
+    EXPECT_TRUE(
+        capture.Contains(R"(GET /user 200 from 127.0.0.1 agent="marivelle" version="1.0.0")"));
+    for (const auto& line : capture.Lines())
+        EXPECT_THAT(line.text, ::testing::Not(::testing::HasSubstr(key)));
 }
 
 }  // namespace

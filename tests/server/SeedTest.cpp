@@ -21,7 +21,8 @@ TEST_F(SeedTest, Seed_CreatesTheDemoAccountAndStreamableSampleMedia) {
         EXPECT_GT(mp4, 10'000u) << base;
         EXPECT_LT(mp4, 2'000'000u) << base;
 
-        std::string url = Parse(Get("/cdn/mobile-content/" + base + ".m3u8?expiry=600", key)).value("url", "");
+        std::string url =
+            Parse(Get("/cdn/mobile-content/" + base + ".m3u8?expiry=600", key)).value("url", "");
         HttpAnswer playlist = client_->Send("GET", url);
         ASSERT_EQ(playlist.status, 200) << base;
         std::istringstream lines(playlist.body);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace tidewander::server {
 namespace {
@@ -16,8 +16,9 @@ namespace {
 TEST(MediaNames, AcceptsOnlyRelativeNamesInTheSafeSet) {
     for (const char* name : {"clip.mp4", "Sample_360.m3u8", "hls/show_000.ts", "a-b/c_d/e.f"})
         EXPECT_TRUE(MediaNames::IsSafe(name)) << name;
-    for (const char* name : {"", "/etc/passwd", "../x", "a/../b", "a/..", "..", ".hidden", "a/.b", "a//b", "a/",
-                             "a b", "a\\b", "a?b", "a%2e", "clip..mp4", "\xc3\xa9.mp4"})
+    for (const char* name :
+         {"", "/etc/passwd", "../x", "a/../b", "a/..", "..", ".hidden", "a/.b", "a//b", "a/", "a b",
+          "a\\b", "a?b", "a%2e", "clip..mp4", "\xc3\xa9.mp4"})
         EXPECT_FALSE(MediaNames::IsSafe(name)) << name;
     EXPECT_FALSE(MediaNames::IsSafe(std::string(256, 'a')));
     EXPECT_FALSE(MediaNames::IsSafe(std::string("a\0b", 3)));
@@ -29,17 +30,19 @@ TEST(AppVersion, ComparesDottedNumbersPartByPart) {
         const char* minimum;
         bool below;
     } cases[] = {
-        {"1.0.0", "1.0.0", false}, {"1.0", "1.0.0", false}, {"0.9.9", "1.0.0", true}, {"1.10.0", "1.9.0", false},
-        {"1.2.3", "1.2.4", true},  {"", "1.0.0", true},     {"1..0", "1.0.0", true},  {"1.0.0-beta", "1.0.0", true},
+        {"1.0.0", "1.0.0", false},  {"1.0", "1.0.0", false},       {"0.9.9", "1.0.0", true},
+        {"1.10.0", "1.9.0", false}, {"1.2.3", "1.2.4", true},      {"", "1.0.0", true},
+        {"1..0", "1.0.0", true},    {"1.0.0-beta", "1.0.0", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(AppVersion::IsBelow(c.version, c.minimum), c.below) << c.version;
+    for (const auto& c : cases)
+        EXPECT_EQ(AppVersion::IsBelow(c.version, c.minimum), c.below) << c.version;
 }
 
 TEST(AccountValidation, EmailNeedsOneAtADottedDomainAndNoSpecialCharacters) {
     for (const char* email : {"a@b.co", "first.last+tag@sub.example.org"})
         EXPECT_FALSE(AccountValidation::CheckEmail(email)) << email;
-    for (const char* email : {"", "@b.co", "a@b", "a@b.", "a@.b", "a@b..c", "a@@b.co", "a b@c.de", "a@b.co\r\nBcc: x",
-                              "<a>@b.co", "a@b.c\x7f"})
+    for (const char* email : {"", "@b.co", "a@b", "a@b.", "a@.b", "a@b..c", "a@@b.co", "a b@c.de",
+                              "a@b.co\r\nBcc: x", "<a>@b.co", "a@b.c\x7f"})
         EXPECT_TRUE(AccountValidation::CheckEmail(email)) << email;
 }
 
@@ -53,7 +56,8 @@ TEST(AccountValidation, NamesAndPasswordsAreCountedInCharacters) {
 }
 
 TEST(ServerConfig, FileSetsNamedMembersKeepsTheRestAndNamesAWrongType) {
-    auto file = std::filesystem::temp_directory_path() / ("tw-server-config-" + std::to_string(::getpid()) + ".json");
+    auto file = std::filesystem::temp_directory_path() /
+                ("tw-server-config-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"port": 9000, "minimumAppVersion": "2.0", "somethingElse": true})";
     ServerConfig config = ServerConfig::FromFile(file);
     EXPECT_EQ(config.port, 9000);

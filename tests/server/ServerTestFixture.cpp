@@ -2,11 +2,11 @@
 
 #include <sodium.h>
 
+#include <stdlib.h>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
-#include <stdlib.h>
 
 namespace tidewander::server::test {
 
@@ -41,11 +41,13 @@ HttpAnswer ServerTestFixture::Post(const std::string& path, const std::string& b
     return client_->Send("POST", path, body, HttpTestClient::AppHeaders());
 }
 
-HttpAnswer ServerTestFixture::Get(const std::string& path, const std::optional<std::string>& key) const {
+HttpAnswer ServerTestFixture::Get(const std::string& path,
+                                  const std::optional<std::string>& key) const {
     return client_->Send("GET", path, {}, HttpTestClient::AppHeaders(key));
 }
 
-HttpAnswer ServerTestFixture::Patch(const std::string& path, const std::string& body, const std::string& key) const {
+HttpAnswer ServerTestFixture::Patch(const std::string& path, const std::string& body,
+                                    const std::string& key) const {
     return client_->Send("PATCH", path, body, HttpTestClient::AppHeaders(key));
 }
 
@@ -59,7 +61,8 @@ std::string ServerTestFixture::LatestCode(const std::string& email) const {
         std::ifstream in(file);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::smatch match;
-        if (text.find("\r\nTo: " + email + "\r\n") != std::string::npos && std::regex_search(text, match, codeLine))
+        if (text.find("\r\nTo: " + email + "\r\n") != std::string::npos &&
+            std::regex_search(text, match, codeLine))
             code = match[1];
     }
     return code;
@@ -74,7 +77,8 @@ int ServerTestFixture::MailCount() const {
 
 std::string ServerTestFixture::CreateAccount(const std::string& name, const std::string& email,
                                              const std::string& password) {
-    engine::Json body{{"name", name}, {"email", email}, {"password", password}, {"birthDate", "19900215"}};
+    engine::Json body{
+        {"name", name}, {"email", email}, {"password", password}, {"birthDate", "19900215"}};
     EXPECT_EQ(Post("/auth/register", body.dump()).status, 201);
     engine::Json confirm{{"email", email}, {"code", LatestCode(email)}};
     HttpAnswer answer = Post("/auth/register/confirm", confirm.dump());

@@ -27,13 +27,15 @@ protected:
 
     HttpAnswer Post(const std::string& path, const std::string& body) const;
     HttpAnswer Get(const std::string& path, const std::optional<std::string>& key) const;
-    HttpAnswer Patch(const std::string& path, const std::string& body, const std::string& key) const;
+    HttpAnswer Patch(const std::string& path, const std::string& body,
+                     const std::string& key) const;
 
     // The code of the newest e-mail sent to `email`, "" when there is none.
     std::string LatestCode(const std::string& email) const;
     int MailCount() const;
     // Registers and activates an account and answers its access token.
-    std::string CreateAccount(const std::string& name, const std::string& email, const std::string& password);
+    std::string CreateAccount(const std::string& name, const std::string& email,
+                              const std::string& password);
     std::string Login(const std::string& email, const std::string& password) const;
     void WriteMedia(const std::string& name, const std::string& bytes) const;
 

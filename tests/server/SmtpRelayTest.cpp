@@ -88,8 +88,12 @@ class SmtpRelayTest : public ServerTestFixture {};
 
 TEST_F(SmtpRelayTest, CodesAreRelayedThroughTheConfiguredSmtpServer) {
     FakeSmtpServer smtp;
-    Restart([&](ServerConfig& c) { c.smtpUrl = "smtp://127.0.0.1:" + std::to_string(smtp.Port()); });
-    engine::Json body{{"name", "Ann"}, {"email", "ann@example.com"}, {"password", "long-enough"}, {"birthDate", "19900101"}};
+    Restart(
+        [&](ServerConfig& c) { c.smtpUrl = "smtp://127.0.0.1:" + std::to_string(smtp.Port()); });
+    engine::Json body{{"name", "Ann"},
+                      {"email", "ann@example.com"},
+                      {"password", "long-enough"},
+                      {"birthDate", "19900101"}};
     ASSERT_EQ(Post("/auth/register", body.dump()).status, 201);
     std::string code = LatestCode("ann@example.com");
     server_.Stop();  // sends what is queued before it returns
