@@ -1,7 +1,5 @@
-// 100 concurrent GET /user exchanges: through HttpClient, and with the curl command-line tool
-// run 100-wide by xargs -P as the baseline, against the stand-in server. The same pair runs
-// against a bare loopback server that answers at once, to show the client's own cost apart
-// from the server's. Prints the ratio for each server.
+// 100 concurrent GET /user exchanges with the stand-in server: through HttpClient, and with the
+// curl command-line tool run 100-wide by xargs -P as the baseline. Prints the ratio.
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
@@ -9,14 +7,13 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -87,33 +84,47 @@ void ThroughCurlCommandLine(benchmark::State& state, const Target& target,
         if (std::system(command.c_str()) != 0) state.SkipWithError("a curl run failed");
 }
 
-// Prints the table as usual and keeps each benchmark's time per iteration for the ratios.
+// Prints the table as usual and keeps each benchmark's times per iteration, one per
+// repetition, for the ratios of their medians (a loaded machine makes single runs noisy).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                milliseconds_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
     }
     void PrintRatio(const std::string& target) const {
-        auto client = milliseconds_.find("HttpClient/" + target + "/real_time");
-        auto curl = milliseconds_.find("CurlCommandLine/" + target + "/real_time");
-        if (client == milliseconds_.end() || curl == milliseconds_.end() || client->second <= 0)
-            return;
+        double client = Median("HttpClient/" + target + "/real_time");
+        double curl = Median("CurlCommandLine/" + target + "/real_time");
+        if (client <= 0 || curl <= 0) return;
         fmt::print(
-            "{}: curl command line / HttpClient, {} concurrent GET /user: {:.2f} ms / {:.2f} ms = "
-            "{:.2f}x\n",
-            target, kRequests, curl->second, client->second, curl->second / client->second);
+            "{}: curl command line / HttpClient, {} concurrent GET /user (medians): {:.2f} ms / "
+            "{:.2f} ms = {:.2f}x\n",
+            target, kRequests, curl, client, curl / client);
     }
 
 private:
-    std::map<std::string, double> milliseconds_;
+    double Median(const std::string& name) const {
+        auto it = milliseconds_.find(name);
+        if (it == milliseconds_.end()) return 0;
+        std::vector<double> times = it->second;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+    std::map<std::string, std::vector<double>> milliseconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Five repetitions unless the command line asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    args.insert(args.begin() + 1, repetitions.data());
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     engine::LogCapture quiet(/*echo=*/false);  // the stand-in server logs every exchange
 
@@ -134,38 +145,19 @@ int main(int argc, char** argv) {
                                                        {"X-Vantorel-Version", "1.0.0"},
                                                        {"X-Vantorel-Key", token}};
 
-    httplib::Server bare;
-    bare.set_tcp_nodelay(true);
-    bare.set_keep_alive_max_count(1000000);
-    bare.Get("/user", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"name":"Demo Diver","email":"demo@tidewander.invalid"})",
-                        "application/json");
-    });
-    const int barePort = bare.bind_to_any_port("127.0.0.1");
-    std::thread bareThread([&] { bare.listen_after_bind(); });
-
-    const std::vector<Target> targets = {
-        {"StandInServer", standIn.BaseUrl() + "/user", headers},
-        {"BareServer", fmt::format("http://127.0.0.1:{}/user", barePort), headers},
-    };
-    for (const auto& target : targets) {
-        benchmark::RegisterBenchmark(("HttpClient/" + target.name).c_str(), ThroughHttpClient,
-                                     target)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("CurlCommandLine/" + target.name).c_str(),
-                                     ThroughCurlCommandLine, target, folder)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-    }
+    const Target target{"StandInServer", standIn.BaseUrl() + "/user", headers};
+    benchmark::RegisterBenchmark(("HttpClient/" + target.name).c_str(), ThroughHttpClient, target)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("CurlCommandLine/" + target.name).c_str(), ThroughCurlCommandLine,
+                                 target, folder)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& target : targets) reporter.PrintRatio(target.name);
+    reporter.PrintRatio(target.name);
 
-    while (!bare.is_running()) std::this_thread::yield();
-    bare.stop();
-    bareThread.join();
     standIn.Stop();
     std::filesystem::remove_all(folder);
     benchmark::Shutdown();
