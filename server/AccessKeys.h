@@ -10,6 +10,8 @@
 namespace tidewander::server {
 
 inline constexpr const char* kKeyHeader = "X-Vantorel-Key";
+// The error of the 403 answer to a request without a usable key.
+inline constexpr const char* kKeyRefused = "The access key is missing or has expired.";
 
 class AccessKeys {
 public:

@@ -338,7 +338,7 @@ std::optional<Account> AccountRoutes::Authenticate(const httplib::Request& req,
                                                    httplib::Response& res) {
     auto id = keys_.Resolve(req.get_header_value(kKeyHeader), clock_());
     auto account = id ? store_.FindById(*id) : std::nullopt;
-    if (!account) JsonAnswer::Error(res, 403, "The access key is missing or has expired.");
+    if (!account) JsonAnswer::Error(res, 403, kKeyRefused);
     return account;
 }
 

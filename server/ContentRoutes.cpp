@@ -61,7 +61,7 @@ std::string ContentRoutes::SignedPath(const std::string& name, std::int64_t expi
 void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& res) {
     auto now = clock_();
     if (!keys_.Resolve(req.get_header_value(kKeyHeader), now))
-        return JsonAnswer::Error(res, 403, "The access key is missing or has expired.");
+        return JsonAnswer::Error(res, 403, kKeyRefused);
 
     std::string name = req.matches[1];
     FormErrors form{"file", "expiry"};

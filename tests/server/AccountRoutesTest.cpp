@@ -143,7 +143,9 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
         R"({"name":"Mara Deep","email":"mara@example.com","birthDate":"19850704"})");
     EXPECT_EQ(MailCount(), mails + 1);
     EXPECT_EQ(Parse(Get("/user", key))["email"], "mara@example.com");
-    ASSERT_EQ(Post("/auth/user/resend-code", Body({{"email", "mara@sea.example"}})).status, 200);
+    HttpAnswer resent = Post("/auth/user/resend-code", Body({{"email", "mara@sea.example"}}));
+    ASSERT_EQ(resent.status, 200);
+    EXPECT_EQ(resent.body, R"({"message":"A new code has been sent."})");
     std::string emailCode = LatestCode("mara@sea.example");
     HttpAnswer confirmed = Post("/auth/user/confirm-email",
                                 Body({{"email", "mara@sea.example"}, {"code", emailCode.c_str()}}));
@@ -163,6 +165,7 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
     // A reset by e-mailed code ends every session.
     HttpAnswer forgot = Post("/auth/forgot-password", Body({{"email", "mara@sea.example"}}));
     EXPECT_EQ(forgot.status, 200);
+    EXPECT_EQ(forgot.body, R"({"message":"A password reset code has been sent."})");
     std::string resetCode = LatestCode("mara@sea.example");
     HttpAnswer reset = Post("/auth/reset-password", Body({{"email", "mara@sea.example"},
                                                           {"code", resetCode.c_str()},
