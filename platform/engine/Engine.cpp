@@ -332,6 +332,7 @@ Engine::~Engine() {
     }
     if (s.settings) s.settings->Flush();
     MainThread::Drain();
+    services_.clear();
     state_.reset();
     g_current = nullptr;
 }

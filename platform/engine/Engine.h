@@ -13,8 +13,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Event.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 namespace engine {
 
@@ -68,11 +70,21 @@ public:
     Event<>& onTweenStep();
     Event<>& onRender();
 
+    // Per-engine state of a platform kind: created on first use, destroyed with the engine
+    // (after its scenes).
+    template <typename T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     struct State;
     State& state() { return *state_; }
 
 private:
     std::unique_ptr<State> state_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine
