@@ -3,7 +3,7 @@
 // delayed calls, identified by an object or a text so that a new request can end the old
 // one, with or without completing it.
 //
-//   Frame step        Tweens::Shared().Update(scaledDelta, unscaledDelta), once per frame
+//   The world         Tweens::Shared(): the running engine's, advanced in its tween step
 //   Value tweens      Tweens::To(getter, setter, end, duration), Tweens::To(field, end, duration)
 //                     of float, glm::vec2/vec3/vec4 (colours too) and glm::quat (slerp)
 //   Punch             Tweens::Punch(getter, setter, punch, duration, vibration, elasticity)

@@ -1,6 +1,6 @@
 #include "platform/tween/Tweens.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine.h"
 
 #include <atomic>
 
@@ -15,10 +15,19 @@ Tweens::Tweens() : sequences_(std::make_unique<detail::SequencePool>(stepping_))
 
 Tweens::~Tweens() = default;
 
-Tweens& Tweens::Shared() {
-    static Tweens shared;
-    return shared;
-}
+namespace {
+// The running engine's world, advanced in its tween step.
+struct EngineTweens {
+    Tweens world;
+    EngineTweens() {
+        engine::Engine::Current().onTweenStep().Add(this, [this] {
+            world.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+        });
+    }
+};
+}  // namespace
+
+Tweens& Tweens::Shared() { return engine::Engine::Current().service<EngineTweens>().world; }
 
 void Tweens::Update(float scaledDelta, float unscaledDelta) {
     if (stepping_) {

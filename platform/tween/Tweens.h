@@ -27,7 +27,8 @@ public:
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    // The world the frame loop advances.
+    // The running engine's world, advanced once per frame in the engine's tween step (scaled
+    // tweens by the frame's delta time, unscaled ones by its real delta time).
     static Tweens& Shared();
 
     // Frame step: scaled tweens advance by `scaledDelta`, unscaled ones by `unscaledDelta`.
