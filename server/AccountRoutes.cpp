@@ -263,11 +263,11 @@ void AccountRoutes::ConfirmEmailChange(const httplib::Request& req, httplib::Res
     if (Refused(form, res)) return;
     if (!WithinLimits(codeByAddress_, codeByAccount_, req, body->email, res)) return;
 
-    auto pending = store_.FindPendingEmailChange(body->email);
+    std::string codeHash = credentials_.HashCode(body->code);
+    auto pending = store_.FindPendingEmailChange(body->email, codeHash);
     if (!pending) return JsonAnswer::Error(res, 404, kNoAccount);
     auto now = clock_();
-    auto check = store_.CheckCode(pending->first, CodePurpose::EmailChange,
-                                  credentials_.HashCode(body->code), now);
+    auto check = store_.CheckCode(pending->first, CodePurpose::EmailChange, codeHash, now);
     if (!AcceptCode(check, form, res)) return;
     if (!store_.SetEmail(pending->first, pending->second)) {
         form.Add("email", kEmailTaken);

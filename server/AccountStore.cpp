@@ -182,12 +182,16 @@ CodeCheck AccountStore::CheckCode(std::int64_t accountId, CodePurpose purpose,
 }
 
 std::optional<std::pair<std::int64_t, std::string>> AccountStore::FindPendingEmailChange(
-    const std::string& newEmail) {
+    const std::string& newEmail, const std::string& codeHash) {
     if (newEmail.empty()) return std::nullopt;
     std::lock_guard lock(mutex_);
     auto query = db_.Prepare(
-        "SELECT account_id, new_email FROM codes WHERE purpose = ?1 AND new_email = ?2");
-    if (!query.Bind(PurposeValue(CodePurpose::EmailChange)).Bind(newEmail).Step())
+        "SELECT account_id, new_email FROM codes WHERE purpose = ?1 AND new_email = ?2 "
+        "ORDER BY code_hash = ?3 DESC, account_id LIMIT 1");
+    if (!query.Bind(PurposeValue(CodePurpose::EmailChange))
+             .Bind(newEmail)
+             .BindBlob(codeHash)
+             .Step())
         return std::nullopt;
     return std::pair{query.Integer(0), query.Text(1)};
 }

@@ -52,8 +52,9 @@ public:
     CodeCheck CheckCode(std::int64_t accountId, CodePurpose purpose, const std::string& codeHash,
                         std::int64_t now);
     // The account waiting to change its address to `newEmail`, with that pending address.
+    // When several are, the one whose code has `codeHash` comes first.
     std::optional<std::pair<std::int64_t, std::string>> FindPendingEmailChange(
-        const std::string& newEmail);
+        const std::string& newEmail, const std::string& codeHash = {});
 
 private:
     std::optional<Account> FindAccount(const char* sql, const std::string& key, std::int64_t id);

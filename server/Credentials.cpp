@@ -11,6 +11,8 @@ namespace tidewander::server {
 Credentials::Credentials(std::string codeKey, unsigned long long opsLimit, size_t memLimit)
     : codeKey_(std::move(codeKey)), opsLimit_(opsLimit), memLimit_(memLimit) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
+    if (opsLimit_ < crypto_pwhash_OPSLIMIT_MIN || memLimit_ < crypto_pwhash_MEMLIMIT_MIN)
+        throw std::runtime_error("the password hashing cost is below libsodium's minimum");
 }
 
 std::string Credentials::HashPassword(std::string_view password) const {

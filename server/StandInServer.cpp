@@ -66,7 +66,7 @@ std::int64_t SystemNow() {
 struct StandInServer::Running {
     Running(const ServerConfig& c, Clock clock)
         : config(c),
-          store((PrepareFolders(c), c.DatabaseFile())),
+          store(PreparedDatabaseFile(c)),
           signer(UrlSigner::LoadOrCreateKey(c.SigningKeyFile())),
           credentials(signer.Key(), static_cast<unsigned long long>(c.passwordOpsLimit),
                       static_cast<size_t>(c.passwordMemLimit)),
@@ -76,9 +76,11 @@ struct StandInServer::Running {
           accounts(config, clock, store, credentials, keys, outbox),
           content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys) {}
 
-    static void PrepareFolders(const ServerConfig& c) {
+    // Creates the data and media folders before anything opens a file in them.
+    static std::filesystem::path PreparedDatabaseFile(const ServerConfig& c) {
         std::filesystem::create_directories(c.dataFolder);
         std::filesystem::create_directories(c.MediaFolder());
+        return c.DatabaseFile();
     }
 
     ServerConfig config;

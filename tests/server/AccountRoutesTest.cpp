@@ -324,6 +324,26 @@ TEST_F(AccountRoutesTest, ProfileChange_ToAnAddressInUseIsRefused) {
         R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is already registered."]}}}})");
 }
 
+TEST_F(AccountRoutesTest, EmailChange_ToAnAddressTwoAccountsAskForGoesToTheOneWithTheCode) {
+    std::string ann = CreateAccount("Ann", "ann@example.com", "long-enough");
+    std::string bo = CreateAccount("Bo", "bo@example.com", "long-enough");
+    Patch("/user", Body({{"name", "Ann"}, {"email", "shared@example.com"}}), ann);
+    std::string annCode = LatestCode("shared@example.com");
+    Patch("/user", Body({{"name", "Bo"}, {"email", "shared@example.com"}}), bo);
+    std::string boCode = LatestCode("shared@example.com");
+
+    EXPECT_EQ(Post("/auth/user/confirm-email",
+                   Body({{"email", "shared@example.com"}, {"code", boCode.c_str()}}))
+                  .status,
+              200);
+    EXPECT_EQ(Parse(Get("/user", bo))["email"], "shared@example.com");
+    HttpAnswer late = Post("/auth/user/confirm-email",
+                           Body({{"email", "shared@example.com"}, {"code", annCode.c_str()}}));
+    EXPECT_EQ(late.status, 400);
+    EXPECT_THAT(late.body, ::testing::HasSubstr("This e-mail address is already registered."));
+    EXPECT_EQ(Parse(Get("/user", ann))["email"], "ann@example.com");
+}
+
 TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWindowEnds) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
     for (int i = 0; i < config_.loginAttemptsPerAccount; ++i)
