@@ -21,7 +21,9 @@ struct HttpHeader {
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;                  // absolute http:// or https:// address
-    std::vector<HttpHeader> headers;  // sent in this order, after the transport's own
+    // Sent in this order, after the transport's own. A request with an unnamed header, or one
+    // whose text holds CR, LF or NUL, is not sent: it gets no response.
+    std::vector<HttpHeader> headers;
     std::string body;                 // raw bytes, sent as they are; empty sends none
 
     // Values of every header with this name (case-insensitive), in order.
@@ -59,10 +61,9 @@ public:
     // A plain GET with no headers of its own, as the connectivity probe uses.
     void Get(std::string url, HttpCallback onDone);
 
-    // Requests whose answer has not yet been handed to the main thread.
-    int InFlight() const;
-    // Blocks until nothing is in flight or the limit passes; true when idle. For tools and
-    // tests that wait outside a running frame loop; the answers still need MainThread::Drain.
+    // Blocks until every answer has been handed to the main thread or the limit passes; true
+    // when it was. For tools and tests that wait outside a running frame loop; the answers
+    // still need MainThread::Drain.
     bool WaitUntilIdle(std::chrono::milliseconds limit) const;
 
 private:

@@ -83,11 +83,6 @@ void CurlWorker::Add(HttpRequest request, Completion done) {
     curl_multi_wakeup(multi_);
 }
 
-int CurlWorker::InFlight() const {
-    std::lock_guard lock(mutex_);
-    return inFlight_;
-}
-
 bool CurlWorker::WaitUntilIdle(std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, limit, [this] { return inFlight_ == 0; });

@@ -25,7 +25,6 @@ public:
     CurlWorker& operator=(const CurlWorker&) = delete;
 
     void Add(HttpRequest request, Completion done);
-    int InFlight() const;
     bool WaitUntilIdle(std::chrono::milliseconds limit) const;
 
 private:

@@ -43,10 +43,6 @@ void HttpClient::Get(std::string url, HttpCallback onDone) {
     Send(std::move(request), std::move(onDone));
 }
 
-int HttpClient::InFlight() const {
-    return worker_->InFlight();
-}
-
 bool HttpClient::WaitUntilIdle(std::chrono::milliseconds limit) const {
     return worker_->WaitUntilIdle(limit);
 }
