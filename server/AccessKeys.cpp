@@ -13,9 +13,9 @@ std::string AccessKeys::Issue(std::int64_t accountId, std::int64_t now) {
     return token;
 }
 
-std::optional<std::int64_t> AccessKeys::Resolve(const std::string& key, std::int64_t now) {
+std::optional<Account> AccessKeys::Resolve(const std::string& key, std::int64_t now) {
     if (key.empty()) return std::nullopt;
-    return store_.AccountForToken(Credentials::HashToken(key), now);
+    return store_.FindByToken(Credentials::HashToken(key), now);
 }
 
 void AccessKeys::RevokeAllExcept(std::int64_t accountId, const std::string& keptKey) {

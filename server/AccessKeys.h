@@ -20,7 +20,7 @@ public:
     // A new token for the account; only its hash is kept.
     std::string Issue(std::int64_t accountId, std::int64_t now);
     // The account of an unexpired token; nothing for a missing, unknown or expired one.
-    std::optional<std::int64_t> Resolve(const std::string& key, std::int64_t now);
+    std::optional<Account> Resolve(const std::string& key, std::int64_t now);
     // Ends every other session of the account (after a password change).
     void RevokeAllExcept(std::int64_t accountId, const std::string& keptKey);
     void RevokeAll(std::int64_t accountId);

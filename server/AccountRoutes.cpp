@@ -336,8 +336,7 @@ void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Respons
 
 std::optional<Account> AccountRoutes::Authenticate(const httplib::Request& req,
                                                    httplib::Response& res) {
-    auto id = keys_.Resolve(req.get_header_value(kKeyHeader), clock_());
-    auto account = id ? store_.FindById(*id) : std::nullopt;
+    auto account = keys_.Resolve(req.get_header_value(kKeyHeader), clock_());
     if (!account) JsonAnswer::Error(res, 403, kKeyRefused);
     return account;
 }

@@ -27,7 +27,12 @@ CREATE TABLE IF NOT EXISTS codes (
 )";
 
 const char* kAccountColumns =
-    "SELECT id, name, email, password_hash, birth_date, activated FROM accounts ";
+    "SELECT accounts.id, name, email, password_hash, birth_date, activated ";
+
+Account ReadAccount(const SqliteDatabase::Statement& query) {
+    return Account{query.Integer(0), query.Text(1), query.Text(2),
+                   query.Text(3),    query.Text(4), query.Integer(5) != 0};
+}
 
 std::int64_t PurposeValue(CodePurpose purpose) {
     return static_cast<std::int64_t>(purpose);
@@ -55,26 +60,19 @@ std::optional<std::int64_t> AccountStore::CreateAccount(const Account& account, 
     return db_.LastInsertId();
 }
 
-std::optional<Account> AccountStore::FindAccount(const char* where, const std::string& key,
-                                                 std::int64_t id) {
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare(std::string(kAccountColumns) + where);
-    if (key.empty())
-        query.Bind(id);
-    else
-        query.Bind(key);
-    if (!query.Step()) return std::nullopt;
-    return Account{query.Integer(0), query.Text(1), query.Text(2),
-                   query.Text(3),    query.Text(4), query.Integer(5) != 0};
-}
-
 std::optional<Account> AccountStore::FindByEmail(const std::string& email) {
     if (email.empty()) return std::nullopt;
-    return FindAccount("WHERE email = ?1", email, 0);
+    std::lock_guard lock(mutex_);
+    auto query = db_.Prepare(std::string(kAccountColumns) + "FROM accounts WHERE email = ?1");
+    if (!query.Bind(email).Step()) return std::nullopt;
+    return ReadAccount(query);
 }
 
 std::optional<Account> AccountStore::FindById(std::int64_t id) {
-    return FindAccount("WHERE id = ?1", {}, id);
+    std::lock_guard lock(mutex_);
+    auto query = db_.Prepare(std::string(kAccountColumns) + "FROM accounts WHERE id = ?1");
+    if (!query.Bind(id).Step()) return std::nullopt;
+    return ReadAccount(query);
 }
 
 void AccountStore::SetActivated(std::int64_t id) {
@@ -110,16 +108,17 @@ void AccountStore::StoreToken(const std::string& tokenHash, std::int64_t account
         .Run();
 }
 
-std::optional<std::int64_t> AccountStore::AccountForToken(const std::string& tokenHash,
-                                                          std::int64_t now) {
+std::optional<Account> AccountStore::FindByToken(const std::string& tokenHash, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto query = db_.Prepare("SELECT account_id, expires_at FROM tokens WHERE hash = ?1");
+    auto query = db_.Prepare(std::string(kAccountColumns) +
+                             ", tokens.expires_at FROM tokens JOIN accounts ON accounts.id = "
+                             "tokens.account_id WHERE tokens.hash = ?1");
     if (!query.BindBlob(tokenHash).Step()) return std::nullopt;
-    if (query.Integer(1) <= now) {
+    if (query.Integer(6) <= now) {
         db_.Prepare("DELETE FROM tokens WHERE hash = ?1").BindBlob(tokenHash).Run();
         return std::nullopt;
     }
-    return query.Integer(0);
+    return ReadAccount(query);
 }
 
 void AccountStore::RevokeTokens(std::int64_t accountId, const std::string& keptHash) {

@@ -41,7 +41,8 @@ public:
 
     // Access tokens, by the hash of the token.
     void StoreToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t expiresAt);
-    std::optional<std::int64_t> AccountForToken(const std::string& tokenHash, std::int64_t now);
+    // The account of an unexpired token; an expired one is removed.
+    std::optional<Account> FindByToken(const std::string& tokenHash, std::int64_t now);
     // Removes every token of the account except `keptHash` (empty: all of them).
     void RevokeTokens(std::int64_t accountId, const std::string& keptHash = {});
 
@@ -57,8 +58,6 @@ public:
         const std::string& newEmail, const std::string& codeHash = {});
 
 private:
-    std::optional<Account> FindAccount(const char* sql, const std::string& key, std::int64_t id);
-
     std::mutex mutex_;
     SqliteDatabase db_;
 };
