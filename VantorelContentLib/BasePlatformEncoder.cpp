@@ -74,6 +74,26 @@ bool BasePlatformEncoder::recoverFile(const std::string& filePath) {
     return true;
 }
 
+// Puts back every sector of the recorded chunk that was scrambled; each sector is whole and in
+// one of its two states, which the recorded checksum tells apart.
+void BasePlatformEncoder::restoreChunk(ContentFile& file, const JournalRecord& record) {
+    std::vector<std::uint8_t> chunk(record.length);
+    file.ReadExactlyAt(record.offset, chunk);
+    bool changed = false;
+    for (std::size_t i = 0; i < record.sectorChecksums.size(); ++i) {
+        std::uint64_t at = i * ChangeJournal::SectorLength;
+        auto sector = std::span(chunk).subspan(at, std::min<std::uint64_t>(ChangeJournal::SectorLength, chunk.size() - at));
+        if (ChangeJournal::SectorChecksum(sector, record.offset + at) == record.sectorChecksums[i]) continue;
+        scramble(sector, record.offset + at);
+        if (ChangeJournal::SectorChecksum(sector, record.offset + at) != record.sectorChecksums[i])
+            throw ContentIOError(fmt::format("{} was changed outside the encoder; left with its journal", file.Path()), EIO);
+        changed = true;
+    }
+    if (!changed) return;
+    file.WriteAt(record.offset, chunk);
+    file.SyncData();
+}
+
 // Undoes an unfinished change. Chunks are restored from the newest record down to offset 0,
 // each restored chunk recorded first, so a crash during the roll-back leaves a journal that
 // describes the file as it then is and the roll-back can simply run again.
@@ -96,8 +116,7 @@ void BasePlatformEncoder::rollBack(const std::string& filePath) {
     if (contents.latest) {
         ChangeJournal journal = ChangeJournal::Resume(journalPath, contents);
         const JournalRecord& latest = *contents.latest;
-        file.WriteAt(latest.offset, latest.original);
-        file.SyncData();
+        restoreChunk(file, latest);
         std::vector<std::uint8_t> chunk(header.chunkSize);
         // Every chunk before the newest record is whole: offsets are multiples of the chunk size.
         for (std::uint64_t offset = latest.offset; offset >= header.chunkSize;) {

@@ -61,6 +61,7 @@ protected:
 
 private:
     void rollBack(const std::string& filePath);
+    void restoreChunk(ContentFile& file, const JournalRecord& record);
 
     std::array<std::uint8_t, 16> key_{};
     std::uint64_t chunkLength_ = 1u << 20;

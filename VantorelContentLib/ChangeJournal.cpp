@@ -24,8 +24,9 @@ std::uint64_t Load64(const std::uint8_t* p) {
 void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
 std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
-// A fast 64-bit checksum that catches torn and stale writes; four lanes keep it well above
-// memory speed so that journaling large chunks costs little beyond the copy.
+// A fast 64-bit checksum that catches torn and stale records and tells a sector's two states
+// apart; four lanes keep it well above memory speed, so checksumming every sector costs little
+// beside the copy.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
     constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full;
     std::uint64_t lanes[4] = {seed + P1, seed ^ P2, seed - P1, ~seed};
@@ -41,8 +42,12 @@ std::uint64_t Checksum(std::span<const std::uint8_t> bytes, std::uint64_t seed) 
     return h;
 }
 
+std::uint64_t SectorsIn(std::uint64_t length) {
+    return (length + ChangeJournal::SectorLength - 1) / ChangeJournal::SectorLength;
+}
+
 std::uint64_t SlotOffset(std::uint64_t slot, std::uint64_t chunkSize) {
-    return HeaderSize + slot * (RecordHeaderSize + chunkSize);
+    return HeaderSize + slot * (RecordHeaderSize + 8 * SectorsIn(chunkSize));
 }
 
 std::optional<JournalHeader> ParseHeader(std::span<const std::uint8_t> raw) {
@@ -59,19 +64,21 @@ std::optional<JournalHeader> ParseHeader(std::span<const std::uint8_t> raw) {
 }
 
 std::optional<JournalRecord> ReadRecord(const ContentFile& file, std::uint64_t slot, std::uint64_t chunkSize) {
-    std::vector<std::uint8_t> head(RecordHeaderSize);
     std::uint64_t at = SlotOffset(slot, chunkSize);
-    if (file.ReadAt(at, head) != head.size() || std::memcmp(head.data(), RecordMagic.data(), 8) != 0)
-        return std::nullopt;
-    std::uint64_t length = Load64(head.data() + 24);
-    if (length == 0 || length > chunkSize) return std::nullopt;
+    std::vector<std::uint8_t> raw(RecordHeaderSize + 8 * SectorsIn(chunkSize));
+    raw.resize(file.ReadAt(at, raw));
+    if (raw.size() < RecordHeaderSize || std::memcmp(raw.data(), RecordMagic.data(), 8) != 0) return std::nullopt;
     JournalRecord record;
-    record.sequence = Load64(head.data() + 8);
-    record.offset = Load64(head.data() + 16);
-    record.original.resize(length);
-    if (file.ReadAt(at + RecordHeaderSize, record.original) != length) return std::nullopt;
-    std::uint64_t expected = Checksum(std::span(head).first(RecordHeaderSize - 8), Checksum(record.original, 1));
-    if (expected != Load64(head.data() + RecordHeaderSize - 8)) return std::nullopt;
+    record.sequence = Load64(raw.data() + 8);
+    record.offset = Load64(raw.data() + 16);
+    record.length = Load64(raw.data() + 24);
+    if (record.length == 0 || record.length > chunkSize) return std::nullopt;
+    std::size_t bodyLength = 8 * SectorsIn(record.length);
+    if (raw.size() < RecordHeaderSize + bodyLength) return std::nullopt;
+    auto body = std::span(raw).subspan(RecordHeaderSize, bodyLength);
+    if (Checksum(std::span(raw).first(RecordHeaderSize - 8), Checksum(body, 1)) != Load64(raw.data() + RecordHeaderSize - 8))
+        return std::nullopt;
+    for (std::size_t i = 0; i < bodyLength; i += 8) record.sectorChecksums.push_back(Load64(body.data() + i));
     return record;
 }
 
@@ -79,7 +86,9 @@ std::optional<JournalRecord> ReadRecord(const ContentFile& file, std::uint64_t s
 
 std::string ChangeJournal::PathFor(const std::string& filePath) {
     std::filesystem::path path(filePath);
-    return (path.parent_path() / ("." + path.filename().string() + std::string(Suffix))).string();
+    std::string name(1, '.');
+    name.append(path.filename().string()).append(Suffix);
+    return (path.parent_path() / name).string();
 }
 
 bool ChangeJournal::IsJournalPath(const std::string& path) {
@@ -139,16 +148,24 @@ ChangeJournal ChangeJournal::Resume(const std::string& journalPath, const Conten
                          contents.latest ? contents.latest->sequence + 1 : 0);
 }
 
+std::uint64_t ChangeJournal::SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset) {
+    return Checksum(bytes, fileOffset);
+}
+
 void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original) {
     std::uint64_t sequence = nextSequence_++;
-    slot_.resize(RecordHeaderSize + original.size());
+    std::size_t sectors = SectorsIn(original.size());
+    slot_.resize(RecordHeaderSize + 8 * sectors);
     std::memcpy(slot_.data(), RecordMagic.data(), 8);
     Store64(slot_.data() + 8, sequence);
     Store64(slot_.data() + 16, offset);
     Store64(slot_.data() + 24, original.size());
-    std::memcpy(slot_.data() + RecordHeaderSize, original.data(), original.size());
-    Store64(slot_.data() + RecordHeaderSize - 8,
-            Checksum(std::span(slot_).first(RecordHeaderSize - 8), Checksum(original, 1)));
+    for (std::size_t i = 0; i < sectors; ++i) {
+        auto sector = original.subspan(i * SectorLength, std::min(SectorLength, original.size() - i * SectorLength));
+        Store64(slot_.data() + RecordHeaderSize + 8 * i, SectorChecksum(sector, offset + i * SectorLength));
+    }
+    auto body = std::span(slot_).subspan(RecordHeaderSize);
+    Store64(slot_.data() + RecordHeaderSize - 8, Checksum(std::span(slot_).first(RecordHeaderSize - 8), Checksum(body, 1)));
     file_.WriteAt(SlotOffset(sequence % 2, chunkSize_), slot_);
     file_.SyncData();
 }

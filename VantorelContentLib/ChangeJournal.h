@@ -3,13 +3,16 @@
 // (".<name>.twjournal") while the operation runs and holds:
 //  - a header: the file's length before and after the operation, the chunk size, and the bytes
 //    that a shortening operation cuts off (the trailer of a decode);
-//  - two record slots used in turn, each a chunk's offset and its bytes as they were before the
-//    chunk was changed, with a sequence number and a checksum.
+//  - two record slots used in turn, each naming the chunk about to change and holding a checksum
+//    of every 512-byte sector of it as it was, with a sequence number and a checksum of its own.
 // Protocol: header synced before the file is touched; each chunk's record synced before the
 // chunk is written; each chunk synced before the next record overwrites the older slot. So the
-// newest complete record always tells that every byte before its offset is scrambled, the
-// chunk itself may be in any state, and everything after it is as it was. A torn record leaves
-// the other slot, which still describes a valid state.
+// newest complete record tells that every byte before its chunk is scrambled and everything
+// after it is as it was; inside the chunk each sector is whole (writes tear between sectors,
+// never inside one) and either as it was or scrambled, which its checksum tells apart because
+// scrambling is its own inverse. A torn record leaves the other slot, still a valid state.
+// Sector checksums instead of a copy of the chunk keep the journal's cost to about 1.6% of
+// the bytes changed.
 #include "VantorelContentLib/ContentFile.h"
 
 #include <cstdint>
@@ -30,12 +33,17 @@ struct JournalHeader {
 struct JournalRecord {
     std::uint64_t sequence = 0;
     std::uint64_t offset = 0;
-    std::vector<std::uint8_t> original;
+    std::uint64_t length = 0;
+    std::vector<std::uint64_t> sectorChecksums;  // one per SectorLength bytes from offset
 };
 
 class ChangeJournal {
 public:
     static constexpr std::string_view Suffix = ".twjournal";
+    static constexpr std::size_t SectorLength = 512;
+
+    // The checksum of a sector's bytes at a file offset.
+    static std::uint64_t SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset);
 
     static std::string PathFor(const std::string& filePath);
     static bool IsJournalPath(const std::string& path);
@@ -55,8 +63,8 @@ public:
     // Reopens an existing journal to add records after `latest` (used while rolling back).
     static ChangeJournal Resume(const std::string& journalPath, const Contents& contents);
 
-    // Makes the bytes of [offset, offset + original.size()) as they are now durable, before
-    // they are changed.
+    // Makes the checksums of [offset, offset + original.size()) as it is now durable, before
+    // it is changed.
     void RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original);
 
     // Ends the operation: the journal is removed.
@@ -70,7 +78,7 @@ private:
     ContentFile file_;
     std::uint64_t chunkSize_;
     std::uint64_t nextSequence_;
-    std::vector<std::uint8_t> slot_;
+    std::vector<std::uint8_t> slot_;  // the record being written, kept to reuse its memory
 };
 
 }  // namespace VantorelContentLib

@@ -108,7 +108,8 @@ void ContentFile::ReadExactlyAt(std::uint64_t offset, std::span<std::uint8_t> ou
 
 void ContentFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     if (CheckFault(FileStep::Write, path_, ENOSPC)) {
-        auto half = bytes.first(bytes.size() / 2);
+        std::uint64_t tornEnd = (offset + bytes.size() / 2) / 512 * 512;
+        auto half = bytes.first(tornEnd > offset ? tornEnd - offset : 0);
         if (::pwrite(descriptor_, half.data(), half.size(), static_cast<off_t>(offset)) < 0) Fail("cannot write", errno);
         throw SimulatedCrash();
     }
@@ -152,8 +153,8 @@ void ContentFile::Remove(const std::string& path) {
 
 void ContentFile::SyncDirectoryOf(const std::string& path) {
     if (!syncEnabled) return;
-    std::string directory = std::filesystem::path(path).parent_path().string();
-    if (directory.empty()) directory = ".";
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string directory = parent.empty() ? std::string(1, '.') : parent.string();
     CheckFault(FileStep::Sync, directory, EIO);
     int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0 || ::fsync(descriptor) != 0) {

@@ -14,7 +14,8 @@ enum class FaultAction {
     Proceed,
     Fail,       // the step fails with an input/output error (ENOSPC for writes)
     Crash,      // the process "dies" before the step: SimulatedCrash is thrown
-    TornCrash,  // writes only: half of the bytes reach the file, then SimulatedCrash
+    TornCrash,  // writes only: the first half of the bytes, cut back to a 512-byte sector
+                // boundary of the file (writes tear between sectors), reach it; then SimulatedCrash
 };
 
 // Thrown by an injected crash. It is not an input/output error, so nothing catches it on the
