@@ -59,10 +59,6 @@ std::int64_t SqliteDatabase::Statement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
-bool SqliteDatabase::Statement::IsNull(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
-
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,

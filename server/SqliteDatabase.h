@@ -36,7 +36,6 @@ public:
         std::string Text(int column) const;
         std::string Blob(int column) const;
         std::int64_t Integer(int column) const;
-        bool IsNull(int column) const;
 
     private:
         sqlite3_stmt* statement_ = nullptr;
