@@ -1,0 +1,31 @@
+#pragma once
+// The rendering model's state for the running engine, shared by this folder's sources only.
+// It is made afresh for each engine (see RenderPipeline.cpp), so nothing carries over from
+// one engine to the next.
+#include "platform/engine/render/RenderBackend.h"
+#include "platform/engine/render/RenderSettings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Light;
+class Renderer;
+
+namespace detail {
+
+struct RenderWorld {
+    std::unique_ptr<RenderBackend> backend;
+    std::vector<Renderer*> renderers;  // enabled, in the order they were enabled
+    std::vector<Light*> lights;
+    RenderSettingsValues settings;
+    std::vector<std::string> pendingScreenshots;  // files to write after this frame's views
+};
+
+// The running engine's state (a detached one when no engine runs).
+RenderWorld& World();
+
+}  // namespace detail
+}  // namespace engine
