@@ -18,9 +18,9 @@ std::string Body(std::initializer_list<std::pair<const char*, const char*>> memb
     return body.dump();
 }
 
-class AccountRoutesTest : public ServerTestFixture {};
+class ServerAccountRoutes : public ServerTestFixture {};
 
-TEST_F(AccountRoutesTest, Login_AnswersNameThenTokenOfAnActivatedAccount) {
+TEST_F(ServerAccountRoutes, Login_AnswersNameThenTokenOfAnActivatedAccount) {
     CreateAccount("Ann Reef", "ann@example.com", "correct-horse");
     HttpAnswer answer =
         Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "correct-horse"}}));
@@ -30,7 +30,7 @@ TEST_F(AccountRoutesTest, Login_AnswersNameThenTokenOfAnActivatedAccount) {
     EXPECT_EQ(answer.headers["content-type"], "application/json");
 }
 
-TEST_F(AccountRoutesTest, Login_RefusesBadCredentialsWith401AndAnError) {
+TEST_F(ServerAccountRoutes, Login_RefusesBadCredentialsWith401AndAnError) {
     CreateAccount("Ann", "ann@example.com", "correct-horse");
     Post("/auth/register", Body({{"name", "Bo"},
                                  {"email", "bo@example.com"},
@@ -54,7 +54,7 @@ TEST_F(AccountRoutesTest, Login_RefusesBadCredentialsWith401AndAnError) {
     }
 }
 
-TEST_F(AccountRoutesTest, Register_AnswersEveryInvalidFieldInTheErrorsForm) {
+TEST_F(ServerAccountRoutes, Register_AnswersEveryInvalidFieldInTheErrorsForm) {
     HttpAnswer answer = Post("/auth/register", Body({{"name", " "},
                                                      {"email", "not-an-address"},
                                                      {"password", "short"},
@@ -67,7 +67,7 @@ TEST_F(AccountRoutesTest, Register_AnswersEveryInvalidFieldInTheErrorsForm) {
               R"("birthDate":{"errors":["The birth date must be in the past."]}}}})");
 }
 
-TEST_F(AccountRoutesTest, Register_ChecksTheBirthDateAgainstTodayAndTheCalendar) {
+TEST_F(ServerAccountRoutes, Register_ChecksTheBirthDateAgainstTodayAndTheCalendar) {
     struct Case {
         const char* birthDate;
         int status;
@@ -89,7 +89,7 @@ TEST_F(AccountRoutesTest, Register_ChecksTheBirthDateAgainstTodayAndTheCalendar)
     }
 }
 
-TEST_F(AccountRoutesTest, Register_SecondAccountForAnAddressInAnyLetterCaseIsRefused) {
+TEST_F(ServerAccountRoutes, Register_SecondAccountForAnAddressInAnyLetterCaseIsRefused) {
     const std::string body = Body({{"name", "Ann"},
                                    {"email", "ann@example.com"},
                                    {"password", "long-enough"},
@@ -107,7 +107,7 @@ TEST_F(AccountRoutesTest, Register_SecondAccountForAnAddressInAnyLetterCaseIsRef
               R"(already registered."]},"password":{},"birthDate":{}}}})");
 }
 
-TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndResetPassword) {
+TEST_F(ServerAccountRoutes, AccountCycle_RegisterActivateLoginEditChangeEmailAndResetPassword) {
     // Registration sends the activation code by e-mail.
     ASSERT_EQ(Post("/auth/register", Body({{"name", "Mara"},
                                            {"email", "mara@example.com"},
@@ -177,7 +177,7 @@ TEST_F(AccountRoutesTest, AccountCycle_RegisterActivateLoginEditChangeEmailAndRe
     EXPECT_FALSE(Login("mara@sea.example", "third-password").empty());
 }
 
-TEST_F(AccountRoutesTest, Mail_IsWrittenToTheOutboxAsAnEmlFile) {
+TEST_F(ServerAccountRoutes, Mail_IsWrittenToTheOutboxAsAnEmlFile) {
     Post("/auth/register", Body({{"name", "Ann"},
                                  {"email", "ann@example.com"},
                                  {"password", "long-enough"},
@@ -193,7 +193,7 @@ TEST_F(AccountRoutesTest, Mail_IsWrittenToTheOutboxAsAnEmlFile) {
     EXPECT_THAT(text, ::testing::HasSubstr("Your code is: " + LatestCode("ann@example.com")));
 }
 
-TEST_F(AccountRoutesTest, Code_WrongTriesUseUpItsAttemptsThenItIsGone) {
+TEST_F(ServerAccountRoutes, Code_WrongTriesUseUpItsAttemptsThenItIsGone) {
     Post("/auth/register", Body({{"name", "Ann"},
                                  {"email", "ann@example.com"},
                                  {"password", "long-enough"},
@@ -216,7 +216,7 @@ TEST_F(AccountRoutesTest, Code_WrongTriesUseUpItsAttemptsThenItIsGone) {
               R"(account. Please request a new one."]}}}})");
 }
 
-TEST_F(AccountRoutesTest, Code_ExpiresAfterItsLifetimeAndAResentCodeWorks) {
+TEST_F(ServerAccountRoutes, Code_ExpiresAfterItsLifetimeAndAResentCodeWorks) {
     Post("/auth/register", Body({{"name", "Ann"},
                                  {"email", "ann@example.com"},
                                  {"password", "long-enough"},
@@ -241,7 +241,7 @@ TEST_F(AccountRoutesTest, Code_ExpiresAfterItsLifetimeAndAResentCodeWorks) {
               200);
 }
 
-TEST_F(AccountRoutesTest, CodeRequests_ForUnknownOrFinishedAccountsAreRefused) {
+TEST_F(ServerAccountRoutes, CodeRequests_ForUnknownOrFinishedAccountsAreRefused) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
     struct Case {
         const char* path;
@@ -275,7 +275,7 @@ TEST_F(AccountRoutesTest, CodeRequests_ForUnknownOrFinishedAccountsAreRefused) {
     }
 }
 
-TEST_F(AccountRoutesTest, User_AnswersForbiddenForAMissingUnknownOrExpiredKey) {
+TEST_F(ServerAccountRoutes, User_AnswersForbiddenForAMissingUnknownOrExpiredKey) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     const char* forbidden = R"({"error":"The access key is missing or has expired."})";
     for (const std::optional<std::string>& sent :
@@ -296,7 +296,7 @@ TEST_F(AccountRoutesTest, User_AnswersForbiddenForAMissingUnknownOrExpiredKey) {
     EXPECT_EQ(expired.body, forbidden);
 }
 
-TEST_F(AccountRoutesTest, PasswordChange_EndsTheAccountsOtherSessions) {
+TEST_F(ServerAccountRoutes, PasswordChange_EndsTheAccountsOtherSessions) {
     std::string first = CreateAccount("Ann", "ann@example.com", "long-enough");
     std::string second = Login("ann@example.com", "long-enough");
     EXPECT_EQ(Patch("/user", Body({{"password", "changed-password"}}), second).body,
@@ -305,7 +305,7 @@ TEST_F(AccountRoutesTest, PasswordChange_EndsTheAccountsOtherSessions) {
     EXPECT_EQ(Get("/user", second).status, 200);
 }
 
-TEST_F(AccountRoutesTest, ProfileChange_OfLetterCaseOnlyNeedsNoCode) {
+TEST_F(ServerAccountRoutes, ProfileChange_OfLetterCaseOnlyNeedsNoCode) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     int mails = MailCount();
     HttpAnswer answer = Patch("/user", Body({{"name", "Ann"}, {"email", "Ann@Example.com"}}), key);
@@ -314,7 +314,7 @@ TEST_F(AccountRoutesTest, ProfileChange_OfLetterCaseOnlyNeedsNoCode) {
     EXPECT_EQ(MailCount(), mails);
 }
 
-TEST_F(AccountRoutesTest, ProfileChange_ToAnAddressInUseIsRefused) {
+TEST_F(ServerAccountRoutes, ProfileChange_ToAnAddressInUseIsRefused) {
     CreateAccount("Bo", "bo@example.com", "long-enough");
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     HttpAnswer answer = Patch("/user", Body({{"name", "Ann"}, {"email", "BO@example.com"}}), key);
@@ -324,7 +324,7 @@ TEST_F(AccountRoutesTest, ProfileChange_ToAnAddressInUseIsRefused) {
         R"({"errors":{"children":{"name":{},"email":{"errors":["This e-mail address is already registered."]}}}})");
 }
 
-TEST_F(AccountRoutesTest, EmailChange_ToAnAddressTwoAccountsAskForGoesToTheOneWithTheCode) {
+TEST_F(ServerAccountRoutes, EmailChange_ToAnAddressTwoAccountsAskForGoesToTheOneWithTheCode) {
     std::string ann = CreateAccount("Ann", "ann@example.com", "long-enough");
     std::string bo = CreateAccount("Bo", "bo@example.com", "long-enough");
     Patch("/user", Body({{"name", "Ann"}, {"email", "shared@example.com"}}), ann);
@@ -344,7 +344,7 @@ TEST_F(AccountRoutesTest, EmailChange_ToAnAddressTwoAccountsAskForGoesToTheOneWi
     EXPECT_EQ(Parse(Get("/user", ann))["email"], "ann@example.com");
 }
 
-TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWindowEnds) {
+TEST_F(ServerAccountRoutes, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWindowEnds) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
     for (int i = 0; i < config_.loginAttemptsPerAccount; ++i)
         EXPECT_EQ(
@@ -362,7 +362,7 @@ TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWind
     EXPECT_FALSE(Login("ann@example.com", "long-enough").empty());
 }
 
-TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAddressCoverEveryAccount) {
+TEST_F(ServerAccountRoutes, RateLimit_LoginAttemptsPerAddressCoverEveryAccount) {
     Restart([](ServerConfig& c) { c.loginAttemptsPerAddress = 3; });
     for (int i = 0; i < 3; ++i) {
         std::string email = "user" + std::to_string(i) + "@example.com";
@@ -377,7 +377,7 @@ TEST_F(AccountRoutesTest, RateLimit_LoginAttemptsPerAddressCoverEveryAccount) {
         429);
 }
 
-TEST_F(AccountRoutesTest, RateLimit_CodeAttemptsPerAccountAnswer429) {
+TEST_F(ServerAccountRoutes, RateLimit_CodeAttemptsPerAccountAnswer429) {
     Restart([](ServerConfig& c) {
         c.codeAttemptsPerAccount = 2;
         c.codeAttempts = 10;

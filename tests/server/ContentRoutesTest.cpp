@@ -11,7 +11,7 @@
 namespace tidewander::server::test {
 namespace {
 
-class ContentRoutesTest : public ServerTestFixture {
+class ServerContentRoutes : public ServerTestFixture {
 protected:
     void SetUp() override {
         ServerTestFixture::SetUp();
@@ -28,7 +28,7 @@ protected:
     std::string key_;
 };
 
-TEST_F(ContentRoutesTest, SignedAddress_PointsAtThisServerAndServesTheFile) {
+TEST_F(ServerContentRoutes, SignedAddress_PointsAtThisServerAndServesTheFile) {
     HttpAnswer answer = Get("/cdn/mobile-content/clip.mp4?expiry=600", key_);
     ASSERT_EQ(answer.status, 200);
     std::string prefix =
@@ -43,7 +43,7 @@ TEST_F(ContentRoutesTest, SignedAddress_PointsAtThisServerAndServesTheFile) {
     EXPECT_EQ(media.headers["content-type"], "video/mp4");
 }
 
-TEST_F(ContentRoutesTest, SignedAddress_NeedsAValidKey) {
+TEST_F(ServerContentRoutes, SignedAddress_NeedsAValidKey) {
     for (const std::optional<std::string>& sent :
          {std::optional<std::string>(), std::optional<std::string>("nope")}) {
         HttpAnswer answer = Get("/cdn/mobile-content/clip.mp4?expiry=600", sent);
@@ -52,7 +52,7 @@ TEST_F(ContentRoutesTest, SignedAddress_NeedsAValidKey) {
     }
 }
 
-TEST_F(ContentRoutesTest, SignedAddress_RefusesABadExpiryOrAMissingFile) {
+TEST_F(ServerContentRoutes, SignedAddress_RefusesABadExpiryOrAMissingFile) {
     struct Case {
         std::string path;
         int status;
@@ -78,7 +78,7 @@ TEST_F(ContentRoutesTest, SignedAddress_RefusesABadExpiryOrAMissingFile) {
     }
 }
 
-TEST_F(ContentRoutesTest, Media_AddressStopsWorkingWhenItExpires) {
+TEST_F(ServerContentRoutes, Media_AddressStopsWorkingWhenItExpires) {
     std::string url = SignedUrl("clip.mp4", 60);
     now_ += 59;
     EXPECT_EQ(client_->Send("GET", url).status, 200);
@@ -88,7 +88,7 @@ TEST_F(ContentRoutesTest, Media_AddressStopsWorkingWhenItExpires) {
     EXPECT_EQ(expired.body, R"({"error":"This address is not valid or has expired."})");
 }
 
-TEST_F(ContentRoutesTest, Media_TamperedAddressesAreRefused) {
+TEST_F(ServerContentRoutes, Media_TamperedAddressesAreRefused) {
     WriteMedia("other.mp4", "secret");
     std::string url = SignedUrl("clip.mp4");
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -116,7 +116,7 @@ TEST_F(ContentRoutesTest, Media_TamperedAddressesAreRefused) {
     }
 }
 
-TEST_F(ContentRoutesTest, PathTraversal_IsRefusedBeforeAnyFileIsOpened) {
+TEST_F(ServerContentRoutes, PathTraversal_IsRefusedBeforeAnyFileIsOpened) {
     // Even a correct signature over a name outside the safe set is refused.
     UrlSigner signer(UrlSigner::LoadOrCreateKey(folder_ / "signing.key"));
     std::int64_t expires = now_ + 600;
@@ -144,7 +144,7 @@ TEST_F(ContentRoutesTest, PathTraversal_IsRefusedBeforeAnyFileIsOpened) {
     }
 }
 
-TEST_F(ContentRoutesTest, Range_RequestsAnswerPartialContent) {
+TEST_F(ServerContentRoutes, Range_RequestsAnswerPartialContent) {
     std::string url = SignedUrl("clip.mp4");
     struct Case {
         const char* range;
@@ -174,7 +174,7 @@ TEST_F(ContentRoutesTest, Range_RequestsAnswerPartialContent) {
     EXPECT_EQ(refused.body, R"({"error":"This address is not valid or has expired."})");
 }
 
-TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
+TEST_F(ServerContentRoutes, Playlist_SegmentAddressesCarryTheirOwnSignature) {
     WriteMedia(
         "hls/show.m3u8",
         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:1.0,\nshow_000.ts\n"
@@ -206,7 +206,7 @@ TEST_F(ContentRoutesTest, Playlist_SegmentAddressesCarryTheirOwnSignature) {
               403);
 }
 
-TEST_F(ContentRoutesTest, SigningKey_IsOwnerOnlyAndKeptAcrossRestarts) {
+TEST_F(ServerContentRoutes, SigningKey_IsOwnerOnlyAndKeptAcrossRestarts) {
     auto permissions = std::filesystem::status(folder_ / "signing.key").permissions();
     EXPECT_EQ(permissions,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -217,7 +217,7 @@ TEST_F(ContentRoutesTest, SigningKey_IsOwnerOnlyAndKeptAcrossRestarts) {
     EXPECT_EQ(client_->Send("GET", path).body, "0123456789");
 }
 
-TEST_F(ContentRoutesTest, ForcedUpgradeMarkerAnswersGone) {
+TEST_F(ServerContentRoutes, ForcedUpgradeMarkerAnswersGone) {
     HttpAnswer answer = Get("/cdn/mobile-content/clip.mp4?expiry=1&gone=1", key_);
     EXPECT_EQ(answer.status, 410);
     EXPECT_EQ(answer.body, R"({"error":"Please update the app to continue."})");

@@ -12,9 +12,9 @@
 namespace tidewander::server::test {
 namespace {
 
-class RequestHandlingTest : public ServerTestFixture {};
+class ServerRequestHandling : public ServerTestFixture {};
 
-TEST_F(RequestHandlingTest, UnknownPathsAnswer404) {
+TEST_F(ServerRequestHandling, UnknownPathsAnswer404) {
     for (const char* path :
          {"/", "/auth", "/auth/logout", "/users", "/cdn/other/x.mp4", "/media"}) {
         HttpAnswer answer = Get(path, std::nullopt);
@@ -23,7 +23,7 @@ TEST_F(RequestHandlingTest, UnknownPathsAnswer404) {
     }
 }
 
-TEST_F(RequestHandlingTest, BodiesOver64KiBAnswer413) {
+TEST_F(ServerRequestHandling, BodiesOver64KiBAnswer413) {
     std::string big = R"({"username":")" + std::string(64 * 1024, 'a') + R"(","password":"x"})";
     HttpAnswer answer = Post("/auth/login", big);
     EXPECT_EQ(answer.status, 413);
@@ -31,7 +31,7 @@ TEST_F(RequestHandlingTest, BodiesOver64KiBAnswer413) {
     EXPECT_EQ(Post("/auth/login", R"({"username":"a@b.co","password":"x"})").status, 401);
 }
 
-TEST_F(RequestHandlingTest, MalformedOrWrongTypedBodiesAnswerTheErrorsForm) {
+TEST_F(ServerRequestHandling, MalformedOrWrongTypedBodiesAnswerTheErrorsForm) {
     const std::string notObject =
         R"({"errors":{"children":{"username":{},"password":{},"body":{"errors":["The request body must be a JSON object."]}}}})";
     struct Case {
@@ -63,7 +63,7 @@ TEST_F(RequestHandlingTest, MalformedOrWrongTypedBodiesAnswerTheErrorsForm) {
         R"({"errors":{"children":{"name":{"errors":["This value should be of type string."]},"email":{}}}})");
 }
 
-TEST_F(RequestHandlingTest, HostileTextIsStoredAsTextAndChangesNoQuery) {
+TEST_F(ServerRequestHandling, HostileTextIsStoredAsTextAndChangesNoQuery) {
     std::string hostile = "x'); DROP TABLE accounts; --";
     std::string key = CreateAccount(hostile, "o'hara@example.com", "pass' OR '1'='1");
     EXPECT_EQ(Parse(Get("/user", key))["name"], hostile);
@@ -73,7 +73,7 @@ TEST_F(RequestHandlingTest, HostileTextIsStoredAsTextAndChangesNoQuery) {
     EXPECT_FALSE(CreateAccount("Bo", "bo@example.com", "long-enough").empty());
 }
 
-TEST_F(RequestHandlingTest, LineBreaksCannotReachMailHeaders) {
+TEST_F(ServerRequestHandling, LineBreaksCannotReachMailHeaders) {
     std::string body = engine::Json{
         {"name", "Ann"},
         {"email", "ann@example.com\r\nBcc: all@example.com"},
@@ -84,7 +84,7 @@ TEST_F(RequestHandlingTest, LineBreaksCannotReachMailHeaders) {
     EXPECT_EQ(MailCount(), 0);
 }
 
-TEST_F(RequestHandlingTest, AppVersionBelowTheMinimumAnswersGone) {
+TEST_F(ServerRequestHandling, AppVersionBelowTheMinimumAnswersGone) {
     Restart([](ServerConfig& c) { c.minimumAppVersion = "1.2.0"; });
     const std::string body = R"({"username":"a@b.co","password":"x"})";
     struct Case {
@@ -108,7 +108,7 @@ TEST_F(RequestHandlingTest, AppVersionBelowTheMinimumAnswersGone) {
     }
 }
 
-TEST_F(RequestHandlingTest, BrokenRequestsLeaveTheServerServing) {
+TEST_F(ServerRequestHandling, BrokenRequestsLeaveTheServerServing) {
     const char* junk[] = {
         "GARBAGE\r\n\r\n", "GET /user HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
         "POST /auth/login HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{",
@@ -130,7 +130,7 @@ TEST_F(RequestHandlingTest, BrokenRequestsLeaveTheServerServing) {
     EXPECT_EQ(Post("/auth/login", R"({"username":"a@b.co","password":"x"})").status, 401);
 }
 
-TEST_F(RequestHandlingTest, AgentAndVersionAreLoggedButNeverTheKey) {
+TEST_F(ServerRequestHandling, AgentAndVersionAreLoggedButNeverTheKey) {
     std::string key = CreateAccount("Ann", "ann@example.com", "long-enough");
     engine::LogCapture capture;
     EXPECT_EQ(Get("/user", key).status, 200);

@@ -9,9 +9,9 @@
 namespace tidewander::server::test {
 namespace {
 
-class SeedTest : public ServerTestFixture {};
+class ServerSeed : public ServerTestFixture {};
 
-TEST_F(SeedTest, Seed_CreatesTheDemoAccountAndStreamableSampleMedia) {
+TEST_F(ServerSeed, Seed_CreatesTheDemoAccountAndStreamableSampleMedia) {
     ASSERT_TRUE(server_.Seed());
     std::string key = Login(config_.demoEmail, config_.demoPassword);
     ASSERT_FALSE(key.empty());

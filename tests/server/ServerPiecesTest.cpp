@@ -13,7 +13,7 @@
 namespace tidewander::server {
 namespace {
 
-TEST(MediaNames, AcceptsOnlyRelativeNamesInTheSafeSet) {
+TEST(ServerMediaNames, AcceptsOnlyRelativeNamesInTheSafeSet) {
     for (const char* name : {"clip.mp4", "Sample_360.m3u8", "hls/show_000.ts", "a-b/c_d/e.f"})
         EXPECT_TRUE(MediaNames::IsSafe(name)) << name;
     for (const char* name :
@@ -24,7 +24,7 @@ TEST(MediaNames, AcceptsOnlyRelativeNamesInTheSafeSet) {
     EXPECT_FALSE(MediaNames::IsSafe(std::string("a\0b", 3)));
 }
 
-TEST(AppVersion, ComparesDottedNumbersPartByPart) {
+TEST(ServerAppVersion, ComparesDottedNumbersPartByPart) {
     struct Case {
         const char* version;
         const char* minimum;
@@ -38,7 +38,7 @@ TEST(AppVersion, ComparesDottedNumbersPartByPart) {
         EXPECT_EQ(AppVersion::IsBelow(c.version, c.minimum), c.below) << c.version;
 }
 
-TEST(AccountValidation, EmailNeedsOneAtADottedDomainAndNoSpecialCharacters) {
+TEST(ServerAccountValidation, EmailNeedsOneAtADottedDomainAndNoSpecialCharacters) {
     for (const char* email : {"a@b.co", "first.last+tag@sub.example.org"})
         EXPECT_FALSE(AccountValidation::CheckEmail(email)) << email;
     for (const char* email : {"", "@b.co", "a@b", "a@b.", "a@.b", "a@b..c", "a@@b.co", "a b@c.de",
@@ -46,7 +46,7 @@ TEST(AccountValidation, EmailNeedsOneAtADottedDomainAndNoSpecialCharacters) {
         EXPECT_TRUE(AccountValidation::CheckEmail(email)) << email;
 }
 
-TEST(AccountValidation, NamesAndPasswordsAreCountedInCharacters) {
+TEST(ServerAccountValidation, NamesAndPasswordsAreCountedInCharacters) {
     EXPECT_FALSE(AccountValidation::CheckName(std::string(100, 'a')));
     EXPECT_TRUE(AccountValidation::CheckName(std::string(101, 'a')));
     EXPECT_FALSE(AccountValidation::CheckName("Zoë Ångström"));
@@ -55,7 +55,7 @@ TEST(AccountValidation, NamesAndPasswordsAreCountedInCharacters) {
     EXPECT_FALSE(AccountValidation::CheckPassword("éééééééé"));
 }
 
-TEST(ServerConfig, FileSetsNamedMembersKeepsTheRestAndNamesAWrongType) {
+TEST(ServerConfigFile, FileSetsNamedMembersKeepsTheRestAndNamesAWrongType) {
     auto file = std::filesystem::temp_directory_path() /
                 ("tw-server-config-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"port": 9000, "minimumAppVersion": "2.0", "somethingElse": true})";

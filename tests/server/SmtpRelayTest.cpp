@@ -84,9 +84,9 @@ private:
     std::string received_;
 };
 
-class SmtpRelayTest : public ServerTestFixture {};
+class ServerSmtpRelay : public ServerTestFixture {};
 
-TEST_F(SmtpRelayTest, CodesAreRelayedThroughTheConfiguredSmtpServer) {
+TEST_F(ServerSmtpRelay, CodesAreRelayedThroughTheConfiguredSmtpServer) {
     FakeSmtpServer smtp;
     Restart(
         [&](ServerConfig& c) { c.smtpUrl = "smtp://127.0.0.1:" + std::to_string(smtp.Port()); });

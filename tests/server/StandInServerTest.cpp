@@ -4,9 +4,9 @@
 namespace tidewander::server::test {
 namespace {
 
-class StandInServerTest : public ServerTestFixture {};
+class ServerStandIn : public ServerTestFixture {};
 
-TEST_F(StandInServerTest, StartOnPortZeroBindsAFreeLoopbackPort) {
+TEST_F(ServerStandIn, StartOnPortZeroBindsAFreeLoopbackPort) {
     EXPECT_TRUE(server_.IsRunning());
     EXPECT_GT(server_.Port(), 0);
     EXPECT_EQ(server_.BaseUrl(), "http://127.0.0.1:" + std::to_string(server_.Port()));
@@ -20,7 +20,7 @@ TEST_F(StandInServerTest, StartOnPortZeroBindsAFreeLoopbackPort) {
     EXPECT_EQ(client_->Send("GET", "/user").status, 0);
 }
 
-TEST_F(StandInServerTest, StartFailsForAPortInUse) {
+TEST_F(ServerStandIn, StartFailsForAPortInUse) {
     StandInServer second;
     ServerConfig clash = config_;
     clash.port = server_.Port();
