@@ -2,6 +2,7 @@
 // The engine, all of it: include this from app code.
 #include "platform/engine/Application.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
@@ -17,4 +18,5 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/Time.h"

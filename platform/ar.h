@@ -1,0 +1,142 @@
+#pragma once
+// The AR kind: the marker-tracking runtime, its tracker component, the cube target with its
+// found/lost handler, and the device camera (focus mode, torch, the image behind the AR
+// camera). Detections come from a tracker source: a simulated one (found and lost by script,
+// key or always), or a camera tracker that finds the six-marker cube in frames from a camera
+// or a video file.
+#include "platform/engine.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ar {
+
+// ---- runtime ----
+enum class InitState { NotStarted, Initializing, Initialized, Failed };
+// Starts the runtime with the current tracker source; it reports initialised in a later frame,
+// or raises onInitError and reports Failed.
+void Initialize();
+InitState initState();
+bool isInitialized();
+engine::Event<int, const std::string&>& onInitError();  // code, message
+engine::Event<>& onStarted();
+engine::Event<bool>& onPaused();  // paused (true) or resumed (false)
+void SetPaused(bool paused);      // the host, when the app is sent away or comes back
+
+// ---- tracker sources ----
+// Where the cube is relative to the camera that saw it (engine axes), when it is seen.
+struct CubePose {
+    engine::Vector3 position{0, 0, 0};
+    engine::Quaternion rotation{1, 0, 0, 0};
+};
+
+class TrackerSource {
+public:
+    virtual ~TrackerSource() = default;
+    // False with a message when the source cannot start (no camera, unreadable file).
+    virtual bool Start(std::string& error) = 0;
+    virtual void Stop() {}
+    // The detection of the latest frame; polled once per frame while tracking runs.
+    virtual std::optional<CubePose> Poll() = 0;
+    // The latest camera image, for drawing behind the AR camera (empty without one).
+    virtual std::shared_ptr<engine::Texture2D> image() { return nullptr; }
+};
+
+// Found/lost set by hand, by a key, or by the input script's "found"/"lost" commands; with
+// alwaysFound the cube is always seen 0.5 m in front of the camera (the marker-less float).
+class SimulatedTracker : public TrackerSource {
+public:
+    explicit SimulatedTracker(bool alwaysFound = false) : found_(alwaysFound), always_(alwaysFound) {}
+    bool Start(std::string&) override { return true; }
+    std::optional<CubePose> Poll() override;
+    void SetFound(bool found) { found_ = found || always_; }
+    void Toggle() { SetFound(!found_); }
+    bool found() const { return found_; }
+    CubePose pose{{0, 0, 0.5f}, {1, 0, 0, 1}};
+
+private:
+    bool found_;
+    bool always_;
+};
+
+// The printed cube: six markers of the 4x4 dictionary, ids 0-5, one per face.
+struct CubeGeometry {
+    float edge = 0.06f;        // cube edge, metres
+    float markerSize = 0.05f;  // printed marker side, metres
+};
+
+// Finds the cube in camera frames with OpenCV's ArUco detector. Frames come from a camera
+// (V4L2) or a video file on a worker thread, or are handed in with ProcessFrame.
+class CameraTracker : public TrackerSource {
+public:
+    struct Options {
+        std::string videoFile;  // empty: the camera below
+        int cameraIndex = 0;
+        CubeGeometry cube;
+        float horizontalFieldOfView = 60.f;  // the camera's, for the pose
+    };
+    explicit CameraTracker(Options options);
+    ~CameraTracker() override;
+
+    bool Start(std::string& error) override;
+    void Stop() override;
+    std::optional<CubePose> Poll() override;
+    std::shared_ptr<engine::Texture2D> image() override;
+
+    // Detects the cube in one BGR frame (8 bits a channel, rows top-down) and makes it the
+    // latest detection.
+    std::optional<CubePose> ProcessFrame(const std::uint8_t* bgr, int width, int height);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The runtime's source (a simulated always-found tracker until one is set).
+void UseSource(std::unique_ptr<TrackerSource> source);
+TrackerSource& source();
+
+// ---- device camera ----
+enum class FocusMode { Normal, TriggerAuto, ContinuousAuto, Infinity, Macro };
+bool SetFocusMode(FocusMode mode);  // false when the camera refuses it
+FocusMode focusMode();
+bool SetTorch(bool on);
+bool torch();
+
+// ---- components ----
+class TrackableEventHandler;
+
+// The multi-image cube target. While the tracker runs and sees the cube, the target's object
+// is placed where the cube is relative to the AR camera; found and lost go to its handler.
+class CubeTarget : public engine::Component {
+public:
+    CubeGeometry geometry;
+    bool tracked() const { return tracked_; }
+    void OnEnable() override;
+    void OnDisable() override;
+    // Called by the tracker with this frame's detection.
+    void Apply(const std::optional<CubePose>& pose, engine::Camera* camera);
+
+private:
+    bool tracked_ = false;
+};
+
+// Reports found and lost once per change.
+class TrackableEventHandler : public engine::Component {
+public:
+    engine::Event<> onTargetFound;
+    engine::Event<> onTargetLost;
+};
+
+// The tracker component that the camera rig enables and disables: while it is enabled and
+// the runtime has initialised, it polls the source once per frame and updates every target.
+class ArTracker : public engine::Component {
+public:
+    engine::Ref<engine::Camera> arCamera;  // the camera the cube is placed relative to
+    void OnFrame() override;
+    void OnDisable() override;
+};
+
+}  // namespace ar
