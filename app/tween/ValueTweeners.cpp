@@ -1,0 +1,10 @@
+#include "app/tween/ValueTweeners.h"
+
+namespace app {
+
+void ColorTweener::OnTweenUpdate() {
+    current = GetDataForCurveFactor();
+    OnValueSet(current);
+}
+
+}  // namespace app
