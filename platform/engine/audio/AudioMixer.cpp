@@ -1,0 +1,181 @@
+#include "platform/engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+// Backwards playback is not supported; a pitch of 0 holds the voice where it is.
+float ClampPitch(float p) { return std::clamp(p, 0.f, 3.f); }
+
+VoiceSettings Clamped(VoiceSettings s) {
+    s.volume = Clamp01(s.volume);
+    s.volumeScale = std::max(s.volumeScale, 0.f);
+    s.pitch = ClampPitch(s.pitch);
+    return s;
+}
+}  // namespace
+
+VoiceId AudioMixer::Start(const void* owner, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
+                          double startTime, std::uint64_t tick) {
+    if (!clip || clip->empty()) return 0;
+    std::lock_guard lock(mutex_);
+    double position = std::clamp(startTime, 0.0, static_cast<double>(clip->length())) * clip->frequency();
+    position = std::min(position, static_cast<double>(clip->frameCount() - 1));
+    VoiceId id = nextId_++;
+    voices_.push_back(Voice{id, owner, std::move(clip), Clamped(settings), position, tick});
+    return id;
+}
+
+void AudioMixer::Stop(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
+
+void AudioMixer::StopAll(const void* owner) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [owner](const Voice& v) { return v.owner == owner; });
+}
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    for (auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    for (const auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+bool AudioMixer::IsSounding(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    return Find(id) != nullptr;
+}
+
+double AudioMixer::TimeOf(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = Find(id);
+    return v ? v->position / v->clip->frequency() : 0.0;
+}
+
+void AudioMixer::Seek(VoiceId id, double seconds) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(id)) {
+        double frames = std::max(seconds, 0.0) * v->clip->frequency();
+        v->position = std::min(frames, static_cast<double>(v->clip->frameCount() - 1));
+    }
+}
+
+void AudioMixer::SetLoop(VoiceId id, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(id)) v->settings.loop = loop;
+}
+
+void AudioMixer::SetPaused(const void* owner, bool paused) {
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_)
+        if (v.owner == owner) v.paused = paused;
+}
+
+void AudioMixer::SetVolume(const void* owner, float volume) {
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_)
+        if (v.owner == owner) v.settings.volume = Clamp01(volume);
+}
+
+void AudioMixer::SetPitch(const void* owner, float pitch) {
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_)
+        if (v.owner == owner) v.settings.pitch = ClampPitch(pitch);
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    masterVolume_ = Clamp01(volume);
+}
+
+float AudioMixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return masterVolume_;
+}
+
+void AudioMixer::SetAllPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    allPaused_ = paused;
+}
+
+bool AudioMixer::allPaused() const {
+    std::lock_guard lock(mutex_);
+    return allPaused_;
+}
+
+void AudioMixer::SetListening(bool listening) {
+    std::lock_guard lock(mutex_);
+    listening_ = listening;
+}
+
+bool AudioMixer::Move(Voice& v, double frames) {
+    v.position += frames;
+    double end = v.clip->frameCount();
+    if (v.position < end) return true;
+    if (!v.settings.loop) return false;
+    v.position = std::fmod(v.position, end);
+    return true;
+}
+
+void AudioMixer::RemoveEnded() {
+    std::erase_if(voices_, [](const Voice& v) { return v.clip == nullptr; });
+}
+
+void AudioMixer::Advance(double seconds, std::uint64_t tick) {
+    std::lock_guard lock(mutex_);
+    if (allPaused_ || seconds <= 0) return;
+    for (auto& v : voices_) {
+        if (v.paused || v.startTick == tick) continue;
+        if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.clip = nullptr;
+    }
+    RemoveEnded();
+}
+
+void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
+    if (frames <= 0 || channels <= 0) return;
+    std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.f);
+    std::lock_guard lock(mutex_);
+    if (allPaused_ || sampleRate <= 0) return;
+    for (auto& v : voices_) {
+        if (v.paused) continue;
+        const AudioClip& clip = *v.clip;
+        const float* data = clip.samples().data();
+        int clipChannels = clip.channels();
+        int last = clip.frameCount() - 1;
+        float gain = listening_ ? masterVolume_ * v.settings.volume * v.settings.volumeScale : 0.f;
+        double step = static_cast<double>(clip.frequency()) / sampleRate * v.settings.pitch;
+        bool sounding = true;
+        for (int f = 0; f < frames && sounding; ++f) {
+            int i0 = static_cast<int>(v.position);
+            int i1 = i0 < last ? i0 + 1 : (v.settings.loop ? 0 : last);
+            float t = static_cast<float>(v.position - i0);
+            for (int c = 0; c < channels; ++c) {
+                // Mono feeds every channel; otherwise channels map one to one, wrapping.
+                int src = c % clipChannels;
+                float a = data[static_cast<std::size_t>(i0) * clipChannels + src];
+                float b = data[static_cast<std::size_t>(i1) * clipChannels + src];
+                out[static_cast<std::size_t>(f) * channels + c] += gain * (a + (b - a) * t);
+            }
+            sounding = Move(v, step);
+        }
+        if (!sounding) v.clip = nullptr;
+    }
+    RemoveEnded();
+}
+
+int AudioMixer::voiceCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(voices_.size());
+}
+
+}  // namespace engine

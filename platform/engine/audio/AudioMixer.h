@@ -1,0 +1,85 @@
+#pragma once
+// The voices that are sounding and the sum of them. Audio sources start and steer voices on
+// the main thread; an output either pulls mixed samples from its device thread (Mix) or, with
+// no device, moves the voices along by elapsed time (Advance). Every operation locks, so both
+// may run at once.
+#include "platform/engine/audio/AudioClip.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+using VoiceId = std::uint64_t;
+
+struct VoiceSettings {
+    float volume = 1;       // the owner's volume
+    float volumeScale = 1;  // this voice's own factor (one-shots)
+    float pitch = 1;        // playback rate
+    bool loop = false;
+};
+
+class AudioMixer {
+public:
+    // Starts `clip` at `startTime` seconds. `owner` groups the voices of one source. A voice
+    // started with `tick` is not moved by Advance(…, tick): it has not sounded yet.
+    VoiceId Start(const void* owner, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
+                  double startTime, std::uint64_t tick);
+    void Stop(VoiceId id);
+    void StopAll(const void* owner);
+
+    // False once the voice has stopped or ended.
+    bool IsSounding(VoiceId id) const;
+    // Seconds into the clip; 0 for a voice that has ended.
+    double TimeOf(VoiceId id) const;
+    void Seek(VoiceId id, double seconds);
+    void SetLoop(VoiceId id, bool loop);
+
+    // Settings shared by every voice of an owner.
+    void SetPaused(const void* owner, bool paused);
+    void SetVolume(const void* owner, float volume);
+    void SetPitch(const void* owner, float pitch);
+
+    // The listener: master volume, global pause, and whether anyone is listening at all.
+    void SetMasterVolume(float volume);
+    float masterVolume() const;
+    void SetAllPaused(bool paused);
+    bool allPaused() const;
+    void SetListening(bool listening);
+
+    // Moves every playing voice on by `seconds` (at its pitch); voices started in `tick` wait.
+    void Advance(double seconds, std::uint64_t tick);
+    // Writes `frames` interleaved frames of `channels` at `sampleRate` into `out`, advancing the
+    // voices by that much.
+    void Mix(float* out, int frames, int channels, int sampleRate);
+
+    int voiceCount() const;
+
+private:
+    struct Voice {
+        VoiceId id;
+        const void* owner;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceSettings settings;
+        double position;  // in clip sample frames
+        std::uint64_t startTick;
+        bool paused = false;
+    };
+
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    // Moves a voice on by `frames` clip frames; false once it has ended.
+    static bool Move(Voice& v, double frames);
+    void RemoveEnded();
+
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    VoiceId nextId_ = 1;
+    float masterVolume_ = 1;
+    bool allPaused_ = false;
+    bool listening_ = false;
+};
+
+}  // namespace engine
