@@ -1,7 +1,6 @@
 #include "platform/engine/render/RenderPipeline.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/render/CameraView.h"
@@ -16,19 +15,6 @@
 
 namespace engine {
 namespace {
-
-// Identifies this folder's handler on an engine's render step; an engine without it is one
-// the current world does not belong to.
-const char kRenderStepKey = 0;
-
-std::unique_ptr<detail::RenderWorld> NewWorld() {
-    auto w = std::make_unique<detail::RenderWorld>();
-    w->backend = std::make_unique<NullRenderBackend>();
-    return w;
-}
-
-std::unique_ptr<detail::RenderWorld> g_world;
-std::unique_ptr<detail::RenderWorld> g_detached;
 
 bool Sees(const Camera& camera, const Renderer& r) {
     return r.isActiveAndEnabled() && ((camera.cullingMask >> r.sceneObject()->layer()) & 1u) && r.HasGeometry();
@@ -69,22 +55,6 @@ CameraView ViewOf(Camera& camera) {
 struct RenderPass {
     static void MarkRendered(Renderer& r) { r.lastRenderedFrame_ = Time::frameCount(); }
 };
-
-namespace detail {
-RenderWorld& World() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) {
-        if (!g_detached) g_detached = NewWorld();
-        return *g_detached;
-    }
-    Event<>& step = engine->onRender();
-    if (!g_world || !step.Contains(HandlerKey::Explicit(&kRenderStepKey))) {
-        g_world = NewWorld();
-        step.Add(&kRenderStepKey, [] { RenderPipeline::RenderFrame(); });
-    }
-    return *g_world;
-}
-}  // namespace detail
 
 namespace RenderPipeline {
 

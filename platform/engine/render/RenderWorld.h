@@ -1,7 +1,7 @@
 #pragma once
 // The rendering model's state for the running engine, shared by this folder's sources only.
-// It is made afresh for each engine (see RenderPipeline.cpp), so nothing carries over from
-// one engine to the next.
+// It is an engine service: made on first use, gone with the engine, so nothing carries over
+// from one engine to the next. While it lives, the engine's render step runs the pipeline.
 #include "platform/engine/render/RenderBackend.h"
 #include "platform/engine/render/RenderSettings.h"
 
@@ -11,12 +11,19 @@
 
 namespace engine {
 
+class Engine;
 class Light;
 class Renderer;
 
 namespace detail {
 
 struct RenderWorld {
+    RenderWorld();
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    Engine* engine;  // none for the world used while no engine runs
     std::unique_ptr<RenderBackend> backend;
     std::vector<Renderer*> renderers;  // enabled, in the order they were enabled
     std::vector<Light*> lights;
