@@ -1,0 +1,88 @@
+#include "VantorelUtils/MonoMaster.h"
+#include "VantorelUtils/StaticRoutineHost.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using Vantorel::Utils::MonoMaster;
+using Vantorel::Utils::StaticRoutineHost;
+
+namespace {
+
+class Counter : public Component {
+public:
+    int updates = 0;
+    int lateUpdates = 0;
+    void Tick() { ++updates; }
+    void LateTick() { ++lateUpdates; }
+};
+
+class MonoMasterTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        SceneManager::RegisterScene("MonoMasterTest.Other", [](Scene&) { SceneObject::Create("other"); });
+        EngineTest::SetUp();
+    }
+};
+
+TEST_F(MonoMasterTest, FirstAccessCreatesOnePersistentDispatcherObject) {
+    MonoMaster::onUpdate();
+    MonoMaster::onLateUpdate();
+    MonoMaster::EnsureInstance();
+    ASSERT_EQ(SceneObject::FindObjectsOfType<MonoMaster>().size(), 1u);
+    EXPECT_TRUE(SceneObject::FindObjectOfType<MonoMaster>()->sceneObject()->scene()->isPersistent());
+    EXPECT_NE(SceneObject::Find("MonoMaster"), nullptr);
+
+    SceneManager::LoadScene("MonoMasterTest.Other");
+    Step();
+    EXPECT_EQ(SceneObject::FindObjectsOfType<MonoMaster>().size(), 1u);
+}
+
+TEST_F(MonoMasterTest, SameHandlerAddedTwiceRunsTwiceAndRemovedOnceRunsOnce) {
+    Counter* c = SceneObject::Create("c")->AddComponent<Counter>();
+    c->SetEnabled(false);  // the dispatcher serves disabled components too
+    MonoMaster::onUpdate().Add(c, &Counter::Tick);
+    MonoMaster::onUpdate().Add(c, &Counter::Tick);
+    MonoMaster::onLateUpdate().Add(c, &Counter::LateTick);
+    Step();
+    EXPECT_EQ(c->updates, 2);
+    EXPECT_EQ(c->lateUpdates, 1);
+    MonoMaster::onUpdate().Remove(c, &Counter::Tick);
+    Step();
+    EXPECT_EQ(c->updates, 3);
+}
+
+TEST_F(MonoMasterTest, QuitDestroysTheDispatcherAndDropsSubscriptions) {
+    int calls = 0;
+    MonoMaster::onUpdate().Add(&calls, [&calls] { ++calls; });
+    Step();
+    EXPECT_EQ(calls, 1);
+    engine_->Quit();
+    RestartEngine();
+    MonoMaster::EnsureInstance();
+    Step();
+    EXPECT_EQ(calls, 1);
+}
+
+Routine CountFrames(int& frames) {
+    for (;;) {
+        ++frames;
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(MonoMasterTest, RoutineHostIsBuiltOnceAndRunsRoutinesUntilDestroyed) {
+    int frames = 0;
+    RoutineHandle handle = StaticRoutineHost::StartRoutine(CountFrames(frames));
+    EXPECT_TRUE(handle);
+    EXPECT_EQ(frames, 1);
+    StaticRoutineHost* host = StaticRoutineHost::Build();
+    EXPECT_EQ(StaticRoutineHost::Build(), host);
+    EXPECT_EQ(host->objectName(), "StaticRoutineHost");
+    Steps(2);
+    EXPECT_EQ(frames, 3);
+    DestroyImmediate(host->sceneObject());
+    Steps(2);
+    EXPECT_EQ(frames, 3);
+}
+
+}  // namespace
