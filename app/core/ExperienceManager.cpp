@@ -1,0 +1,101 @@
+#include "app/core/ExperienceManager.h"
+
+#include "VantorelUtils/Memory.h"
+#include "VantorelUtils/TransformExtensions.h"
+#include "app/core/AppManager.h"
+#include "app/core/ExperienceCamera.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+std::vector<engine::Ref<ExperienceManager>>& Registry() {
+    static std::vector<engine::Ref<ExperienceManager>> registry;
+    return registry;
+}
+}  // namespace
+
+const std::vector<engine::Ref<ExperienceManager>>& ExperienceManager::experiences() { return Registry(); }
+
+engine::Event<ExperienceManager*>& ExperienceManager::onExperienceAdded() {
+    static engine::Event<ExperienceManager*> event;
+    return event;
+}
+
+engine::Event<ExperienceManager*>& ExperienceManager::onExperienceRemoved() {
+    static engine::Event<ExperienceManager*> event;
+    return event;
+}
+
+engine::Event<>& ExperienceManager::onExperienceClosed() {
+    static engine::Event<> event;
+    return event;
+}
+
+ExperienceManager* ExperienceManager::CheckActiveList(Experience typeCheck) {
+    for (const auto& e : Registry())
+        if (e && e->experience == typeCheck) return e.get();
+    return nullptr;
+}
+
+ExperienceManager* ExperienceManager::CheckActiveList(const engine::Transform* transformCheck) {
+    for (const auto& e : Registry())
+        if (e && &e->transform() == transformCheck) return e.get();
+    return nullptr;
+}
+
+ExperienceManager* ExperienceManager::CheckChildOfActiveList(const engine::Transform* check) {
+    if (!check) return nullptr;
+    for (const auto& e : Registry())
+        if (e && check->IsChildOf(&e->transform())) return e.get();
+    return nullptr;
+}
+
+void ExperienceManager::OnCreate() {
+    CleanupExperience();
+    AddToActiveList();
+    if (!AppManager::IsAvailable()) OpenExperience();
+}
+
+void ExperienceManager::AddToActiveList() {
+    auto& registry = Registry();
+    // Controllers of scenes that are gone read empty; drop them so the list stays short.
+    registry.erase(std::remove_if(registry.begin(), registry.end(), [](const auto& e) { return !e; }),
+                   registry.end());
+    registry.emplace_back(this);
+    onExperienceAdded().Invoke(this);
+}
+
+void ExperienceManager::RemoveFromActiveList() {
+    auto& registry = Registry();
+    registry.erase(std::remove_if(registry.begin(), registry.end(), [this](const auto& e) { return e.get() == this; }),
+                   registry.end());
+    onExperienceRemoved().Invoke(this);
+}
+
+void ExperienceManager::CleanupExperience() { Vantorel::Utils::Memory::Clear(); }
+
+void ExperienceManager::OpenExperience() {
+    if (cameraSocket && ExperienceCamera::IsAvailable())
+        ExperienceCamera::Instance()->SocketCamera(&cameraSocket->transform());
+}
+
+void ExperienceManager::CloseExperience() { onExperienceClosed().Invoke(); }
+
+void ExperienceManager::SetActiveExperience() {
+    if (!AppManager::IsAvailable()) return;
+    if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName))
+        engine::SceneManager::SetActiveScene(scene);
+}
+
+void ExperienceManager::UnSocketExperience(engine::Transform& experienceT, engine::Transform* newParent) {
+    UnSocketExperience(experienceT, newParent, 1.0f);
+}
+
+void ExperienceManager::UnSocketExperience(engine::Transform& experienceT, engine::Transform* newParent, float scaleFactor) {
+    experienceT.SetParent(newParent);
+    Vantorel::Utils::TransformExtensions::Identity(experienceT);
+    experienceT.SetLocalScale(engine::Vec3::one * scaleFactor);
+}
+
+}  // namespace app
