@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-const MaterialPropertyBlock& BlockOf(const DrawCall& d) { return d.renderer->propertyBlock(); }
+const MaterialPropertyBlock& BlockOf(const DrawCall& d) {
+    return d.renderer->propertyBlock();
+}
 }  // namespace
 
 float DrawCall::GetFloat(std::string_view name) const {
@@ -14,7 +16,9 @@ float DrawCall::GetFloat(std::string_view name) const {
     return material ? material->GetFloat(name) : 0.f;
 }
 
-Color DrawCall::GetColor(std::string_view name) const { return Color::FromVector(GetVector(name)); }
+Color DrawCall::GetColor(std::string_view name) const {
+    return Color::FromVector(GetVector(name));
+}
 
 Vector4 DrawCall::GetVector(std::string_view name) const {
     if (BlockOf(*this).HasVector(name)) return BlockOf(*this).GetVector(name);
@@ -30,7 +34,8 @@ Vector4 DrawCall::GetTextureScaleOffset(std::string_view textureName) const {
     std::string st = std::string(textureName) + "_ST";
     if (BlockOf(*this).HasVector(st)) return BlockOf(*this).GetVector(st);
     if (!material) return {1, 1, 0, 0};
-    Vector2 scale = material->GetTextureScale(textureName), offset = material->GetTextureOffset(textureName);
+    Vector2 scale = material->GetTextureScale(textureName),
+            offset = material->GetTextureOffset(textureName);
     return {scale.x, scale.y, offset.x, offset.y};
 }
 

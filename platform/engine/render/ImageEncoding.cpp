@@ -19,13 +19,15 @@ std::vector<std::uint8_t> ImageEncoding::EncodeToPNG(const Texture2D& image) {
     const auto rows = static_cast<std::size_t>(image.height());
     std::vector<std::uint8_t> flipped(stride * rows);
     for (std::size_t y = 0; y < rows; ++y)
-        std::copy_n(image.pixels().data() + (rows - 1 - y) * stride, stride, flipped.data() + y * stride);
+        std::copy_n(image.pixels().data() + (rows - 1 - y) * stride, stride,
+                    flipped.data() + y * stride);
     auto append = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
         auto* p = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), p, p + size);
     };
-    if (!stbi_write_png_to_func(append, &out, image.width(), image.height(), 4, flipped.data(), static_cast<int>(stride)))
+    if (!stbi_write_png_to_func(append, &out, image.width(), image.height(), 4, flipped.data(),
+                                static_cast<int>(stride)))
         out.clear();
     return out;
 }
@@ -40,7 +42,8 @@ bool ImageEncoding::WritePNG(const Texture2D& image, const std::string& path) {
     std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    stream.write(reinterpret_cast<const char*>(png.data()),
+                 static_cast<std::streamsize>(png.size()));
     stream.close();
     if (!stream) {
         Log::Error("PNG {}: cannot be written", path);

@@ -4,8 +4,14 @@
 
 namespace engine {
 
-const std::vector<Light*>& Light::allLights() { return detail::World().lights; }
-void Light::OnEnable() { detail::World().lights.push_back(this); }
-void Light::OnDisable() { std::erase(detail::World().lights, this); }
+const std::vector<Light*>& Light::allLights() {
+    return detail::World().lights;
+}
+void Light::OnEnable() {
+    detail::World().lights.push_back(this);
+}
+void Light::OnDisable() {
+    std::erase(detail::World().lights, this);
+}
 
 }  // namespace engine

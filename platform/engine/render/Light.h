@@ -16,8 +16,8 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1.f;
-    float range = 10.f;       // point and spot
-    float spotAngle = 30.f;   // full cone angle, degrees
+    float range = 10.f;      // point and spot
+    float spotAngle = 30.f;  // full cone angle, degrees
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.f;  // 0..1
     unsigned cullingMask = ~0u;  // layers it lights

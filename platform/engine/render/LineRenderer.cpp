@@ -6,9 +6,13 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer() { SetSharedMaterial(Material::DefaultLine()); }
+LineRenderer::LineRenderer() {
+    SetSharedMaterial(Material::DefaultLine());
+}
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3::zero); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3::zero);
+}
 
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) return Vec3::zero;

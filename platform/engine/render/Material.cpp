@@ -1,5 +1,7 @@
 #include "platform/engine/render/Material.h"
 
+#include "platform/engine/render/RenderWorld.h"
+
 namespace engine {
 
 Material::Material(std::shared_ptr<const Shader> shader, std::string name)
@@ -12,12 +14,14 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName, std::str
 }
 
 const std::shared_ptr<Material>& Material::DefaultSprite() {
-    static const std::shared_ptr<Material> m = Create("Sprite", "Sprite-Default");
+    auto& m = detail::World().defaultSprite;
+    if (!m) m = Create("Sprite", "Sprite-Default");
     return m;
 }
 
 const std::shared_ptr<Material>& Material::DefaultLine() {
-    static const std::shared_ptr<Material> m = Create("Line", "Line-Default");
+    auto& m = detail::World().defaultLine;
+    if (!m) m = Create("Line", "Line-Default");
     return m;
 }
 
@@ -43,10 +47,16 @@ void Material::AddShaderDefaults() {
     for (const ShaderProperty& p : shader_->properties()) {
         if (HasProperty(p.name)) continue;
         switch (p.kind) {
-        case ShaderPropertyKind::Float: SetFloat(p.name, p.defaultValue.x); break;
-        case ShaderPropertyKind::Color:
-        case ShaderPropertyKind::Vector: SetVector(p.name, p.defaultValue); break;
-        case ShaderPropertyKind::Texture: SetTexture(p.name, nullptr); break;
+            case ShaderPropertyKind::Float:
+                SetFloat(p.name, p.defaultValue.x);
+                break;
+            case ShaderPropertyKind::Color:
+            case ShaderPropertyKind::Vector:
+                SetVector(p.name, p.defaultValue);
+                break;
+            case ShaderPropertyKind::Texture:
+                SetTexture(p.name, nullptr);
+                break;
         }
     }
 }

@@ -19,7 +19,8 @@ public:
 
     // A new material on a built-in or registered shader; a missing shader leaves it without one.
     static std::shared_ptr<Material> Create(std::string_view shaderName, std::string name = {});
-    // The material sprite renderers and line renderers start with (shared by all of them).
+    // The material sprite renderers and line renderers start with (shared by all of them in
+    // the running engine).
     static const std::shared_ptr<Material>& DefaultSprite();
     static const std::shared_ptr<Material>& DefaultLine();
 

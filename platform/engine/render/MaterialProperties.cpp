@@ -8,8 +8,10 @@ float MaterialProperties::GetFloat(std::string_view name) const {
 }
 
 void MaterialProperties::SetFloat(std::string_view name, float value) {
-    if (auto it = floats_.find(name); it != floats_.end()) it->second = value;
-    else floats_.emplace(std::string(name), value);
+    if (auto it = floats_.find(name); it != floats_.end())
+        it->second = value;
+    else
+        floats_.emplace(std::string(name), value);
 }
 
 Vector4 MaterialProperties::GetVector(std::string_view name) const {
@@ -18,8 +20,10 @@ Vector4 MaterialProperties::GetVector(std::string_view name) const {
 }
 
 void MaterialProperties::SetVector(std::string_view name, const Vector4& value) {
-    if (auto it = vectors_.find(name); it != vectors_.end()) it->second = value;
-    else vectors_.emplace(std::string(name), value);
+    if (auto it = vectors_.find(name); it != vectors_.end())
+        it->second = value;
+    else
+        vectors_.emplace(std::string(name), value);
 }
 
 TextureProperty& MaterialProperties::Slot(std::string_view name) {
@@ -42,14 +46,18 @@ Vector2 MaterialProperties::GetTextureOffset(std::string_view name) const {
     return it == textures_.end() ? Vector2(0, 0) : it->second.offset;
 }
 
-void MaterialProperties::SetTextureOffset(std::string_view name, const Vector2& offset) { Slot(name).offset = offset; }
+void MaterialProperties::SetTextureOffset(std::string_view name, const Vector2& offset) {
+    Slot(name).offset = offset;
+}
 
 Vector2 MaterialProperties::GetTextureScale(std::string_view name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? Vector2(1, 1) : it->second.scale;
 }
 
-void MaterialProperties::SetTextureScale(std::string_view name, const Vector2& scale) { Slot(name).scale = scale; }
+void MaterialProperties::SetTextureScale(std::string_view name, const Vector2& scale) {
+    Slot(name).scale = scale;
+}
 
 void MaterialProperties::Clear() {
     floats_.clear();

@@ -40,7 +40,9 @@ public:
     bool HasVector(std::string_view name) const { return vectors_.find(name) != vectors_.end(); }
     bool HasColor(std::string_view name) const { return HasVector(name); }
     bool HasTexture(std::string_view name) const { return textures_.find(name) != textures_.end(); }
-    bool HasProperty(std::string_view name) const { return HasFloat(name) || HasVector(name) || HasTexture(name); }
+    bool HasProperty(std::string_view name) const {
+        return HasFloat(name) || HasVector(name) || HasTexture(name);
+    }
 
     bool isEmpty() const { return floats_.empty() && vectors_.empty() && textures_.empty(); }
     void Clear();
@@ -48,7 +50,9 @@ public:
     // For backends: every value set, by name.
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Vector4, std::less<>>& vectors() const { return vectors_; }
-    const std::map<std::string, TextureProperty, std::less<>>& textures() const { return textures_; }
+    const std::map<std::string, TextureProperty, std::less<>>& textures() const {
+        return textures_;
+    }
 
 private:
     TextureProperty& Slot(std::string_view name);

@@ -14,7 +14,8 @@ namespace {
 void FaceTrianglesAlongNormals(Mesh& mesh) {
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        Vector3 facing = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        Vector3 facing =
+            glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
         Vector3 normal = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
         if (glm::dot(facing, normal) < 0) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
     }
@@ -40,19 +41,25 @@ std::shared_ptr<Mesh> MakeSphere(int lon, int lat, bool insideOut, std::string n
         float theta = Math::kPi * static_cast<float>(i) / static_cast<float>(lat);
         for (int j = 0; j <= lon; ++j) {
             float phi = 2.f * Math::kPi * static_cast<float>(j) / static_cast<float>(lon);
-            Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                      std::sin(theta) * std::sin(phi));
             float u = static_cast<float>(j) / static_cast<float>(lon);
             mesh->vertices.push_back(n * 0.5f);
             mesh->normals.push_back(insideOut ? -n : n);
-            mesh->uv.emplace_back(insideOut ? 1.f - u : u, 1.f - static_cast<float>(i) / static_cast<float>(lat));
+            mesh->uv.emplace_back(insideOut ? 1.f - u : u,
+                                  1.f - static_cast<float>(i) / static_cast<float>(lat));
         }
     }
     auto at = [lon](int i, int j) { return static_cast<std::uint32_t>(i * (lon + 1) + j); };
     for (int i = 0; i < lat; ++i)
         for (int j = 0; j < lon; ++j) {
             // The rows at the poles collapse to a point: one triangle per segment there.
-            if (i != 0) mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-            if (i != lat - 1) mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            if (i != 0)
+                mesh->indices.insert(mesh->indices.end(),
+                                     {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            if (i != lat - 1)
+                mesh->indices.insert(mesh->indices.end(),
+                                     {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
         }
     FaceTrianglesAlongNormals(*mesh);
     return mesh;
@@ -67,13 +74,15 @@ std::shared_ptr<Mesh> Cube() {
     const float h = 0.5f;
     // Each face: its normal, and the right and up directions seen from outside.
     const Vector3 faces[6][3] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const auto& f : faces) {
         Vector3 n = f[0], r = f[1], u = f[2];
         Vector3 c = n * h;
-        Vector3 corners[4] = {c - r * h - u * h, c + r * h - u * h, c - r * h + u * h, c + r * h + u * h};
+        Vector3 corners[4] = {c - r * h - u * h, c + r * h - u * h, c - r * h + u * h,
+                              c + r * h + u * h};
         AddQuad(*mesh, corners, n);
     }
     FaceTrianglesAlongNormals(*mesh);
@@ -102,27 +111,35 @@ std::shared_ptr<Mesh> Plane(int segments) {
     const float size = 10.f, step = size / static_cast<float>(segments);
     for (int z = 0; z <= segments; ++z)
         for (int x = 0; x <= segments; ++x) {
-            mesh->vertices.emplace_back(-size / 2 + step * static_cast<float>(x), 0.f, -size / 2 + step * static_cast<float>(z));
+            mesh->vertices.emplace_back(-size / 2 + step * static_cast<float>(x), 0.f,
+                                        -size / 2 + step * static_cast<float>(z));
             mesh->normals.push_back(Vec3::up);
             mesh->uv.emplace_back(static_cast<float>(x) / static_cast<float>(segments),
                                   static_cast<float>(z) / static_cast<float>(segments));
         }
-    auto at = [segments](int x, int z) { return static_cast<std::uint32_t>(z * (segments + 1) + x); };
+    auto at = [segments](int x, int z) {
+        return static_cast<std::uint32_t>(z * (segments + 1) + x);
+    };
     for (int z = 0; z < segments; ++z)
         for (int x = 0; x < segments; ++x)
-            mesh->indices.insert(mesh->indices.end(),
-                                 {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+            mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1),
+                                                       at(x, z), at(x + 1, z + 1), at(x + 1, z)});
     FaceTrianglesAlongNormals(*mesh);
     return mesh;
 }
 
 std::shared_ptr<Mesh> Create(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Cube: return Cube();
-    case PrimitiveType::Sphere: return Sphere();
-    case PrimitiveType::InsideOutSphere: return InsideOutSphere();
-    case PrimitiveType::Quad: return Quad();
-    case PrimitiveType::Plane: return Plane();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::InsideOutSphere:
+            return InsideOutSphere();
+        case PrimitiveType::Quad:
+            return Quad();
+        case PrimitiveType::Plane:
+            return Plane();
     }
     return nullptr;
 }

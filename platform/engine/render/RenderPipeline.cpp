@@ -17,14 +17,17 @@ namespace engine {
 namespace {
 
 bool Sees(const Camera& camera, const Renderer& r) {
-    return r.isActiveAndEnabled() && ((camera.cullingMask >> r.sceneObject()->layer()) & 1u) && r.HasGeometry();
+    return r.isActiveAndEnabled() && ((camera.cullingMask >> r.sceneObject()->layer()) & 1u) &&
+           r.HasGeometry();
 }
 
 bool DrawsBefore(const DrawCall& a, const DrawCall& b) {
     if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
     if (a.renderQueue <= RenderQueue::kLastOpaque) return a.viewDepth < b.viewDepth;
-    if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
-    if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    if (a.renderer->sortingLayer != b.renderer->sortingLayer)
+        return a.renderer->sortingLayer < b.renderer->sortingLayer;
+    if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.viewDepth > b.viewDepth;
 }
 
@@ -34,7 +37,8 @@ CameraView ViewOf(Camera& camera) {
     v.target = camera.targetTexture;
     v.targetWidth = camera.targetTexture ? camera.targetTexture->width() : Screen::width();
     v.targetHeight = camera.targetTexture ? camera.targetTexture->height() : Screen::height();
-    v.pixelRect = {camera.rect.x * static_cast<float>(v.targetWidth), camera.rect.y * static_cast<float>(v.targetHeight),
+    v.pixelRect = {camera.rect.x * static_cast<float>(v.targetWidth),
+                   camera.rect.y * static_cast<float>(v.targetHeight),
                    camera.rect.width * static_cast<float>(v.targetWidth),
                    camera.rect.height * static_cast<float>(v.targetHeight)};
     v.worldToCamera = camera.worldToCameraMatrix();
@@ -62,9 +66,13 @@ void SetBackend(std::unique_ptr<RenderBackend> backend) {
     detail::World().backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-RenderBackend& backend() { return *detail::World().backend; }
+RenderBackend& backend() {
+    return *detail::World().backend;
+}
 
-const std::vector<Renderer*>& renderers() { return detail::World().renderers; }
+const std::vector<Renderer*>& renderers() {
+    return detail::World().renderers;
+}
 
 void RenderCamera(Camera& camera) {
     Ref<Camera> alive(&camera);
@@ -119,7 +127,8 @@ void RenderFrame() {
     world.backend->EndFrame();
     auto files = std::move(world.pendingScreenshots);
     world.pendingScreenshots.clear();
-    for (const std::string& file : files) ImageEncoding::WritePNG(*ScreenCapture::CaptureScreenshotAsTexture(), file);
+    for (const std::string& file : files)
+        ImageEncoding::WritePNG(*ScreenCapture::CaptureScreenshotAsTexture(), file);
 }
 
 }  // namespace RenderPipeline

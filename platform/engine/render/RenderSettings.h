@@ -11,9 +11,9 @@ struct RenderSettingsValues {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
     FogMode fogMode = FogMode::ExponentialSquared;
-    float fogDensity = 0.01f;        // exponential modes
-    float fogStartDistance = 0.f;    // linear mode
-    float fogEndDistance = 300.f;    // linear mode
+    float fogDensity = 0.01f;      // exponential modes
+    float fogStartDistance = 0.f;  // linear mode
+    float fogEndDistance = 300.f;  // linear mode
     Color ambientLight{0.212f, 0.227f, 0.259f, 1.f};
     float ambientIntensity = 1.f;
 

@@ -11,10 +11,15 @@ std::uint64_t g_nextId = 1;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, std::string name)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), depthBits_(depthBits), name_(std::move(name)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      depthBits_(depthBits),
+      name_(std::move(name)),
       id_(g_nextId++) {}
 
-RenderTexture::~RenderTexture() { detail::World().backend->ReleaseRenderTexture(*this); }
+RenderTexture::~RenderTexture() {
+    detail::World().backend->ReleaseRenderTexture(*this);
+}
 
 std::shared_ptr<Texture2D> RenderTexture::ReadPixels() const {
     auto image = std::make_shared<Texture2D>(width_, height_, name_);

@@ -6,7 +6,8 @@
 
 namespace engine::detail {
 
-RenderWorld::RenderWorld() : engine(Engine::TryCurrent()), backend(std::make_unique<NullRenderBackend>()) {
+RenderWorld::RenderWorld()
+    : engine(Engine::TryCurrent()), backend(std::make_unique<NullRenderBackend>()) {
     if (engine) engine->onRender().Add(this, [] { RenderPipeline::RenderFrame(); });
 }
 

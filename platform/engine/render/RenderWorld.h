@@ -13,6 +13,7 @@ namespace engine {
 
 class Engine;
 class Light;
+class Material;
 class Renderer;
 
 namespace detail {
@@ -28,6 +29,7 @@ struct RenderWorld {
     std::vector<Renderer*> renderers;  // enabled, in the order they were enabled
     std::vector<Light*> lights;
     RenderSettingsValues settings;
+    std::shared_ptr<Material> defaultSprite, defaultLine;  // made when first asked for
     std::vector<std::string> pendingScreenshots;  // files to write after this frame's views
 };
 

@@ -7,13 +7,19 @@
 
 namespace engine {
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+}
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_.front();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (materials_.empty()) materials_.push_back(std::move(material));
-    else materials_.front() = std::move(material);
+    if (materials_.empty())
+        materials_.push_back(std::move(material));
+    else
+        materials_.front() = std::move(material);
 }
 
 std::shared_ptr<Material> Renderer::material(int index) {
@@ -41,7 +47,11 @@ bool Renderer::isVisible() const {
     return lastRenderedFrame_ != 0 && lastRenderedFrame_ == Time::frameCount();
 }
 
-void Renderer::OnEnable() { detail::World().renderers.push_back(this); }
-void Renderer::OnDisable() { std::erase(detail::World().renderers, this); }
+void Renderer::OnEnable() {
+    detail::World().renderers.push_back(this);
+}
+void Renderer::OnDisable() {
+    std::erase(detail::World().renderers, this);
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@ namespace {
 ShaderProperty ColorProperty(std::string name, Color c) {
     return {std::move(name), ShaderPropertyKind::Color, c.ToVector()};
 }
-ShaderProperty FloatProperty(std::string name, float v) { return {std::move(name), ShaderPropertyKind::Float, {v, 0, 0, 0}}; }
-ShaderProperty TextureProperty(std::string name) { return {std::move(name), ShaderPropertyKind::Texture, {}}; }
+ShaderProperty FloatProperty(std::string name, float v) {
+    return {std::move(name), ShaderPropertyKind::Float, {v, 0, 0, 0}};
+}
+ShaderProperty TextureProperty(std::string name) {
+    return {std::move(name), ShaderPropertyKind::Texture, {}};
+}
 
 using Registry = std::map<std::string, std::shared_ptr<const Shader>, std::less<>>;
 
@@ -25,11 +29,15 @@ Registry& Shaders() {
             {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"),
              ColorProperty("_EmissionColor", Color::Black()), TextureProperty("_EmissionMap"),
              FloatProperty("_Cutoff", 0.5f), FloatProperty("_Glossiness", 0.5f)});
-        add("Unlit/Textured", RenderQueue::kGeometry, {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
+        add("Unlit/Textured", RenderQueue::kGeometry,
+            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
         add("Unlit/Transparent", RenderQueue::kTransparent,
-            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"), FloatProperty("_Opacity", 1.f)});
-        add("Sprite", RenderQueue::kTransparent, {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
-        add("Line", RenderQueue::kTransparent, {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
+            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"),
+             FloatProperty("_Opacity", 1.f)});
+        add("Sprite", RenderQueue::kTransparent,
+            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
+        add("Line", RenderQueue::kTransparent,
+            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
         return r;
     }();
     return shaders;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer() { SetSharedMaterial(Material::DefaultSprite()); }
+SpriteRenderer::SpriteRenderer() {
+    SetSharedMaterial(Material::DefaultSprite());
+}
 
 Vector2 SpriteRenderer::size() const {
     if (!sprite || sprite->pixelsPerUnit <= 0) return {0, 0};

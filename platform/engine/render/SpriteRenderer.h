@@ -1,6 +1,7 @@
 #pragma once
-// Draws a sprite as a quad in the object's xy plane, sized by the sprite's pixels per unit,
-// tinted by `color`.
+// Draws a sprite as a quad in the object's xy plane, sized by the sprite's pixels per unit
+// and centred on its pivot. The backend samples the sprite's texture (its rect) in place of the
+// material's "_MainTex" and tints it by `color` on top of the material's "_Color".
 #include "platform/engine/Texture.h"
 #include "platform/engine/render/Renderer.h"
 

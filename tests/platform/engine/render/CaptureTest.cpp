@@ -24,9 +24,11 @@ Decoded DecodePng(const std::vector<std::uint8_t>& png) {
     Decoded d;
     int n = 0;
     stbi_set_flip_vertically_on_load(0);
-    unsigned char* p = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &n, 4);
+    unsigned char* p =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &n, 4);
     if (!p) return {};
-    d.rgba.assign(p, p + static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) * 4);
+    d.rgba.assign(p,
+                  p + static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) * 4);
     stbi_image_free(p);
     return d;
 }
@@ -69,7 +71,7 @@ TEST_F(CaptureTest, CaptureReadsWhatADrawingBackendShows) {
 TEST_F(CaptureTest, PngRunsTopRowFirstWhileTexturesKeepRowZeroAtTheBottom) {
     Texture2D image(3, 2);
     image.Fill(Color::Blue());
-    image.SetPixel(0, 0, Color::Red());    // bottom-left
+    image.SetPixel(0, 0, Color::Red());     // bottom-left
     image.SetPixel(2, 1, {0, 1, 0, 0.5f});  // top-right, half transparent
     Decoded d = DecodePng(ImageEncoding::EncodeToPNG(image));
     ASSERT_EQ(d.width, 3);

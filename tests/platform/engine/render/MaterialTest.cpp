@@ -22,7 +22,8 @@ protected:
         cam->AddComponent<Camera>();
     }
     MeshRenderer* Cube(const std::string& name, const std::shared_ptr<Material>& m) {
-        auto* r = PrimitiveMesh::CreateObject(PrimitiveType::Cube, name)->GetComponent<MeshRenderer>();
+        auto* r =
+            PrimitiveMesh::CreateObject(PrimitiveType::Cube, name)->GetComponent<MeshRenderer>();
         r->SetSharedMaterial(m);
         return r;
     }
@@ -165,7 +166,9 @@ TEST_F(MaterialTest, UnknownShaderIsAnErrorLineAndAMaterialWithoutShader) {
 
 TEST_F(MaterialTest, RegisteredShaderGivesItsDefaultsAndQueue) {
     Shader::Register(std::make_shared<const Shader>(
-        "Test/Ocean", 2900, std::vector<ShaderProperty>{{"Vector1_D4B37193", ShaderPropertyKind::Float, {0.75f, 0, 0, 0}}}));
+        "Test/Ocean", 2900,
+        std::vector<ShaderProperty>{
+            {"Vector1_D4B37193", ShaderPropertyKind::Float, {0.75f, 0, 0, 0}}}));
     auto m = Material::Create("Test/Ocean");
     EXPECT_EQ(m->GetFloat("Vector1_D4B37193"), 0.75f);
     EXPECT_EQ(m->renderQueue(), 2900);

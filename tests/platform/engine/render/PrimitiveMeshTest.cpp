@@ -14,7 +14,9 @@ struct PrimitiveCase {
     bool normalsInward;
 };
 
-void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -30,8 +32,10 @@ TEST_P(PrimitiveMeshTest, ArraysAgreeTrianglesFaceTheirNormalsAndBoundsFit) {
     for (std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
     for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
         std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], d = mesh->indices[t + 2];
-        Vector3 facing = glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[d] - mesh->vertices[a]);
-        ASSERT_GT(glm::dot(facing, mesh->normals[a] + mesh->normals[b] + mesh->normals[d]), 0.f) << "triangle " << t / 3;
+        Vector3 facing = glm::cross(mesh->vertices[b] - mesh->vertices[a],
+                                    mesh->vertices[d] - mesh->vertices[a]);
+        ASSERT_GT(glm::dot(facing, mesh->normals[a] + mesh->normals[b] + mesh->normals[d]), 0.f)
+            << "triangle " << t / 3;
     }
     for (std::size_t v = 0; v < mesh->vertices.size(); ++v) {
         EXPECT_NEAR(glm::length(mesh->normals[v]), 1.f, 1e-4f);
@@ -47,11 +51,16 @@ TEST_P(PrimitiveMeshTest, ArraysAgreeTrianglesFaceTheirNormalsAndBoundsFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveMeshTest,
-    ::testing::Values(PrimitiveCase{PrimitiveType::Cube, "Cube", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
-                      PrimitiveCase{PrimitiveType::Sphere, "Sphere", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
-                      PrimitiveCase{PrimitiveType::InsideOutSphere, "InsideOutSphere", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, true},
-                      PrimitiveCase{PrimitiveType::Quad, "Quad", {-.5f, -.5f, 0}, {.5f, .5f, 0}, false},
-                      PrimitiveCase{PrimitiveType::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false}),
+    ::testing::Values(
+        PrimitiveCase{PrimitiveType::Cube, "Cube", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
+        PrimitiveCase{PrimitiveType::Sphere, "Sphere", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
+        PrimitiveCase{PrimitiveType::InsideOutSphere,
+                      "InsideOutSphere",
+                      {-.5f, -.5f, -.5f},
+                      {.5f, .5f, .5f},
+                      true},
+        PrimitiveCase{PrimitiveType::Quad, "Quad", {-.5f, -.5f, 0}, {.5f, .5f, 0}, false},
+        PrimitiveCase{PrimitiveType::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrimitiveMeshShape, QuadFacesACameraLookingAlongZAndCubeHasSixFlatFaces) {
@@ -74,7 +83,8 @@ TEST_F(PrimitiveObjectTest, PrimitiveObjectHasMeshRendererWithOwnLitMaterialAndC
     EXPECT_EQ(r->sharedMaterial()->shader()->name(), "Lit");
     EXPECT_NE(r->sharedMaterial(), quad->GetComponent<MeshRenderer>()->sharedMaterial());
     EXPECT_TRUE(cube->GetComponent<BoxCollider>());
-    EXPECT_TRUE(PrimitiveMesh::CreateObject(PrimitiveType::Sphere, "ball")->GetComponent<SphereCollider>());
+    EXPECT_TRUE(
+        PrimitiveMesh::CreateObject(PrimitiveType::Sphere, "ball")->GetComponent<SphereCollider>());
     EXPECT_FALSE(quad->GetComponent<Collider>());
 }
 

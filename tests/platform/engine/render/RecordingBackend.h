@@ -38,9 +38,12 @@ public:
     bool drawsPixels() const override { return true; }
     void BeginFrame(int, int) override { ++frames; }
     void DrawView(const engine::CameraView& v) override {
-        View out{v.camera, v.target, v.targetWidth, v.targetHeight, {}, static_cast<int>(v.lights.size()), v.settings};
+        View out{v.camera,       v.target, v.targetWidth,
+                 v.targetHeight, {},       static_cast<int>(v.lights.size()),
+                 v.settings};
         for (const auto& d : v.draws)
-            out.draws.push_back({d.renderer->sceneObject()->name(), d.material ? d.material->name() : "", d.GetColor("_Color"),
+            out.draws.push_back({d.renderer->sceneObject()->name(),
+                                 d.material ? d.material->name() : "", d.GetColor("_Color"),
                                  d.renderQueue, d.GetTextureScaleOffset("_MainTex")});
         views.push_back(std::move(out));
     }
@@ -53,7 +56,9 @@ public:
         image.Fill(targetColor);
         return true;
     }
-    void ReleaseRenderTexture(const engine::RenderTexture& t) override { released.push_back(t.id()); }
+    void ReleaseRenderTexture(const engine::RenderTexture& t) override {
+        released.push_back(t.id());
+    }
 
     int frames = 0;
     std::vector<View> views;

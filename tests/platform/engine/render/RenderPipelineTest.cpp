@@ -60,7 +60,8 @@ TEST_F(RenderPipelineTest, OpaqueFrontToBackThenTransparentBySortingOrderThenBac
     MeshRenderer* sky = Cube("sky", 50);
     sky->sharedMaterial()->SetRenderQueue(RenderQueue::kBackground);
     Step();
-    EXPECT_THAT(backend_->views.back().Objects(), ElementsAre("sky", "near", "far", "glassFar", "glassNear", "glassOnTop"));
+    EXPECT_THAT(backend_->views.back().Objects(),
+                ElementsAre("sky", "near", "far", "glassFar", "glassNear", "glassOnTop"));
 }
 
 TEST_F(RenderPipelineTest, CamerasDrawTargetTexturesFirstThenByDepth) {
@@ -181,12 +182,16 @@ TEST_F(NullBackendTest, DefaultBackendTakesViewsAndReadsBackNothing) {
     EXPECT_EQ(pixels->GetPixel(0, 0), Color::Clear());
 }
 
-TEST_F(NullBackendTest, ANewEngineStartsWithTheNullBackendAndNoRenderers) {
+TEST_F(NullBackendTest, ANewEngineStartsWithTheNullBackendNoRenderersAndFreshDefaultMaterials) {
     RenderPipeline::SetBackend(std::make_unique<testing_support::RecordingBackend>());
     PrimitiveMesh::CreateObject(PrimitiveType::Cube, "box");
+    std::shared_ptr<Material> sprite = Material::DefaultSprite();
+    sprite->SetColor(Color::Red());
     RestartEngine();
     EXPECT_TRUE(dynamic_cast<NullRenderBackend*>(&RenderPipeline::backend()));
     EXPECT_TRUE(RenderPipeline::renderers().empty());
+    EXPECT_NE(Material::DefaultSprite(), sprite);
+    EXPECT_EQ(Material::DefaultSprite()->color(), Color::White());
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ struct FogCase {
     FogMode mode;
     float density, start, end, distance, expected;
 };
-void PrintTo(const FogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FogFactorTest : public ::testing::TestWithParam<FogCase> {};
 
@@ -81,17 +83,21 @@ TEST_P(FogFactorTest, FogFactorFollowsTheMode) {
     EXPECT_NEAR(v.FogFactor(c.distance), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FogFactorTest,
-                         ::testing::Values(FogCase{"LinearHalfway", FogMode::Linear, 0, 10, 110, 60, 0.5f},
-                                           FogCase{"LinearBeforeStart", FogMode::Linear, 0, 10, 110, 5, 1.f},
-                                           FogCase{"LinearBeyondEnd", FogMode::Linear, 0, 10, 110, 500, 0.f},
-                                           FogCase{"LinearEmptySpan", FogMode::Linear, 0, 10, 10, 20, 0.f},
-                                           FogCase{"Exponential", FogMode::Exponential, 0.1f, 0, 0, 10, 0.367879f},
-                                           FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0.1f, 0, 0, 10, 0.367879f},
-                                           FogCase{"AtTheCamera", FogMode::ExponentialSquared, 0.05f, 0, 0, 0, 1.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FogFactorTest,
+    ::testing::Values(FogCase{"LinearHalfway", FogMode::Linear, 0, 10, 110, 60, 0.5f},
+                      FogCase{"LinearBeforeStart", FogMode::Linear, 0, 10, 110, 5, 1.f},
+                      FogCase{"LinearBeyondEnd", FogMode::Linear, 0, 10, 110, 500, 0.f},
+                      FogCase{"LinearEmptySpan", FogMode::Linear, 0, 10, 10, 20, 0.f},
+                      FogCase{"Exponential", FogMode::Exponential, 0.1f, 0, 0, 10, 0.367879f},
+                      FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0.1f, 0, 0, 10,
+                              0.367879f},
+                      FogCase{"AtTheCamera", FogMode::ExponentialSquared, 0.05f, 0, 0, 0, 1.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FogFactor, FogOffLeavesColoursAlone) { EXPECT_EQ(RenderSettingsValues{}.FogFactor(1000), 1.f); }
+TEST(FogFactor, FogOffLeavesColoursAlone) {
+    EXPECT_EQ(RenderSettingsValues{}.FogFactor(1000), 1.f);
+}
 
 TEST_F(SceneRenderingTest, LinePointsInLocalSpaceComeOutInWorldSpace) {
     SceneObject* o = SceneObject::Create("label");
@@ -129,7 +135,8 @@ TEST_F(SceneRenderingTest, LineInterpolatesWidthAndColourAndNeedsTwoPoints) {
 
 TEST_F(SceneRenderingTest, SpriteRendererSizesBySpritePixelsPerUnitAndDrawsTransparent) {
     auto sprite = Sprite::FromTexture(std::make_shared<Texture2D>(200, 100, "fin"));
-    auto* r = SceneObject::Create("fin")->AddConfigured<SpriteRenderer>([&](SpriteRenderer& s) { s.sprite = sprite; });
+    auto* r = SceneObject::Create("fin")->AddConfigured<SpriteRenderer>(
+        [&](SpriteRenderer& s) { s.sprite = sprite; });
     EXPECT_TRUE(Math::ApproxEqual(r->size(), Vector2(2, 1)));
     r->color = r->color.WithAlpha(0.5f);
     Step();
@@ -153,7 +160,8 @@ TEST_F(SceneRenderingTest, MissingTexturePathIsAnErrorLineAnEmptyTextureAndFrame
     EXPECT_FALSE(sprite->HasGeometry());
 
     Steps(2);
-    EXPECT_THAT(backend_->views.back().Objects(), ElementsAre("poster"));  // the sprite has nothing to draw
+    EXPECT_THAT(backend_->views.back().Objects(),
+                ElementsAre("poster"));  // the sprite has nothing to draw
 }
 
 }  // namespace
