@@ -38,9 +38,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class CaptureTest : public testing_support::EngineTest {};
+class RenderCaptureTest : public testing_support::EngineTest {};
 
-TEST_F(CaptureTest, HeadlessCaptureIsAnOpaqueImageOfTheScreensSizeAndAValidPng) {
+TEST_F(RenderCaptureTest, HeadlessCaptureIsAnOpaqueImageOfTheScreensSizeAndAValidPng) {
     Screen::SetSize(320, 200);
     SceneObject::Create("camera")->AddComponent<Camera>();
     Step();
@@ -59,7 +59,7 @@ TEST_F(CaptureTest, HeadlessCaptureIsAnOpaqueImageOfTheScreensSizeAndAValidPng) 
     EXPECT_EQ(d.height, 200);
 }
 
-TEST_F(CaptureTest, CaptureReadsWhatADrawingBackendShows) {
+TEST_F(RenderCaptureTest, CaptureReadsWhatADrawingBackendShows) {
     auto b = std::make_unique<testing_support::RecordingBackend>();
     b->screenColor = Color::Red();
     RenderPipeline::SetBackend(std::move(b));
@@ -68,7 +68,7 @@ TEST_F(CaptureTest, CaptureReadsWhatADrawingBackendShows) {
     EXPECT_EQ(shot->GetPixel(0, 0), Color::Red());
 }
 
-TEST_F(CaptureTest, PngRunsTopRowFirstWhileTexturesKeepRowZeroAtTheBottom) {
+TEST_F(RenderCaptureTest, PngRunsTopRowFirstWhileTexturesKeepRowZeroAtTheBottom) {
     Texture2D image(3, 2);
     image.Fill(Color::Blue());
     image.SetPixel(0, 0, Color::Red());     // bottom-left
@@ -83,7 +83,7 @@ TEST_F(CaptureTest, PngRunsTopRowFirstWhileTexturesKeepRowZeroAtTheBottom) {
     EXPECT_EQ(px(1, 0)[2], 255);
 }
 
-TEST_F(CaptureTest, ScreenshotFileIsWrittenInTheDataFolderAfterTheFramesRendering) {
+TEST_F(RenderCaptureTest, ScreenshotFileIsWrittenInTheDataFolderAfterTheFramesRendering) {
     Screen::SetSize(64, 48);
     ScreenCapture::CaptureScreenshot("Screenshot-17-03-2026-14-05-09.png");
     std::string file = data_ / "Screenshot-17-03-2026-14-05-09.png";
@@ -98,7 +98,7 @@ TEST_F(CaptureTest, ScreenshotFileIsWrittenInTheDataFolderAfterTheFramesRenderin
     EXPECT_FALSE(std::filesystem::exists(file));  // one request, one file
 }
 
-TEST_F(CaptureTest, UnwritablePngPathIsAnErrorLineAndFalse) {
+TEST_F(RenderCaptureTest, UnwritablePngPathIsAnErrorLineAndFalse) {
     LogCapture log;
     Texture2D image(2, 2);
     std::string blocker = data_ / "blocker";

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-class MaterialTest : public testing_support::EngineTest {
+class RenderMaterialTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -37,7 +37,7 @@ protected:
     testing_support::RecordingBackend* backend_ = nullptr;
 };
 
-TEST_F(MaterialTest, NewMaterialStartsFromShaderDefaultsAndQueue) {
+TEST_F(RenderMaterialTest, NewMaterialStartsFromShaderDefaultsAndQueue) {
     auto lit = Material::Create("Lit", "rock");
     EXPECT_EQ(lit->color(), Color::White());
     EXPECT_EQ(lit->GetColor("_EmissionColor"), Color::Black());
@@ -48,7 +48,7 @@ TEST_F(MaterialTest, NewMaterialStartsFromShaderDefaultsAndQueue) {
     EXPECT_EQ(Material::Create("Unlit/Transparent")->renderQueue(), RenderQueue::kTransparent);
 }
 
-TEST_F(MaterialTest, RenderQueueOffsetFromShaderQueueAndBack) {
+TEST_F(RenderMaterialTest, RenderQueueOffsetFromShaderQueueAndBack) {
     auto m = Material::Create("Lit");
     m->SetRenderQueue(m->shader()->renderQueue() + 1);
     EXPECT_EQ(m->renderQueue(), 2001);
@@ -57,7 +57,7 @@ TEST_F(MaterialTest, RenderQueueOffsetFromShaderQueueAndBack) {
     EXPECT_FALSE(m->hasOwnRenderQueue());
 }
 
-TEST_F(MaterialTest, NamedPropertiesKeepTheirValuesAndColoursReadAsVectors) {
+TEST_F(RenderMaterialTest, NamedPropertiesKeepTheirValuesAndColoursReadAsVectors) {
     auto m = Material::Create("Lit");
     m->SetFloat("_Opacity", 0.25f);
     m->SetColor("_EmissionColor", {0.1f, 0.2f, 0.3f, 0.4f});
@@ -75,7 +75,7 @@ TEST_F(MaterialTest, NamedPropertiesKeepTheirValuesAndColoursReadAsVectors) {
     EXPECT_TRUE(Math::ApproxEqual(m->GetTextureScale("_DetailAlbedoMap"), Vector2(1, 1)));
 }
 
-TEST_F(MaterialTest, CopyFromTakesShaderPropertiesAndQueueButKeepsName) {
+TEST_F(RenderMaterialTest, CopyFromTakesShaderPropertiesAndQueueButKeepsName) {
     auto source = Material::Create("Unlit/Transparent", "glass");
     source->SetFloat("_Opacity", 0.5f);
     source->SetRenderQueue(3100);
@@ -88,7 +88,7 @@ TEST_F(MaterialTest, CopyFromTakesShaderPropertiesAndQueueButKeepsName) {
     EXPECT_FALSE(copy->HasProperty("_EmissionColor"));  // a Lit default the source never had
 }
 
-TEST_F(MaterialTest, RendererInstanceChangesLeaveSharedMaterialAndOtherRenderersAlone) {
+TEST_F(RenderMaterialTest, RendererInstanceChangesLeaveSharedMaterialAndOtherRenderersAlone) {
     auto shared = Material::Create("Lit", "Shell");
     MeshRenderer* a = Cube("a", shared);
     MeshRenderer* b = Cube("b", shared);
@@ -109,7 +109,7 @@ TEST_F(MaterialTest, RendererInstanceChangesLeaveSharedMaterialAndOtherRenderers
     EXPECT_EQ(DrawOf("b").material, "Shell");
 }
 
-TEST_F(MaterialTest, InstanceOfANewlyAssignedSharedMaterialIsAFreshCopy) {
+TEST_F(RenderMaterialTest, InstanceOfANewlyAssignedSharedMaterialIsAFreshCopy) {
     MeshRenderer* r = Cube("a", Material::Create("Lit", "first"));
     r->material()->SetColor(Color::Red());
     auto second = Material::Create("Lit", "second");
@@ -119,7 +119,7 @@ TEST_F(MaterialTest, InstanceOfANewlyAssignedSharedMaterialIsAFreshCopy) {
     EXPECT_EQ(r->sharedMaterial()->name(), "second (Instance)");
 }
 
-TEST_F(MaterialTest, InstancesForEverySlotByIndex) {
+TEST_F(RenderMaterialTest, InstancesForEverySlotByIndex) {
     auto m0 = Material::Create("Lit", "m0");
     auto m1 = Material::Create("Lit", "m1");
     MeshRenderer* r = Cube("a", m0);
@@ -135,7 +135,7 @@ TEST_F(MaterialTest, InstancesForEverySlotByIndex) {
     EXPECT_EQ(r->material(-1), nullptr);
 }
 
-TEST_F(MaterialTest, PropertyBlockOverridesOneRendererWithoutTouchingTheMaterial) {
+TEST_F(RenderMaterialTest, PropertyBlockOverridesOneRendererWithoutTouchingTheMaterial) {
     auto shared = Material::Create("Lit", "Water");
     shared->SetMainTextureScale({2, 2});
     Cube("a", shared);
@@ -156,7 +156,7 @@ TEST_F(MaterialTest, PropertyBlockOverridesOneRendererWithoutTouchingTheMaterial
     EXPECT_EQ(out.GetColor("_Color"), Color::Green());
 }
 
-TEST_F(MaterialTest, UnknownShaderIsAnErrorLineAndAMaterialWithoutShader) {
+TEST_F(RenderMaterialTest, UnknownShaderIsAnErrorLineAndAMaterialWithoutShader) {
     LogCapture log;
     auto m = Material::Create("Custom/Missing", "odd");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Custom/Missing"));
@@ -164,7 +164,7 @@ TEST_F(MaterialTest, UnknownShaderIsAnErrorLineAndAMaterialWithoutShader) {
     EXPECT_EQ(m->renderQueue(), RenderQueue::kGeometry);
 }
 
-TEST_F(MaterialTest, RegisteredShaderGivesItsDefaultsAndQueue) {
+TEST_F(RenderMaterialTest, RegisteredShaderGivesItsDefaultsAndQueue) {
     Shader::Register(std::make_shared<const Shader>(
         "Test/Ocean", 2900,
         std::vector<ShaderProperty>{

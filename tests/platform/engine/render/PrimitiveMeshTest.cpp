@@ -18,9 +18,9 @@ void PrintTo(const PrimitiveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {};
+class RenderPrimitiveMeshTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveMeshTest, ArraysAgreeTrianglesFaceTheirNormalsAndBoundsFit) {
+TEST_P(RenderPrimitiveMeshTest, ArraysAgreeTrianglesFaceTheirNormalsAndBoundsFit) {
     const PrimitiveCase& c = GetParam();
     auto mesh = PrimitiveMesh::Create(c.type);
     ASSERT_TRUE(mesh);
@@ -50,7 +50,7 @@ TEST_P(PrimitiveMeshTest, ArraysAgreeTrianglesFaceTheirNormalsAndBoundsFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Primitives, PrimitiveMeshTest,
+    RenderPrimitives, RenderPrimitiveMeshTest,
     ::testing::Values(
         PrimitiveCase{PrimitiveType::Cube, "Cube", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
         PrimitiveCase{PrimitiveType::Sphere, "Sphere", {-.5f, -.5f, -.5f}, {.5f, .5f, .5f}, false},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{PrimitiveType::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrimitiveMeshShape, QuadFacesACameraLookingAlongZAndCubeHasSixFlatFaces) {
+TEST(RenderPrimitiveMeshShape, QuadFacesACameraLookingAlongZAndCubeHasSixFlatFaces) {
     auto quad = PrimitiveMesh::Quad();
     for (const Vector3& n : quad->normals) EXPECT_TRUE(Math::ApproxEqual(n, Vec3::back));
     auto cube = PrimitiveMesh::Cube();
@@ -71,9 +71,9 @@ TEST(PrimitiveMeshShape, QuadFacesACameraLookingAlongZAndCubeHasSixFlatFaces) {
     EXPECT_EQ(cube->triangleCount(), 12);
 }
 
-class PrimitiveObjectTest : public testing_support::EngineTest {};
+class RenderPrimitiveObjectTest : public testing_support::EngineTest {};
 
-TEST_F(PrimitiveObjectTest, PrimitiveObjectHasMeshRendererWithOwnLitMaterialAndCollider) {
+TEST_F(RenderPrimitiveObjectTest, PrimitiveObjectHasMeshRendererWithOwnLitMaterialAndCollider) {
     SceneObject* cube = PrimitiveMesh::CreateObject(PrimitiveType::Cube, "box");
     SceneObject* quad = PrimitiveMesh::CreateObject(PrimitiveType::Quad, "screen");
     auto* r = cube->GetComponent<MeshRenderer>();

@@ -165,9 +165,9 @@ TEST_F(RenderPipelineTest, BackendIsToldWhenARenderTextureGoesAway) {
     EXPECT_THAT(backend_->released, ElementsAre(id));
 }
 
-class NullBackendTest : public testing_support::EngineTest {};
+class RenderNullBackendTest : public testing_support::EngineTest {};
 
-TEST_F(NullBackendTest, DefaultBackendTakesViewsAndReadsBackNothing) {
+TEST_F(RenderNullBackendTest, DefaultBackendTakesViewsAndReadsBackNothing) {
     SceneObject::Create("camera")->AddComponent<Camera>();
     PrimitiveMesh::CreateObject(PrimitiveType::Sphere, "ball");
     Step();
@@ -182,7 +182,8 @@ TEST_F(NullBackendTest, DefaultBackendTakesViewsAndReadsBackNothing) {
     EXPECT_EQ(pixels->GetPixel(0, 0), Color::Clear());
 }
 
-TEST_F(NullBackendTest, ANewEngineStartsWithTheNullBackendNoRenderersAndFreshDefaultMaterials) {
+TEST_F(RenderNullBackendTest,
+       ANewEngineStartsWithTheNullBackendNoRenderersAndFreshDefaultMaterials) {
     RenderPipeline::SetBackend(std::make_unique<testing_support::RecordingBackend>());
     PrimitiveMesh::CreateObject(PrimitiveType::Cube, "box");
     std::shared_ptr<Material> sprite = Material::DefaultSprite();

@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class SceneRenderingTest : public testing_support::EngineTest {
+class RenderSceneTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -30,7 +30,7 @@ protected:
     testing_support::RecordingBackend* backend_ = nullptr;
 };
 
-TEST_F(SceneRenderingTest, EnabledLightsReachTheViewWithTheirSettings) {
+TEST_F(RenderSceneTest, EnabledLightsReachTheViewWithTheirSettings) {
     Light* sun = SceneObject::Create("sun")->AddComponent<Light>();
     Light* torch = SceneObject::Create("torch")->AddConfigured<Light>([](Light& l) {
         l.type = LightType::Spot;
@@ -49,7 +49,7 @@ TEST_F(SceneRenderingTest, EnabledLightsReachTheViewWithTheirSettings) {
     EXPECT_EQ(backend_->views.back().lights, 1);
 }
 
-TEST_F(SceneRenderingTest, FogSettingsReachTheViewAndANewEngineStartsFromDefaults) {
+TEST_F(RenderSceneTest, FogSettingsReachTheViewAndANewEngineStartsFromDefaults) {
     RenderSettings::Current().fog = true;
     RenderSettings::Current().fogDensity = 0.06f;
     RenderSettings::Current().fogColor = Color::Blue();
@@ -70,9 +70,9 @@ void PrintTo(const FogCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FogFactorTest : public ::testing::TestWithParam<FogCase> {};
+class RenderFogFactorTest : public ::testing::TestWithParam<FogCase> {};
 
-TEST_P(FogFactorTest, FogFactorFollowsTheMode) {
+TEST_P(RenderFogFactorTest, FogFactorFollowsTheMode) {
     const FogCase& c = GetParam();
     RenderSettingsValues v;
     v.fog = true;
@@ -84,7 +84,7 @@ TEST_P(FogFactorTest, FogFactorFollowsTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, FogFactorTest,
+    RenderFogModes, RenderFogFactorTest,
     ::testing::Values(FogCase{"LinearHalfway", FogMode::Linear, 0, 10, 110, 60, 0.5f},
                       FogCase{"LinearBeforeStart", FogMode::Linear, 0, 10, 110, 5, 1.f},
                       FogCase{"LinearBeyondEnd", FogMode::Linear, 0, 10, 110, 500, 0.f},
@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FogCase{"AtTheCamera", FogMode::ExponentialSquared, 0.05f, 0, 0, 0, 1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FogFactor, FogOffLeavesColoursAlone) {
+TEST(RenderFogFactor, FogOffLeavesColoursAlone) {
     EXPECT_EQ(RenderSettingsValues{}.FogFactor(1000), 1.f);
 }
 
-TEST_F(SceneRenderingTest, LinePointsInLocalSpaceComeOutInWorldSpace) {
+TEST_F(RenderSceneTest, LinePointsInLocalSpaceComeOutInWorldSpace) {
     SceneObject* o = SceneObject::Create("label");
     o->transform().SetPosition({1, 0, 0});
     o->transform().SetLocalScale({2, 2, 2});
@@ -116,7 +116,7 @@ TEST_F(SceneRenderingTest, LinePointsInLocalSpaceComeOutInWorldSpace) {
     EXPECT_TRUE(Math::ApproxEqual(world[1], Vector3(1, 2, 0)));
 }
 
-TEST_F(SceneRenderingTest, LineInterpolatesWidthAndColourAndNeedsTwoPoints) {
+TEST_F(RenderSceneTest, LineInterpolatesWidthAndColourAndNeedsTwoPoints) {
     auto* line = SceneObject::Create("pointer")->AddComponent<LineRenderer>();
     line->startWidth = 0.05f;
     line->endWidth = 0.15f;
@@ -133,7 +133,7 @@ TEST_F(SceneRenderingTest, LineInterpolatesWidthAndColourAndNeedsTwoPoints) {
     EXPECT_THAT(backend_->views.back().Objects(), ElementsAre("pointer"));
 }
 
-TEST_F(SceneRenderingTest, SpriteRendererSizesBySpritePixelsPerUnitAndDrawsTransparent) {
+TEST_F(RenderSceneTest, SpriteRendererSizesBySpritePixelsPerUnitAndDrawsTransparent) {
     auto sprite = Sprite::FromTexture(std::make_shared<Texture2D>(200, 100, "fin"));
     auto* r = SceneObject::Create("fin")->AddConfigured<SpriteRenderer>(
         [&](SpriteRenderer& s) { s.sprite = sprite; });
@@ -144,7 +144,7 @@ TEST_F(SceneRenderingTest, SpriteRendererSizesBySpritePixelsPerUnitAndDrawsTrans
     EXPECT_EQ(backend_->views.back().draws[0].queue, RenderQueue::kTransparent);
 }
 
-TEST_F(SceneRenderingTest, MissingTexturePathIsAnErrorLineAnEmptyTextureAndFramesGoOn) {
+TEST_F(RenderSceneTest, MissingTexturePathIsAnErrorLineAnEmptyTextureAndFramesGoOn) {
     LogCapture log;
     auto material = Material::Create("Unlit/Textured", "poster");
     material->SetMainTexture(Texture2D::Load("Textures/NoSuchPoster.png"));
