@@ -242,6 +242,19 @@ TEST_F(TweenerTest, ZeroDurationFinishesInsideTheStartingCall) {
     }
 }
 
+TEST_F(TweenerTest, PlayStartedByAZeroDurationFinishIsTheOneLaterPlaysReplace) {
+    tweener_->duration = 0;
+    tweener_->onTweenFinished.Add(this, [this] {
+        if (tweener_->finishedCount > 1) return;
+        tweener_->duration = 1;
+        tweener_->PlayForward();
+    });
+    tweener_->PlayForward();
+    ASSERT_TRUE(tweener_->HasRoutine());
+    StartDuringFrame([&] { tweener_->PlayForward(); });
+    EXPECT_EQ(tweener_->last(), 2.5f);  // one routine advancing, not two
+}
+
 TEST_F(TweenerTest, StopTweenKeepsValueAndDirectionAndEndsTheRoutine) {
     StartDuringFrame([&] { tweener_->PlayForward(); });
     tweener_->StopTween();
