@@ -1,6 +1,7 @@
 #pragma once
 // A polyline drawn as a camera-facing strip: points in world space or in the object's local
 // space, colour and width interpolated from start to end.
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Renderer.h"
 
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // Width and colour at a fraction of the line (0 start, 1 end).
     float WidthAt(float t) const { return Math::Lerp(startWidth, endWidth, t); }
     Color ColorAt(float t) const { return Math::Lerp(startColor, endColor, t); }
+
+    // The strip in world space, turned to face `viewPosition`: two vertices a point (a closing
+    // pair repeats the first point when looping), width and colour along the line's length,
+    // u running 0 to 1 along it and v across. Empty below two points.
+    void BuildMesh(const Vector3& viewPosition, Mesh& out) const;
 
     bool HasGeometry() const override { return positions_.size() >= 2; }
 

@@ -23,4 +23,14 @@ void Mesh::Clear() {
     MarkChanged();
 }
 
+void Mesh::FaceTrianglesAlongNormals() {
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        Vector3 facing = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        Vector3 normal = normals[a] + normals[b] + normals[c];
+        if (glm::dot(facing, normal) < 0) std::swap(indices[i + 1], indices[i + 2]);
+    }
+    MarkChanged();
+}
+
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     Bounds bounds() const;
     // Empties every array.
     void Clear();
+    // Reorders each triangle to run clockwise seen from the side its vertices' normals face.
+    void FaceTrianglesAlongNormals();
     // Grows every time the arrays change through the model, so a backend knows when to
     // upload again; call it after editing the arrays directly.
     std::uint64_t version() const { return version_; }

@@ -10,17 +10,6 @@
 namespace engine {
 namespace {
 
-// Reorders each triangle so it runs clockwise seen from the side its normals face.
-void FaceTrianglesAlongNormals(Mesh& mesh) {
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        Vector3 facing =
-            glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-        Vector3 normal = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-        if (glm::dot(facing, normal) < 0) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
-    }
-}
-
 // Adds a four-cornered face: corners in the order bottom-left, bottom-right, top-left, top-right.
 void AddQuad(Mesh& mesh, const Vector3 (&corners)[4], const Vector3& normal) {
     static constexpr Vector2 kUv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -61,7 +50,7 @@ std::shared_ptr<Mesh> MakeSphere(int lon, int lat, bool insideOut, std::string n
                 mesh->indices.insert(mesh->indices.end(),
                                      {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
         }
-    FaceTrianglesAlongNormals(*mesh);
+    mesh->FaceTrianglesAlongNormals();
     return mesh;
 }
 
@@ -85,7 +74,7 @@ std::shared_ptr<Mesh> Cube() {
                               c + r * h + u * h};
         AddQuad(*mesh, corners, n);
     }
-    FaceTrianglesAlongNormals(*mesh);
+    mesh->FaceTrianglesAlongNormals();
     return mesh;
 }
 
@@ -101,7 +90,7 @@ std::shared_ptr<Mesh> Quad() {
     auto mesh = std::make_shared<Mesh>("Quad");
     Vector3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
     AddQuad(*mesh, corners, {0, 0, -1});
-    FaceTrianglesAlongNormals(*mesh);
+    mesh->FaceTrianglesAlongNormals();
     return mesh;
 }
 
@@ -124,7 +113,7 @@ std::shared_ptr<Mesh> Plane(int segments) {
         for (int x = 0; x < segments; ++x)
             mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1),
                                                        at(x, z), at(x + 1, z + 1), at(x + 1, z)});
-    FaceTrianglesAlongNormals(*mesh);
+    mesh->FaceTrianglesAlongNormals();
     return mesh;
 }
 

@@ -133,6 +133,62 @@ TEST_F(RenderSceneTest, LineInterpolatesWidthAndColourAndNeedsTwoPoints) {
     EXPECT_THAT(backend_->views.back().Objects(), ElementsAre("pointer"));
 }
 
+TEST_F(RenderSceneTest, LineStripFacesTheViewerWithWidthAndColourAlongItsLength) {
+    auto* line = SceneObject::Create("label line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}});
+    line->startWidth = 0.2f;
+    line->endWidth = 0.6f;
+    line->endColor = Color::Black();
+    Mesh strip;
+    line->BuildMesh({0, 0, -10}, strip);  // seen from -z: the strip spreads along y
+    ASSERT_EQ(strip.vertexCount(), 6);
+    ASSERT_EQ(strip.triangleCount(), 4);
+    EXPECT_NEAR(glm::length(strip.vertices[1] - strip.vertices[0]), 0.2f, 1e-5f);
+    EXPECT_NEAR(glm::length(strip.vertices[5] - strip.vertices[4]), 0.6f, 1e-5f);
+    EXPECT_NEAR(std::fabs(strip.vertices[2].y - strip.vertices[3].y), 0.2f + 0.4f / 3.f, 1e-5f);
+    EXPECT_NEAR(strip.vertices[4].z, 0.f, 1e-6f);
+    EXPECT_NEAR(strip.uv[2].x, 1.f / 3.f, 1e-5f);
+    EXPECT_EQ(strip.colors[5], Color::Black());
+    for (std::size_t t = 0; t < strip.indices.size(); t += 3) {
+        Vector3 a = strip.vertices[strip.indices[t]], b = strip.vertices[strip.indices[t + 1]],
+                c = strip.vertices[strip.indices[t + 2]];
+        EXPECT_LT(glm::cross(b - a, c - a).z, 0.f);  // faces the viewer at -z
+    }
+    line->loop = true;
+    line->BuildMesh({0, 0, -10}, strip);
+    EXPECT_EQ(strip.vertexCount(), 8);
+    line->SetPositionCount(1);
+    line->BuildMesh({0, 0, -10}, strip);
+    EXPECT_EQ(strip.vertexCount(), 0);
+}
+
+TEST_F(RenderSceneTest, SpriteQuadCoversItsRectAroundThePivotAndFlips) {
+    auto texture = std::make_shared<Texture2D>(256, 128, "atlas");
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = Rect(128, 0, 128, 64);
+    sprite->pivot = {0, 0};
+    sprite->pixelsPerUnit = 64;
+    auto* r = SceneObject::Create("icon")->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->color = Color::Red();
+    Mesh quad;
+    r->BuildMesh(quad);
+    ASSERT_EQ(quad.vertexCount(), 4);
+    Bounds b = quad.bounds();
+    EXPECT_TRUE(Math::ApproxEqual(b.min, Vector3(0, 0, 0)));
+    EXPECT_TRUE(Math::ApproxEqual(b.max, Vector3(2, 1, 0)));
+    EXPECT_TRUE(Math::ApproxEqual(quad.uv[0], Vector2(0.5f, 0)));
+    EXPECT_TRUE(Math::ApproxEqual(quad.uv[3], Vector2(1, 0.5f)));
+    EXPECT_EQ(quad.colors[2], Color::Red());
+    r->flipX = true;
+    r->BuildMesh(quad);
+    EXPECT_TRUE(Math::ApproxEqual(quad.uv[0], Vector2(1, 0)));
+    r->sprite = nullptr;
+    r->BuildMesh(quad);
+    EXPECT_EQ(quad.vertexCount(), 0);
+}
+
 TEST_F(RenderSceneTest, SpriteRendererSizesBySpritePixelsPerUnitAndDrawsTransparent) {
     auto sprite = Sprite::FromTexture(std::make_shared<Texture2D>(200, 100, "fin"));
     auto* r = SceneObject::Create("fin")->AddConfigured<SpriteRenderer>(
