@@ -5,7 +5,9 @@
 namespace app {
 
 namespace {
-bool EarlierKey(const EasingCurve::Key& a, const EasingCurve::Key& b) { return a.time < b.time; }
+bool EarlierKey(const EasingCurve::Key& a, const EasingCurve::Key& b) {
+    return a.time < b.time;
+}
 }  // namespace
 
 EasingCurve::EasingCurve() : keys_{{0, 0, 1, 1}, {1, 1, 1, 1}} {}
@@ -14,9 +16,13 @@ EasingCurve::EasingCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), EarlierKey);
 }
 
-EasingCurve EasingCurve::Linear() { return EasingCurve(); }
+EasingCurve EasingCurve::Linear() {
+    return EasingCurve();
+}
 
-EasingCurve EasingCurve::EaseInOut() { return EasingCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+EasingCurve EasingCurve::EaseInOut() {
+    return EasingCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
 
 void EasingCurve::AddKey(Key key) {
     keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key, EarlierKey), key);

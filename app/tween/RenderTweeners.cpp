@@ -40,7 +40,8 @@ std::optional<Color> MeshEmissionColourTweener::ReadProperty() {
     return std::nullopt;
 }
 void MeshEmissionColourTweener::WriteProperty(const Color& value) {
-    if (auto m = DrivenMaterial()) m->SetColor(kEmission, value.WithAlpha(m->GetColor(kEmission).a));
+    if (auto m = DrivenMaterial())
+        m->SetColor(kEmission, value.WithAlpha(m->GetColor(kEmission).a));
 }
 
 std::optional<float> MeshAlphaTweener::ReadProperty() {

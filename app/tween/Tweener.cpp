@@ -116,23 +116,28 @@ void Tweener<T>::OnValueSet(T) {}
 template <typename T>
 void Tweener<T>::OnTweenFinished() {
     const TweenDirection finished = currentDirection;
-    if (finished == TweenDirection::Forward) SetToEnd();
-    else SetToBeginning();
+    if (finished == TweenDirection::Forward)
+        SetToEnd();
+    else
+        SetToBeginning();
     onTweenFinished.Invoke();
     // A zero-length play finishes inside its starting call; repeating it would never return.
     const bool repeats = duration > 0;
     switch (tweenStyle) {
         case TweenStyle::PingPong:
             if (!repeats) break;
-            if (finished == TweenDirection::Forward) PlayBackward();
-            else PlayForward();
+            if (finished == TweenDirection::Forward)
+                PlayBackward();
+            else
+                PlayForward();
             return;
         case TweenStyle::Loop:
             if (!repeats) break;
             SetToBeginning();
             PlayForward();
             return;
-        case TweenStyle::Once: break;
+        case TweenStyle::Once:
+            break;
     }
     if (state == TweenState::Inactive) currentDirection = TweenDirection::None;
 }
@@ -140,8 +145,10 @@ void Tweener<T>::OnTweenFinished() {
 template <typename T>
 bool Tweener<T>::JumpToTargetIfReached(const T& property) {
     if (!TweenValueReached(property, target)) return false;
-    if (currentDirection == TweenDirection::Forward) SetToEnd();
-    else SetToBeginning();
+    if (currentDirection == TweenDirection::Forward)
+        SetToEnd();
+    else
+        SetToBeginning();
     return true;
 }
 

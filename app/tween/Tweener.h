@@ -94,7 +94,9 @@ private:
 };
 
 // Float and vector properties compare exactly and approximately; colours approximately.
-inline bool TweenValueReached(float property, float target) { return property == target; }
+inline bool TweenValueReached(float property, float target) {
+    return property == target;
+}
 inline bool TweenValueReached(const engine::Vector2& property, const engine::Vector2& target) {
     return engine::Math::ApproxEqual(property, target);
 }

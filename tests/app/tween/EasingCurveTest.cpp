@@ -8,7 +8,8 @@ namespace {
 
 TEST(EasingCurveTest, DefaultIsTheStraightLineThroughBothEnds) {
     EasingCurve curve;
-    for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.f}) EXPECT_FLOAT_EQ(curve.Evaluate(t), t);
+    for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.f})
+        EXPECT_FLOAT_EQ(curve.Evaluate(t), t);
 }
 
 TEST(EasingCurveTest, HoldsTheEndValuesOutsideItsKeys) {

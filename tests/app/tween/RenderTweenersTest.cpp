@@ -14,7 +14,8 @@ constexpr float kFrame = 0.25f;
 class RenderTweenersTest : public testing_support::EngineTest {
 protected:
     // A mesh renderer whose two slots hold the shared materials `first` and `second`.
-    MeshRenderer* Renderer(const std::shared_ptr<Material>& first, const std::shared_ptr<Material>& second) {
+    MeshRenderer* Renderer(const std::shared_ptr<Material>& first,
+                           const std::shared_ptr<Material>& second) {
         auto* r = SceneObject::Create("mesh")->AddComponent<MeshRenderer>();
         r->SetSharedMaterials({first, second});
         return r;
@@ -177,7 +178,8 @@ TEST_F(RenderTweenersTest, EachTweenerDrivesItsNamedProperty) {
 }
 
 TEST_F(RenderTweenersTest, MissingOrDestroyedTargetPlaysThroughQuietly) {
-    auto* unbound = AddTweener<app::LightIntensityTweener>([](app::LightIntensityTweener& t) { t.to = 1; });
+    auto* unbound =
+        AddTweener<app::LightIntensityTweener>([](app::LightIntensityTweener& t) { t.to = 1; });
     auto* light = SceneObject::Create("light")->AddComponent<Light>();
     auto* bound = AddTweener<app::LightIntensityTweener>([&](app::LightIntensityTweener& t) {
         t.from = 2;

@@ -23,7 +23,8 @@ public:
 class TransformTweenersTest : public testing_support::EngineTest {
 protected:
     template <typename T>
-    T* AddTweener(SceneObject* object, Vector3 from, Vector3 to, std::function<void(T&)> more = {}) {
+    T* AddTweener(SceneObject* object, Vector3 from, Vector3 to,
+                  std::function<void(T&)> more = {}) {
         T* t = object->AddConfigured<T>([&](T& c) {
             c.from = from;
             c.to = to;
@@ -79,8 +80,8 @@ TEST_F(TransformTweenersTest, WorldPositionHoldsItsCourseWhileTheParentMoves) {
     SceneObject* parent = SceneObject::Create("parent");
     parent->AddComponent<Mover>()->step = {0, 5, 0};
     SceneObject* child = SceneObject::Create("child", &parent->transform());
-    PositionTweener* move = AddTweener<PositionTweener>(child, Vec3::zero, {8, 0, 0},
-                                                        [](PositionTweener& p) { p.worldPosition = true; });
+    PositionTweener* move = AddTweener<PositionTweener>(
+        child, Vec3::zero, {8, 0, 0}, [](PositionTweener& p) { p.worldPosition = true; });
     Step(kFrame);
     move->PlayForward();
     for (float x : {2.f, 4.f, 6.f, 8.f}) {

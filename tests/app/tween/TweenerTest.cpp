@@ -105,7 +105,7 @@ using Values = std::vector<float>;
 
 TEST_F(TweenerTest, PlayForwardAppliesStartInCallThenStepsAtEachEndOfFrame) {
     EXPECT_EQ(StartDuringFrame([&] { tweener_->PlayForward(); }), 0.f);
-    EXPECT_EQ(tweener_->last(), 2.5f);  // the end of the starting frame
+    EXPECT_EQ(tweener_->last(), 2.5f);                   // the end of the starting frame
     EXPECT_EQ(probe_->seenAfterUpdates, Values({0.f}));  // rendered at time 0
     EXPECT_EQ(ValuesAfterFrames(2), Values({5.f, 7.5f}));
     EXPECT_EQ(tweener_->finishedCount, 0);
@@ -190,8 +190,18 @@ TEST_F(TweenerTest, SetToPercentageFollowsTheDirectionOfTheLastPlay) {
     };
     const std::vector<Case> cases = {
         {"never played", [](RecordingTweener&) {}, 20, 8},
-        {"stopped during a forward play", [](RecordingTweener& t) { t.PlayForward(); t.StopTween(); }, 20, 2},
-        {"stopped during a backward play", [](RecordingTweener& t) { t.PlayBackward(); t.StopTween(); }, 20, 8},
+        {"stopped during a forward play",
+         [](RecordingTweener& t) {
+             t.PlayForward();
+             t.StopTween();
+         },
+         20, 2},
+        {"stopped during a backward play",
+         [](RecordingTweener& t) {
+             t.PlayBackward();
+             t.StopTween();
+         },
+         20, 8},
         {"above 100 during a forward play", [](RecordingTweener& t) { t.PlayForward(); }, 150, 10},
         {"below 0 during a forward play", [](RecordingTweener& t) { t.PlayForward(); }, -5, 0},
     };
@@ -310,7 +320,8 @@ TEST_F(TweenerTest, PlayOnAwakeStartsFromTheBeginningWhenCreated) {
     EXPECT_EQ(awake->GetDirection(), TweenDirection::Forward);
 
     SceneObject* hidden = SceneObject::CreateInactive("hidden");
-    auto* disabled = hidden->AddConfigured<RecordingTweener>([](RecordingTweener& t) { t.playOnAwake = true; });
+    auto* disabled =
+        hidden->AddConfigured<RecordingTweener>([](RecordingTweener& t) { t.playOnAwake = true; });
     disabled->SetEnabled(false);
     hidden->SetActive(true);
     EXPECT_TRUE(disabled->applied.empty());
