@@ -16,6 +16,9 @@ class Renderer;
 class RenderTexture;
 
 // One renderer drawn with one of its materials (a mesh renderer with two materials makes two).
+// The geometry: a MeshRenderer's mesh() or a SkinnedMeshRenderer's sharedMesh under
+// localToWorld; SpriteRenderer::BuildMesh under localToWorld; LineRenderer::BuildMesh, already
+// in world space.
 struct DrawCall {
     Renderer* renderer = nullptr;
     const Material* material = nullptr;  // none: the backend's fallback look
