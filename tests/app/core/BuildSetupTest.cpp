@@ -1,0 +1,84 @@
+#include "app/core/AppBuildSettings.h"
+#include "app/core/BuildSetup.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using app::BuildSetup;
+using app::ExperienceControlType;
+using app::ReleaseType;
+
+namespace {
+
+class Overlay : public Component {};
+
+class BuildSetupTest : public testing_support::EngineTest {
+protected:
+    BuildSetup* Make(ReleaseType release, float resolutionScale = 1.0f) {
+        SceneObject* label = SceneObject::Create("VersionLabel");
+        Overlay* monitor = SceneObject::Create("Monitor")->AddComponent<Overlay>();
+        return SceneObject::Create("BuildSetup")->AddConfigured<BuildSetup>([&](BuildSetup& b) {
+            b.releaseType = release;
+            b.targetFrameRate = 30;
+            b.resolutionScaleFactor = resolutionScale;
+            b.applicationQuitKey = KeyCode::Escape;
+            b.versionLabel = label;
+            b.frameRateMonitor = monitor;
+        });
+    }
+};
+
+TEST_F(BuildSetupTest, CreationAppliesFrameRateResolutionAndVersionLine) {
+    BuildSetup* build = Make(ReleaseType::Beta, 0.5f);
+    EXPECT_EQ(Application::targetFrameRate(), 30);
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 360);
+    EXPECT_EQ(build->versionLabelText(), "Tidewander v0.1.0, (Beta)");
+    EXPECT_TRUE(build->versionLabel->activeSelf());
+    EXPECT_TRUE(build->frameRateMonitor->sceneObject()->activeSelf());
+}
+
+TEST_F(BuildSetupTest, PublishedBuildHidesTheVersionLabelAndTheFrameRateMonitor) {
+    BuildSetup* build = Make(ReleaseType::Published);
+    EXPECT_FALSE(build->versionLabel->activeSelf());
+    EXPECT_FALSE(build->frameRateMonitor->enabled());
+    EXPECT_FALSE(build->frameRateMonitor->sceneObject()->activeSelf());
+    EXPECT_EQ(Screen::width(), 1280);
+}
+
+TEST_F(BuildSetupTest, ClearStoredSettingsEmptiesTheStoreAtCreation) {
+    Settings::SetString("username", "kai");
+    SceneObject::Create("b")->AddConfigured<BuildSetup>([](BuildSetup& b) { b.clearStoredSettings = true; });
+    EXPECT_FALSE(Settings::HasKey("username"));
+}
+
+TEST_F(BuildSetupTest, ControlTypeRaisesItsEventOnlyWhenItChanges) {
+    BuildSetup* build = Make(ReleaseType::Alpha);
+    std::vector<ExperienceControlType> seen;
+    build->OnViewModeChanged.Add(this, [&](ExperienceControlType t) { seen.push_back(t); });
+    build->SetControlType(ExperienceControlType::Phone);
+    build->SetControlType(ExperienceControlType::Goggles);
+    build->SetControlType(ExperienceControlType::Goggles);
+    EXPECT_EQ(seen, std::vector<ExperienceControlType>{ExperienceControlType::Goggles});
+    EXPECT_EQ(build->controlType(), ExperienceControlType::Goggles);
+}
+
+TEST_F(BuildSetupTest, QuitKeyEndsTheApp) {
+    Make(ReleaseType::Alpha);
+    script_.Key(frame() + 1, KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(engine_->hasQuit());
+}
+
+TEST(AppBuildSettingsTest, DevelopmentBuildsUseTheDevelopmentServer) {
+    app::AppBuildSettings settings{true, "http://dev", "https://prod"};
+    testing_support::TempFolder data;
+    EngineConfig config;
+    config.persistentDataPath = data.path();
+    Engine engine(config);
+    EXPECT_EQ(settings.ServerURL(), "http://dev");
+    settings.isDevBuild = false;
+    EXPECT_EQ(settings.ServerURL(), "https://prod");
+    ASSERT_TRUE(app::AppBuildSettings::Load());
+}
+
+}  // namespace
