@@ -1,0 +1,158 @@
+#include "platform/engine/ui/InputField.h"
+
+#include "platform/engine/Input.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Text.h"
+
+namespace engine {
+namespace {
+constexpr std::string_view kEmailSpecials = "!#$%&'*+-/=?^_`{|}~";
+
+std::size_t CharLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;  // a stray continuation byte counts as one character
+}
+
+int CountChars(std::string_view s) {
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); i += CharLength(static_cast<unsigned char>(s[i]))) ++n;
+    return n;
+}
+
+// Byte offset of the last character of a non-empty string.
+std::size_t LastCharStart(std::string_view s) {
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
+void InputField::SetContentType(InputContentType type) {
+    contentType_ = type;
+    Replace(std::string(text_), true);
+}
+
+InputType InputField::inputType() const {
+    return contentType_ == InputContentType::Password ? InputType::Password : InputType::Standard;
+}
+
+void InputField::SetCharacterLimit(int limit) {
+    characterLimit_ = limit < 0 ? 0 : limit;
+    Replace(std::string(text_), true);
+}
+
+std::string InputField::displayText() const {
+    if (inputType() != InputType::Password) return text_;
+    return std::string(static_cast<std::size_t>(CountChars(text_)), asteriskChar);
+}
+
+bool InputField::Accepts(std::string_view c) const {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x20) return false;
+    if (characterLimit_ > 0 && CountChars(text_) >= characterLimit_) return false;
+    char ch = c.size() == 1 ? c[0] : '\0';
+    switch (contentType_) {
+    case InputContentType::Standard:
+    case InputContentType::Password: return true;
+    case InputContentType::IntegerNumber:
+        if (ch >= '0' && ch <= '9') return true;
+        return ch == '-' && text_.empty();
+    case InputContentType::EmailAddress:
+        if (IsAsciiAlnum(ch) || (ch && kEmailSpecials.find(ch) != std::string_view::npos)) return true;
+        if (ch == '@') return text_.find('@') == std::string::npos;
+        if (ch == '.') return text_.empty() || text_.back() != '.';
+        return false;
+    }
+    return false;
+}
+
+bool InputField::Append(std::string_view typed) {
+    bool changed = false;
+    for (std::size_t i = 0; i < typed.size();) {
+        std::size_t n = std::min(CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
+        std::string_view c = typed.substr(i, n);
+        if (Accepts(c)) {
+            text_ += c;
+            changed = true;
+        }
+        i += n;
+    }
+    return changed;
+}
+
+void InputField::Replace(std::string_view text, bool notify) {
+    std::string before = std::move(text_);
+    text_.clear();
+    Append(text);
+    if (text_ != before) Changed(notify);
+    else UpdateLabel();
+}
+
+void InputField::Changed(bool notify) {
+    UpdateLabel();
+    if (notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::UpdateLabel() {
+    if (Text* t = textComponent.get()) t->text = displayText();
+    if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
+}
+
+void InputField::ActivateInputField() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    focused_ = true;
+    EventSystem* system = EventSystem::current();
+    if (system && system->currentSelectedObject() != sceneObject() && !system->alreadySelecting())
+        system->SetSelectedObject(sceneObject());
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button == PointerButton::Left) ActivateInputField();
+}
+
+void InputField::OnSelect(BaseEventData& eventData) {
+    Selectable::OnSelect(eventData);
+    ActivateInputField();
+}
+
+void InputField::OnDeselect(BaseEventData& eventData) {
+    DeactivateInputField();
+    Selectable::OnDeselect(eventData);
+}
+
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    UpdateLabel();
+}
+
+void InputField::OnDisable() {
+    DeactivateInputField();
+    Selectable::OnDisable();
+}
+
+void InputField::OnFrame() {
+    if (!focused_) return;
+    if (!IsInteractable()) {
+        DeactivateInputField();
+        return;
+    }
+    bool changed = Append(Input::inputString());
+    if (Input::GetKeyDown(KeyCode::Backspace) && !text_.empty()) {
+        text_.erase(LastCharStart(text_));
+        changed = true;
+    }
+    if (changed) Changed(true);
+    if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "platform/engine/ui/PointerInputModule.h"
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/EventDispatch.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void PointerInputModule::Process() {
+    EventSystem* system = eventSystem();
+    if (!system) return;
+    data_.eventSystem = system;
+
+    BaseEventData selectedData(system);
+    EventDispatch::Execute(system->currentSelectedObject(), selectedData, &IUpdateSelectedHandler::OnUpdateSelected);
+
+    Vector2 position = Input::mousePosition();
+    data_.delta = started_ ? position - data_.position : Vector2(0, 0);
+    data_.position = position;
+    data_.scrollDelta = Input::mouseScrollDelta();
+    started_ = true;
+
+    system->RaycastAll(data_, results_);
+    if (results_.empty()) data_.pointerCurrentRaycast.Clear();
+    else data_.pointerCurrentRaycast = results_.front();
+
+    bool pressed = Input::GetMouseButtonDown(0);
+    bool released = Input::GetMouseButtonUp(0);
+    ProcessPress(pressed, released);
+    if (!released) {
+        HandlePointerExitAndEnter(data_, data_.pointerCurrentRaycast.sceneObject.get());
+        ProcessDrag();
+    }
+}
+
+void PointerInputModule::ProcessPress(bool pressed, bool released) {
+    SceneObject* hit = data_.pointerCurrentRaycast.sceneObject.get();
+    if (pressed) {
+        data_.Reset();
+        data_.eligibleForClick = true;
+        data_.delta = {0, 0};
+        data_.dragging = false;
+        data_.useDragThreshold = true;
+        data_.pressPosition = data_.position;
+        data_.pointerPressRaycast = data_.pointerCurrentRaycast;
+        DeselectIfSelectionChanged(hit);
+        if (data_.pointerEnter.get() != hit) HandlePointerExitAndEnter(data_, hit);
+
+        SceneObject* press = EventDispatch::ExecuteHierarchy(hit, data_, &IPointerDownHandler::OnPointerDown);
+        if (!press) press = EventDispatch::GetEventHandler<IPointerClickHandler>(hit);
+        double now = Time::unscaledTime();
+        if (press && press == data_.lastPress() && now - data_.clickTime < kMultiClickSeconds) ++data_.clickCount;
+        else data_.clickCount = 1;
+        data_.SetPointerPress(press);
+        data_.rawPointerPress = hit;
+        data_.clickTime = now;
+
+        data_.pointerDrag = EventDispatch::GetEventHandler<IDragHandler>(hit);
+        EventDispatch::Execute(data_.pointerDrag.get(), data_, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    }
+    if (released) {
+        EventDispatch::Execute(data_.pointerPress(), data_, &IPointerUpHandler::OnPointerUp);
+        SceneObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickHandler>(hit);
+        bool dragged = data_.pointerDrag && data_.dragging;
+        if (data_.pointerPress() && data_.pointerPress() == clickHandler && data_.eligibleForClick)
+            EventDispatch::Execute(clickHandler, data_, &IPointerClickHandler::OnPointerClick);
+        else if (dragged)
+            EventDispatch::ExecuteHierarchy(hit, data_, &IDropHandler::OnDrop);
+        data_.eligibleForClick = false;
+        data_.SetPointerPress(nullptr);
+        data_.rawPointerPress = nullptr;
+        if (dragged) EventDispatch::Execute(data_.pointerDrag.get(), data_, &IEndDragHandler::OnEndDrag);
+        data_.dragging = false;
+        data_.pointerDrag = nullptr;
+        if (hit != data_.pointerEnter.get()) {
+            HandlePointerExitAndEnter(data_, nullptr);
+            HandlePointerExitAndEnter(data_, hit);
+        }
+    }
+}
+
+void PointerInputModule::ProcessDrag() {
+    SceneObject* drag = data_.pointerDrag.get();
+    if (!drag) return;
+    if (!data_.dragging) {
+        Vector2 moved = data_.position - data_.pressPosition;
+        float threshold = static_cast<float>(eventSystem()->pixelDragThreshold);
+        if (data_.useDragThreshold && glm::dot(moved, moved) < threshold * threshold) return;
+        EventDispatch::Execute(drag, data_, &IBeginDragHandler::OnBeginDrag);
+        data_.dragging = true;
+    }
+    if (data_.pointerPress() != drag) {
+        EventDispatch::Execute(data_.pointerPress(), data_, &IPointerUpHandler::OnPointerUp);
+        data_.eligibleForClick = false;
+        data_.SetPointerPress(nullptr);
+        data_.rawPointerPress = nullptr;
+    }
+    if (data_.IsPointerMoving()) EventDispatch::Execute(drag, data_, &IDragHandler::OnDrag);
+}
+
+void PointerInputModule::DeselectIfSelectionChanged(SceneObject* hit) {
+    EventSystem* system = eventSystem();
+    SceneObject* selectable = EventDispatch::GetEventHandler<ISelectHandler>(hit);
+    if (selectable != system->currentSelectedObject()) system->SetSelectedObject(nullptr, &data_);
+}
+
+void PointerInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newTarget) {
+    if (!newTarget || !data.pointerEnter) {
+        auto hovered = data.hovered;
+        for (const Ref<SceneObject>& h : hovered) EventDispatch::Execute(h.get(), data, &IPointerExitHandler::OnPointerExit);
+        data.hovered.clear();
+        if (!newTarget) {
+            data.pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (data.pointerEnter.get() == newTarget) return;
+
+    SceneObject* common = EventDispatch::FindCommonRoot(data.pointerEnter.get(), newTarget);
+    for (SceneObject* o = data.pointerEnter.get(); o && o != common; o = o->parentObject()) {
+        EventDispatch::Execute(o, data, &IPointerExitHandler::OnPointerExit);
+        std::erase_if(data.hovered, [o](const Ref<SceneObject>& h) { return h.get() == o || !h; });
+    }
+    data.pointerEnter = newTarget;
+    for (SceneObject* o = newTarget; o && o != common; o = o->parentObject()) {
+        EventDispatch::Execute(o, data, &IPointerEnterHandler::OnPointerEnter);
+        data.hovered.emplace_back(o);
+    }
+}
+
+}  // namespace engine

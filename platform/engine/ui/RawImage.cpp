@@ -1,0 +1,14 @@
+#include "platform/engine/ui/RawImage.h"
+
+#include "platform/engine/ui/InterfaceRect.h"
+
+namespace engine {
+
+void RawImage::SetNativeSize() {
+    InterfaceRect* r = rectTransform();
+    if (!texture || !r) return;
+    Vector2 pixels(texture->width() * uvRect.width, texture->height() * uvRect.height);
+    r->SetSizeDelta(pixels - (r->size() - r->sizeDelta()));
+}
+
+}  // namespace engine
