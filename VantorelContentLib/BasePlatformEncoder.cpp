@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -28,10 +29,21 @@ std::span<const std::uint8_t> BasePlatformEncoder::signatureBytes() {
 
 void BasePlatformEncoder::scramble(std::span<std::uint8_t> bytes, std::uint64_t offset) const {
     std::size_t i = 0;
-    // Whole 16-byte groups first: the compiler turns this into wide XORs.
     for (; i < bytes.size() && (offset + i) % 16 != 0; ++i) bytes[i] ^= key_[(offset + i) % 16];
-    for (; i + 16 <= bytes.size(); i += 16)
-        for (std::size_t k = 0; k < 16; ++k) bytes[i + k] ^= key_[k];
+    // Whole 16-byte groups as two 64-bit words: the key is copied to locals so that the
+    // compiler need not assume the bytes alias it.
+    std::uint64_t low, high;
+    std::memcpy(&low, key_.data(), 8);
+    std::memcpy(&high, key_.data() + 8, 8);
+    for (; i + 16 <= bytes.size(); i += 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, bytes.data() + i, 8);
+        std::memcpy(&b, bytes.data() + i + 8, 8);
+        a ^= low;
+        b ^= high;
+        std::memcpy(bytes.data() + i, &a, 8);
+        std::memcpy(bytes.data() + i + 8, &b, 8);
+    }
     for (; i < bytes.size(); ++i) bytes[i] ^= key_[(offset + i) % 16];
 }
 
@@ -40,8 +52,7 @@ void BasePlatformEncoder::scrambleJournaled(ContentFile& file, std::uint64_t end
     for (std::uint64_t offset = 0; offset < end; offset += chunkLength_) {
         auto bytes = std::span(chunk).first(std::min(chunkLength_, end - offset));
         file.ReadExactlyAt(offset, bytes);
-        journal.RecordOriginal(offset, bytes);
-        scramble(bytes, offset);
+        journal.RecordOriginal(offset, bytes, [this](std::span<std::uint8_t> sector, std::uint64_t at) { scramble(sector, at); });
         file.WriteAt(offset, bytes);
         file.SyncData();
     }

@@ -152,7 +152,8 @@ std::uint64_t ChangeJournal::SectorChecksum(std::span<const std::uint8_t> bytes,
     return Checksum(bytes, fileOffset);
 }
 
-void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original) {
+void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<std::uint8_t> original,
+                                   const SectorChange& changeSector) {
     std::uint64_t sequence = nextSequence_++;
     std::size_t sectors = SectorsIn(original.size());
     slot_.resize(RecordHeaderSize + 8 * sectors);
@@ -163,6 +164,7 @@ void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<const std::ui
     for (std::size_t i = 0; i < sectors; ++i) {
         auto sector = original.subspan(i * SectorLength, std::min(SectorLength, original.size() - i * SectorLength));
         Store64(slot_.data() + RecordHeaderSize + 8 * i, SectorChecksum(sector, offset + i * SectorLength));
+        if (changeSector) changeSector(sector, offset + i * SectorLength);
     }
     auto body = std::span(slot_).subspan(RecordHeaderSize);
     Store64(slot_.data() + RecordHeaderSize - 8, Checksum(std::span(slot_).first(RecordHeaderSize - 8), Checksum(body, 1)));

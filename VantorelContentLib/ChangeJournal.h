@@ -16,6 +16,7 @@
 #include "VantorelContentLib/ContentFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,8 +65,10 @@ public:
     static ChangeJournal Resume(const std::string& journalPath, const Contents& contents);
 
     // Makes the checksums of [offset, offset + original.size()) as it is now durable, before
-    // it is changed.
-    void RecordOriginal(std::uint64_t offset, std::span<const std::uint8_t> original);
+    // it is changed. `changeSector`, when given, is applied to each sector of `original` in
+    // memory right after its checksum, while the sector is still in cache.
+    using SectorChange = std::function<void(std::span<std::uint8_t> sector, std::uint64_t fileOffset)>;
+    void RecordOriginal(std::uint64_t offset, std::span<std::uint8_t> original, const SectorChange& changeSector = nullptr);
 
     // Ends the operation: the journal is removed.
     void Remove();
