@@ -1,0 +1,85 @@
+#include "app/core/AppManager.h"
+#include "app/core/ExperienceCamera.h"
+#include "app/core/IPairingLoadedHandler.h"
+#include "app/core/LevelPairingLoader.h"
+#include "app/core/LoadingManager.h"
+#include "content/Content.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Handler : public Component, public app::IPairingLoadedHandler {
+public:
+    void OnPairingLoaded(const app::LevelPairing& level) override {
+        g_events.push_back("handler:" + level.name + " with " +
+                           std::string(app::ExperienceName(app::AppManager::Instance()->CurrentExperience())));
+    }
+};
+
+class RecordingLoadScreen : public Component, public app::ILoadScreen {
+public:
+    float GetRequiredDelay() override { return 0.f; }
+    void Show() override { g_events.push_back("show"); }
+    void Hide() override { g_events.push_back("hide"); }
+};
+
+class StartupTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        g_events.clear();
+        content::RegisterContent();
+        EngineTest::SetUp();
+        app::LevelPairingLoader::onLoadFinished().Add(this, [] { g_events.push_back("finished"); });
+    }
+    void TearDown() override {
+        app::LevelPairingLoader::onLoadFinished().Remove(this);
+        app::LevelPairingLoader::loadScreens().clear();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(StartupTest, BaseSceneLoadsItsPairingInTheBackgroundThenOpensTheMenuBeforeHandlersRun) {
+    SceneObject* observers = SceneObject::Create("observers");
+    observers->MarkPersistent();
+    observers->AddComponent<Handler>();
+    app::LevelPairingLoader::loadScreens() = {observers->AddComponent<RecordingLoadScreen>()};
+    LogCapture capture;
+
+    SceneManager::LoadScene(content::kFirstScene);
+    Step();
+    ASSERT_TRUE(app::AppManager::IsAvailable());
+    app::AppManager* manager = app::AppManager::Instance();
+    manager->onExperienceChanged.Add(this, [manager] {
+        g_events.push_back("changed:" + std::string(app::ExperienceName(manager->CurrentExperience())));
+    });
+    EXPECT_EQ(manager->CurrentExperience(), app::Experience::None);
+
+    Steps(10);
+    EXPECT_TRUE(capture.Contains("LoadLevel: Base called. Async = True"));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"show", "finished", "changed:Menu", "handler:Base with Menu", "hide"}));
+    EXPECT_EQ(capture.Count("Experience opened: Menu"), 1);
+
+    EXPECT_EQ(SceneManager::sceneCount(), 3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), content::kMenuScene);
+    EXPECT_FALSE(SceneObject::FindObjectOfType<app::LoadingManager>()->loadingScreen->activeSelf());
+    // The runner registered while loading but stays closed; the camera sits in the menu's socket.
+    app::ExperienceManager* runner = app::ExperienceManager::CheckActiveList(app::Experience::Hungry_Hungry_Whale);
+    ASSERT_NE(runner, nullptr);
+    EXPECT_FALSE(runner->sceneObject()->activeSelf());
+    EXPECT_EQ(app::ExperienceCamera::Instance()->transform().parent()->sceneObject()->name(), "CameraSocket");
+}
+
+TEST_F(StartupTest, QuitKeyEndsTheRun) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(2);
+    script_.Key(frame() + 1, KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(engine_->hasQuit());
+    EXPECT_FALSE(app::AppManager::IsAvailable());
+}
+
+}  // namespace
