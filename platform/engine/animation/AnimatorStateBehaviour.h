@@ -8,7 +8,7 @@ namespace engine {
 class Animator;
 
 struct AnimatorStateInfo {
-    std::string_view name;  // empty when nothing plays
+    std::string_view name;  // empty when nothing plays; valid while the controller lives
     float length = 0;
     float normalizedTime = 0;  // whole loops plus the fraction of the current one
     bool loop = false;
