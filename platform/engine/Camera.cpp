@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/render/RenderTexture.h"  // sizes only (inline)
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,8 +36,8 @@ Event<Camera*>& Camera::onPostRender() {
     return e;
 }
 
-int Camera::targetWidth() const { return Screen::width(); }
-int Camera::targetHeight() const { return Screen::height(); }
+int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::targetHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());

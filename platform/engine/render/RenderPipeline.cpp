@@ -35,12 +35,9 @@ CameraView ViewOf(Camera& camera) {
     CameraView v;
     v.camera = &camera;
     v.target = camera.targetTexture;
-    v.targetWidth = camera.targetTexture ? camera.targetTexture->width() : Screen::width();
-    v.targetHeight = camera.targetTexture ? camera.targetTexture->height() : Screen::height();
-    v.pixelRect = {camera.rect.x * static_cast<float>(v.targetWidth),
-                   camera.rect.y * static_cast<float>(v.targetHeight),
-                   camera.rect.width * static_cast<float>(v.targetWidth),
-                   camera.rect.height * static_cast<float>(v.targetHeight)};
+    v.targetWidth = camera.targetWidth();
+    v.targetHeight = camera.targetHeight();
+    v.pixelRect = camera.pixelRect();
     v.worldToCamera = camera.worldToCameraMatrix();
     v.projection = camera.projectionMatrix();
     v.clearFlags = camera.clearFlags;
