@@ -9,6 +9,8 @@
 #include "app/core/StartupEntry.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Text.h"
 
 namespace content {
 namespace {
@@ -23,7 +25,9 @@ void BuildBase(engine::Scene&) {
 
     SceneObject::Create("AppManager", root)->AddComponent<app::AppManager>();
 
-    SceneObject* versionLabel = SceneObject::Create("VersionLabel", root);
+    SceneObject* overlay = SceneObject::Create("Overlay", root);
+    overlay->AddComponent<engine::Canvas>();
+    auto* versionLabel = SceneObject::Create("VersionLabel", &overlay->transform())->AddComponent<engine::Text>();
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;

@@ -18,8 +18,8 @@ void BuildSetup::OnCreate() {
         engine::Screen::SetSize(width, height);
     }
     if (versionLabel) {
-        versionLabelText_ = VersionText();
-        versionLabel->SetActive(releaseType != ReleaseType::Published);
+        versionLabel->text = VersionText();
+        versionLabel->sceneObject()->SetActive(releaseType != ReleaseType::Published);
     }
 }
 

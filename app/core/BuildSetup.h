@@ -4,6 +4,7 @@
 // mode (Phone or Goggles), announcing each change.
 #include "VantorelUtils/MonoSingleton.h"
 #include "app/core/Experience.h"
+#include "platform/engine/ui/Text.h"
 
 #include <string>
 
@@ -18,8 +19,8 @@ public:
     bool clearStoredSettings = false;
     // The frame-rate overlay; switched off in published and recording builds.
     engine::Ref<engine::Component> frameRateMonitor;
-    // The object of the version label; active unless the build is published.
-    engine::Ref<engine::SceneObject> versionLabel;
+    // Shows the version line; its object is active unless the build is published.
+    engine::Ref<engine::Text> versionLabel;
     ExperienceControlType m_ControlType = ExperienceControlType::Phone;
 
     // Raised with the new mode whenever it changes.
@@ -31,14 +32,8 @@ public:
 
     // "<product> v<version>, (<release>)", as the platform reports the installed app.
     std::string VersionText() const;
-    // The text the version label shows (set when created).
-    const std::string& versionLabelText() const { return versionLabelText_; }
-
     void OnCreate() override;
     void OnFrame() override;
-
-private:
-    std::string versionLabelText_;
 };
 
 }  // namespace app

@@ -14,7 +14,7 @@ class Overlay : public Component {};
 class BuildSetupTest : public testing_support::EngineTest {
 protected:
     BuildSetup* Make(ReleaseType release, float resolutionScale = 1.0f) {
-        SceneObject* label = SceneObject::Create("VersionLabel");
+        Text* label = SceneObject::Create("VersionLabel")->AddComponent<Text>();
         Overlay* monitor = SceneObject::Create("Monitor")->AddComponent<Overlay>();
         return SceneObject::Create("BuildSetup")->AddConfigured<BuildSetup>([&](BuildSetup& b) {
             b.releaseType = release;
@@ -32,14 +32,14 @@ TEST_F(BuildSetupTest, CreationAppliesFrameRateResolutionAndVersionLine) {
     EXPECT_EQ(Application::targetFrameRate(), 30);
     EXPECT_EQ(Screen::width(), 640);
     EXPECT_EQ(Screen::height(), 360);
-    EXPECT_EQ(build->versionLabelText(), "Tidewander v0.1.0, (Beta)");
-    EXPECT_TRUE(build->versionLabel->activeSelf());
+    EXPECT_EQ(build->versionLabel->text, "Tidewander v0.1.0, (Beta)");
+    EXPECT_TRUE(build->versionLabel->sceneObject()->activeSelf());
     EXPECT_TRUE(build->frameRateMonitor->sceneObject()->activeSelf());
 }
 
 TEST_F(BuildSetupTest, PublishedBuildHidesTheVersionLabelAndTheFrameRateMonitor) {
     BuildSetup* build = Make(ReleaseType::Published);
-    EXPECT_FALSE(build->versionLabel->activeSelf());
+    EXPECT_FALSE(build->versionLabel->sceneObject()->activeSelf());
     EXPECT_FALSE(build->frameRateMonitor->enabled());
     EXPECT_FALSE(build->frameRateMonitor->sceneObject()->activeSelf());
     EXPECT_EQ(Screen::width(), 1280);
