@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void RawImage::LoadTexture(std::string_view path) {
+    texture = Texture2D::Load(path);
+}
+
 void RawImage::SetNativeSize() {
     InterfaceRect* r = rectTransform();
     if (!texture || !r) return;

@@ -13,6 +13,8 @@ public:
     std::shared_ptr<Texture2D> texture;
     Rect uvRect{0, 0, 1, 1};
 
+    // Loads the texture from a file; a missing file leaves no texture and logs an error.
+    void LoadTexture(std::string_view path);
     // Sizes the rectangle to the texture's pixels covered by uvRect (nothing without one).
     void SetNativeSize();
 };

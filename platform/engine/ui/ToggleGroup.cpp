@@ -50,5 +50,7 @@ void ToggleGroup::EnsureValidState() {
 }
 
 void ToggleGroup::OnEnable() { EnsureValidState(); }
+// Toggles built after the group have registered by now.
+void ToggleGroup::OnFirstFrame() { EnsureValidState(); }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
     void EnsureValidState();
 
     void OnEnable() override;
+    void OnFirstFrame() override;
 
 private:
     std::vector<Toggle*> toggles_;

@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-class ControlsTest : public testing_support::InterfaceTest {
+class InterfaceControlsTest : public testing_support::InterfaceTest {
 protected:
     using Action = ScriptedInput::Entry::Action;
     void SetUp() override {
@@ -25,7 +25,7 @@ protected:
     Canvas* canvas_ = nullptr;
 };
 
-TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
+TEST_F(InterfaceControlsTest, ToggleGroupKeepsExactlyOneOn) {
     auto* group = SceneObject::Create("Group")->AddComponent<ToggleGroup>();
     Toggle* a = MakeToggle("A", {-100, 0}, group);
     Toggle* b = MakeToggle("B", {100, 0}, group);
@@ -49,7 +49,7 @@ TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
-TEST_F(ControlsTest, SliderFollowsPressAndDragAndMovesFillAndHandle) {
+TEST_F(InterfaceControlsTest, SliderFollowsPressAndDragAndMovesFillAndHandle) {
     Image* background = MakeImage(canvas_->sceneObject(), "Slider", {0, 0}, {200, 20});
     Image* fill = MakeImage(background->sceneObject(), "Fill", {0, 0}, {0, 0});
     Image* handle = MakeImage(background->sceneObject(), "Handle", {0, 0}, {10, 20});

@@ -50,7 +50,7 @@ public:
     }
 };
 
-class DispatchTest : public testing_support::InterfaceTest {
+class InterfaceDispatchTest : public testing_support::InterfaceTest {
 protected:
     using Action = ScriptedInput::Entry::Action;
     Canvas* canvas_ = nullptr;
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(DispatchTest, ClickGoesToTheNearestClickHandlerUpTheHierarchy) {
+TEST_F(InterfaceDispatchTest, ClickGoesToTheNearestClickHandlerUpTheHierarchy) {
     Image* outer = MakeImage(canvas_->sceneObject(), "Outer", {0, 0}, {300, 300});
     auto* button = outer->sceneObject()->AddComponent<Button>();
     Image* middle = MakeImage(outer->sceneObject(), "Middle", {0, 0});
@@ -80,7 +80,7 @@ TEST_F(DispatchTest, ClickGoesToTheNearestClickHandlerUpTheHierarchy) {
     EXPECT_EQ(nearerClicks, 1);
 }
 
-TEST_F(DispatchTest, PressReleaseAndClickFollowThePointer) {
+TEST_F(InterfaceDispatchTest, PressReleaseAndClickFollowThePointer) {
     Image* target = MakeImage(canvas_->sceneObject(), "Target", {0, 0});
     auto* rec = target->sceneObject()->AddComponent<EventRecorder>();
     Image* other = MakeImage(canvas_->sceneObject(), "Other", {300, 0});
@@ -104,7 +104,7 @@ TEST_F(DispatchTest, PressReleaseAndClickFollowThePointer) {
     EXPECT_EQ(otherRec->events, (std::vector<std::string>{"enter", "drop"}));
 }
 
-TEST_F(DispatchTest, QuickSecondPressCountsAsDoubleClick) {
+TEST_F(InterfaceDispatchTest, QuickSecondPressCountsAsDoubleClick) {
     Image* target = MakeImage(canvas_->sceneObject(), "Target", {0, 0});
     auto* rec = target->sceneObject()->AddComponent<EventRecorder>();
     Tap(Centre());
@@ -115,7 +115,7 @@ TEST_F(DispatchTest, QuickSecondPressCountsAsDoubleClick) {
     EXPECT_EQ(rec->clickCount, 1);
 }
 
-TEST_F(DispatchTest, PressOnEmptySpaceDeselects) {
+TEST_F(InterfaceDispatchTest, PressOnEmptySpaceDeselects) {
     Image* target = MakeImage(canvas_->sceneObject(), "Target", {0, 0});
     auto* rec = target->sceneObject()->AddComponent<EventRecorder>();
     Tap(Centre());

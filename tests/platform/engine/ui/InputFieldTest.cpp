@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-class InputFieldTest : public testing_support::InterfaceTest {
+class InterfaceInputFieldTest : public testing_support::InterfaceTest {
 protected:
     void SetUp() override {
         InterfaceTest::SetUp();
@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> ended_;
 };
 
-TEST_F(InputFieldTest, ContentTypesFilterWhatIsTyped) {
+TEST_F(InterfaceInputFieldTest, ContentTypesFilterWhatIsTyped) {
     struct Case {
         InputContentType type;
         std::string typed, expected;
@@ -53,7 +53,7 @@ TEST_F(InputFieldTest, ContentTypesFilterWhatIsTyped) {
     }
 }
 
-TEST_F(InputFieldTest, PasswordReportsItsTextButIsMarkedForHiddenDisplay) {
+TEST_F(InterfaceInputFieldTest, PasswordReportsItsTextButIsMarkedForHiddenDisplay) {
     field_->SetContentType(InputContentType::Password);
     Type("s3cr\xc3\xa9t");
     EXPECT_EQ(field_->text(), "s3cr\xc3\xa9t");
@@ -65,7 +65,7 @@ TEST_F(InputFieldTest, PasswordReportsItsTextButIsMarkedForHiddenDisplay) {
     EXPECT_EQ(label_->text, "s3cr\xc3\xa9t");
 }
 
-TEST_F(InputFieldTest, CharacterLimitCountsCharactersForTypedAndSetText) {
+TEST_F(InterfaceInputFieldTest, CharacterLimitCountsCharactersForTypedAndSetText) {
     field_->SetCharacterLimit(4);
     Type("ab\xc3\xa9\xc3\xa9xyz");
     EXPECT_EQ(field_->text(), "ab\xc3\xa9\xc3\xa9");
@@ -73,7 +73,7 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersForTypedAndSetText) {
     EXPECT_EQ(field_->text(), "1234");
 }
 
-TEST_F(InputFieldTest, TypingRaisesValueChangedAndReturnEndsTheEdit) {
+TEST_F(InterfaceInputFieldTest, TypingRaisesValueChangedAndReturnEndsTheEdit) {
     Type("ab");
     script_.Key(frame() + 1, KeyCode::Backspace);
     Step();
@@ -89,7 +89,7 @@ TEST_F(InputFieldTest, TypingRaisesValueChangedAndReturnEndsTheEdit) {
     EXPECT_EQ(field_->text(), "a");
 }
 
-TEST_F(InputFieldTest, LosingTheSelectionEndsTheEdit) {
+TEST_F(InterfaceInputFieldTest, LosingTheSelectionEndsTheEdit) {
     Type("hello");
     Tap({5, 5});
     EXPECT_FALSE(field_->isFocused());

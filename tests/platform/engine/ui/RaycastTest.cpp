@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-class RaycastTest : public testing_support::InterfaceTest {
+class InterfaceRaycastTest : public testing_support::InterfaceTest {
 protected:
     std::vector<std::string> HitNames(Vector2 point) {
         PointerEventData data(system_);
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(RaycastTest, OverlappingOverlaysOrderBySortingOrderThenDrawOrder) {
+TEST_F(InterfaceRaycastTest, OverlappingOverlaysOrderBySortingOrderThenDrawOrder) {
     Canvas* back = MakeCanvas("Back", CanvasRenderMode::ScreenSpaceOverlay, 0);
     Canvas* front = MakeCanvas("Front", CanvasRenderMode::ScreenSpaceOverlay, 5);
     MakeImage(front->sceneObject(), "FrontImage", {0, 0});
@@ -57,7 +57,7 @@ TEST_F(RaycastTest, OverlappingOverlaysOrderBySortingOrderThenDrawOrder) {
     EXPECT_TRUE(HitNames({5, 5}).empty());
 }
 
-TEST_F(RaycastTest, OverlayHitsComeBeforeSceneHits) {
+TEST_F(InterfaceRaycastTest, OverlayHitsComeBeforeSceneHits) {
     MakeMainCamera();
     MakeCube("Cube", {0, 0, 5});
     Canvas* overlay = MakeCanvas("Overlay");
@@ -65,7 +65,7 @@ TEST_F(RaycastTest, OverlayHitsComeBeforeSceneHits) {
     EXPECT_EQ(HitNames(Centre()), (std::vector<std::string>{"OverlayImage", "Cube"}));
 }
 
-TEST_F(RaycastTest, WorldCanvasAndCollidersOrderByDistance) {
+TEST_F(InterfaceRaycastTest, WorldCanvasAndCollidersOrderByDistance) {
     struct Case {
         float canvasDistance;
         std::vector<std::string> expected;
@@ -79,7 +79,7 @@ TEST_F(RaycastTest, WorldCanvasAndCollidersOrderByDistance) {
     }
 }
 
-TEST_F(RaycastTest, HitsCarryTheStandardResultFields) {
+TEST_F(InterfaceRaycastTest, HitsCarryTheStandardResultFields) {
     Camera* cam = MakeMainCamera();
     MakeCube("Cube", {0, 0, 5});
     MakeWorldCanvas("Panel", 3.f, cam);
@@ -100,7 +100,7 @@ TEST_F(RaycastTest, HitsCarryTheStandardResultFields) {
     EXPECT_NE(cube.module.get(), panel.module.get());
 }
 
-TEST_F(RaycastTest, NonTargetsAndNonBlockingGroupsLetRaysThrough) {
+TEST_F(InterfaceRaycastTest, NonTargetsAndNonBlockingGroupsLetRaysThrough) {
     Canvas* canvas = MakeCanvas("Canvas");
     MakeImage(canvas->sceneObject(), "Bottom", {0, 0});
     Image* notTarget = MakeImage(canvas->sceneObject(), "NotTarget", {0, 0});
@@ -114,7 +114,7 @@ TEST_F(RaycastTest, NonTargetsAndNonBlockingGroupsLetRaysThrough) {
     EXPECT_EQ(HitNames(Centre()), (std::vector<std::string>{"OwnGroup", "Bottom"}));
 }
 
-TEST_F(RaycastTest, PhysicsEventMaskFiltersLayers) {
+TEST_F(InterfaceRaycastTest, PhysicsEventMaskFiltersLayers) {
     Camera* cam = MakeMainCamera();
     MakeCube("Cube", {0, 0, 5}, 8);
     auto* physics = cam->sceneObject()->GetComponent<PhysicsRaycaster>();
@@ -124,7 +124,7 @@ TEST_F(RaycastTest, PhysicsEventMaskFiltersLayers) {
     EXPECT_EQ(HitNames(Centre()), (std::vector<std::string>{"Cube"}));
 }
 
-TEST_F(RaycastTest, BorrowedCanvasCameraCastsUntilGivenBack) {
+TEST_F(InterfaceRaycastTest, BorrowedCanvasCameraCastsUntilGivenBack) {
     Camera* cam = MakeMainCamera();
     Canvas* canvas = MakeWorldCanvas("Panel", 3.f, cam);
     Camera* away = MakeCamera("Away");
