@@ -1,6 +1,7 @@
 #include "VantorelUtils/PersistentId.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
+#include "app/core/EndlessRunnerManager.h"
 #include "tests/app/core/TestExperience.h"
 #include "tests/support/EngineTest.h"
 
@@ -178,6 +179,21 @@ TEST_F(AppManagerTest, UnSocketLeavesAnIdentityPoseAtTheGivenScale) {
     EXPECT_EQ(content->transform().localScale(), Vec3::one);
     e->UnSocketExperience(content->transform(), &parent->transform(), 0.5f);
     EXPECT_EQ(content->transform().localScale(), Vec3::one * 0.5f);
+}
+
+TEST_F(AppManagerTest, EndlessRunnerIsShownOnlyWhileOpen) {
+    StartManager();
+    AddExperience(Experience::Menu);
+    SceneObject* runnerObject = SceneObject::Create("runner");
+    runnerObject->AddConfigured<app::EndlessRunnerManager>(
+        [](app::EndlessRunnerManager& r) { r.experience = Experience::Hungry_Hungry_Whale; });
+    EXPECT_FALSE(runnerObject->activeSelf());  // cleaned up when created
+
+    manager_->OpenExperience(Experience::Hungry_Hungry_Whale);
+    EXPECT_TRUE(runnerObject->activeSelf());
+    manager_->OpenExperience(Experience::Menu);
+    EXPECT_FALSE(runnerObject->activeSelf());
+    EXPECT_EQ(manager_->CurrentExperience(), Experience::Menu);
 }
 
 }  // namespace
