@@ -68,8 +68,7 @@ int Canvas::renderOrder() const {
 
 void Canvas::RefreshScreenPose() {
     if (renderMode == CanvasRenderMode::WorldSpace || rootCanvas() != this) return;
-    auto* rect = GetComponent<InterfaceRect>();
-    if (!rect) return;
+    InterfaceRect* rect = InterfaceRect::Of(sceneObject());
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (rect->sizeDelta() != Vector2(w, h)) rect->SetSizeDelta({w, h});
     if (rect->pivot() != Vector2(0.5f, 0.5f)) rect->SetPivot({0.5f, 0.5f});
@@ -91,9 +90,7 @@ void Canvas::RefreshScreenPose() {
     }
 }
 
-void Canvas::OnCreate() {
-    if (!GetComponent<InterfaceRect>()) sceneObject()->AddComponent<InterfaceRect>();
-}
+void Canvas::OnCreate() { InterfaceRect::Of(sceneObject()); }
 
 void Canvas::OnEnable() {
     List().enabled.push_back(this);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-InterfaceRect* Graphic::rectTransform() const { return GetComponent<InterfaceRect>(); }
+InterfaceRect* Graphic::rectTransform() const { return InterfaceRect::Of(sceneObject()); }
 
 Canvas* Graphic::canvas() const { return sceneObject()->GetComponentInParent<Canvas>(true); }
 
@@ -28,12 +28,9 @@ Color Graphic::finalColor() const {
 }
 
 bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) const {
-    InterfaceRect* r = rectTransform();
-    return r && r->ContainsScreenPoint(screenPoint, eventCamera);
+    return rectTransform()->ContainsScreenPoint(screenPoint, eventCamera);
 }
 
-void Graphic::OnCreate() {
-    if (!rectTransform()) sceneObject()->AddComponent<InterfaceRect>();
-}
+void Graphic::OnCreate() { rectTransform(); }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     Color tint = Color::White();
     bool raycastTarget = true;
 
+    // The object's rectangle; added when missing.
     InterfaceRect* rectTransform() const;
     // The nearest canvas above (or on) this object; none when it is not on a canvas.
     Canvas* canvas() const;

@@ -9,16 +9,14 @@ void Image::SetFillAmount(float amount) { fillAmount_ = Math::Clamp01(amount); }
 void Image::LoadSprite(std::string_view path) { sprite = Sprite::Load(path); }
 
 void Image::SetNativeSize() {
+    if (!sprite) return;
     InterfaceRect* r = rectTransform();
-    if (!sprite || !r) return;
     Vector2 span = r->size() - r->sizeDelta();
     r->SetSizeDelta(sprite->rect.size() - span);
 }
 
 Rect Image::GetDrawingRect() const {
-    InterfaceRect* r = rectTransform();
-    if (!r) return {};
-    Rect full = r->rect();
+    Rect full = rectTransform()->rect();
     if (!preserveAspect || !sprite || sprite->rect.height <= 0 || full.height <= 0) return full;
     float spriteAspect = sprite->rect.width / sprite->rect.height;
     float rectAspect = full.width / full.height;

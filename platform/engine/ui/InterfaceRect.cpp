@@ -2,6 +2,8 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
 
 #include <utility>
 #include <vector>
@@ -16,9 +18,19 @@ void CollectRects(const SceneObject& o, std::vector<std::pair<InterfaceRect*, Ve
 }
 }  // namespace
 
+InterfaceRect* InterfaceRect::Of(SceneObject* object) {
+    if (auto* r = object->GetComponent<InterfaceRect>()) return r;
+    return object->AddComponent<InterfaceRect>();
+}
+
 InterfaceRect* InterfaceRect::parentRect() const {
     SceneObject* p = sceneObject()->parentObject();
-    return p ? p->GetComponent<InterfaceRect>() : nullptr;
+    if (!p) return nullptr;
+    if (auto* r = p->GetComponent<InterfaceRect>()) return r;
+    // A canvas or graphic gets its rectangle when its hooks run, which inside a builder is
+    // after its children were laid out: give it the rectangle now so they lay out against it.
+    if (p->GetComponent<Canvas>() || p->GetComponent<Graphic>()) return Of(p);
+    return nullptr;
 }
 
 Vector2 InterfaceRect::AnchorReference() const {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class SceneObject;
 
 class InterfaceRect : public Component {
 public:
@@ -42,8 +43,12 @@ public:
     bool ScreenPointToLocalPoint(const Vector2& screenPoint, const Camera* camera, Vector2& local) const;
     bool ContainsScreenPoint(const Vector2& screenPoint, const Camera* camera) const;
 
-    // The rectangle of the parent object, if it has one.
+    // The rectangle of the parent object, if it has one (a parent canvas or graphic always has).
     InterfaceRect* parentRect() const;
+
+    // The object's rectangle, added when it has none (so it can be set inside builders,
+    // before the hooks of the components that need it have run).
+    static InterfaceRect* Of(SceneObject* object);
 
 private:
     // Reference point of the anchors in the parent's local space: where the pivot sits when

@@ -9,8 +9,8 @@ void RawImage::LoadTexture(std::string_view path) {
 }
 
 void RawImage::SetNativeSize() {
+    if (!texture) return;
     InterfaceRect* r = rectTransform();
-    if (!texture || !r) return;
     Vector2 pixels(texture->width() * uvRect.width, texture->height() * uvRect.height);
     r->SetSizeDelta(pixels - (r->size() - r->sizeDelta()));
 }

@@ -79,4 +79,26 @@ TEST_F(InterfaceRectTest, OverlayCanvasCoversTheScreenInPixels) {
     EXPECT_FALSE(corner->rectTransform()->ContainsScreenPoint({Screen::width() - 15.f, Screen::height() - 5.f}, nullptr));
 }
 
+TEST_F(InterfaceRectTest, RectanglesCanBeLaidOutInsideSceneBuilders) {
+    SceneManager::RegisterScene("BuiltInterface", [](Scene&) {
+        SceneObject* root = SceneObject::Create("Canvas");
+        root->AddComponent<Canvas>();
+        root->AddComponent<GraphicRaycaster>();
+        Image* image = SceneObject::Create("Image", &root->transform())->AddComponent<Image>();
+        image->rectTransform()->SetAnchorMin({0, 0});
+        image->rectTransform()->SetAnchorMax({0, 0});
+        image->rectTransform()->SetPivot({0, 0});
+        image->rectTransform()->SetSizeDelta({40, 40});
+    });
+    SceneManager::LoadScene("BuiltInterface");
+    Step();
+    MakeEventSystem();  // the load replaced the fixture's scene
+    PointerEventData data(system_);
+    data.position = {20, 20};
+    std::vector<RaycastResult> results;
+    system_->RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].sceneObject->name(), "Image");
+}
+
 }  // namespace
