@@ -9,6 +9,7 @@
 #include "app/core/StartupEntry.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
+#include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 
@@ -67,6 +68,7 @@ void BuildEndlessRunner(engine::Scene&) {
 }  // namespace
 
 void RegisterContent() {
+    engine::InterfaceProperties::Register();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
