@@ -38,10 +38,10 @@ void EventSystem::SetSelectedObject(SceneObject* selected, BaseEventData* eventD
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    // Copied: a raycaster may be enabled or disabled by what it hits.
-    std::vector<Raycaster*> raycasters = Raycaster::enabledRaycasters();
-    for (Raycaster* r : raycasters)
-        if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
+    // By index: the list is live, and a raycaster may be enabled or disabled meanwhile.
+    const std::vector<Raycaster*>& raycasters = Raycaster::enabledRaycasters();
+    for (std::size_t i = 0; i < raycasters.size(); ++i)
+        if (raycasters[i]->isActiveAndEnabled()) raycasters[i]->Raycast(eventData, results);
     std::stable_sort(results.begin(), results.end(), RaycastResult::SortsBefore);
 }
 

@@ -58,7 +58,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         r.sceneObject = g->sceneObject();
         r.module = static_cast<Raycaster*>(this);
         r.distance = distance;
-        r.index = static_cast<float>(results.size());
+        r.index = static_cast<int>(results.size());
         r.depth = depth;
         r.sortingLayer = c->sortingLayer;
         r.sortingOrder = c->sortingOrder;

@@ -23,7 +23,7 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         r.sceneObject = hit.collider->sceneObject();
         r.module = static_cast<Raycaster*>(this);
         r.distance = hit.distance;
-        r.index = static_cast<float>(results.size());
+        r.index = static_cast<int>(results.size());
         r.worldPosition = hit.point;
         r.worldNormal = hit.normal;
         r.screenPosition = point;

@@ -26,7 +26,7 @@ int RaycastResult::Compare(const RaycastResult& a, const RaycastResult& b) {
     if (ma == mb)
         if (int c = HigherFirst(a.depth, b.depth)) return c;
     if (a.distance != b.distance) return a.distance < b.distance ? -1 : 1;
-    return a.index < b.index ? -1 : (a.index > b.index ? 1 : 0);
+    return (a.index > b.index) - (a.index < b.index);
 }
 
 }  // namespace engine

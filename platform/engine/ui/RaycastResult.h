@@ -11,7 +11,7 @@ struct RaycastResult {
     Ref<SceneObject> sceneObject;
     Ref<Raycaster> module;       // the raycaster that found it
     float distance = 0;          // from the event camera (0 for overlay canvases)
-    float index = 0;             // position in the result list when it was added
+    int index = 0;               // position in the result list when it was added
     int depth = 0;               // draw order within its canvas; later is on top
     int sortingLayer = 0;
     int sortingOrder = 0;
