@@ -42,8 +42,8 @@ public:
     // Position in AllInDrawOrder.
     int renderOrder() const;
 
-    // Places screen-space canvases on the screen or in front of their camera; the raycaster
-    // and the renderer call it before they read the layout.
+    // Places screen-space canvases on the screen or in front of their camera. Runs when the
+    // canvas is enabled and after every frame's updates (so before rendering).
     void RefreshScreenPose();
 
     void OnCreate() override;

@@ -28,8 +28,9 @@ int GraphicRaycaster::renderOrderPriority() const {
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     Canvas* c = canvas();
+    // The canvas is cast as it was last placed: a camera lent to the canvas for the cast
+    // must not move it.
     if (!c) return;
-    c->RefreshScreenPose();
     Camera* cam = eventCamera();
     Vector2 point = eventData.position;
     Ray ray(Vector3(point, 0), Vec3::forward);
