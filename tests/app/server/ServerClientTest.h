@@ -1,0 +1,40 @@
+#pragma once
+// An engine with the account singleton in place, the server client's address table pointed at
+// a test server, and helpers that let answers arrive as a frame would.
+#include "app/server/AccountManager.h"
+#include "app/server/AppPlatformServices.h"
+#include "app/server/ServerRecords.h"
+#include "app/server/TidewanderServer.h"
+#include "tests/support/EngineTest.h"
+
+#include <optional>
+#include <string>
+
+namespace app::test {
+
+// What one ServerCallback received.
+struct Answer {
+    platform::HttpResponsePtr response;
+    bool success = false;
+    ServerData data;
+    int errorCode = 0;
+
+    std::string Text() const;  // the data as text; fails the test when it is not one
+};
+
+class ServerClientTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lets every request in flight finish and runs one frame to deliver the answers.
+    void AwaitAnswers();
+    // A callback that records into `answer`.
+    static ServerCallback Into(std::optional<Answer>& answer);
+    // A loopback address on which nothing listens.
+    static std::string ClosedServerBase();
+
+    AccountManager* account_ = nullptr;
+};
+
+}  // namespace app::test
