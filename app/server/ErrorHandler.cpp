@@ -1,5 +1,7 @@
 #include "app/server/ErrorHandler.h"
 
+#include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/server/ServerRecords.h"
 #include "platform/json.h"
 
@@ -56,6 +58,13 @@ std::vector<std::string> ErrorHandler::ParseErrors(std::string_view errorData) {
 }
 
 void ErrorHandler::HandleUnauthorisedAccess() {
+    if (AppManager::IsAvailable() && AppManager::Instance()->CurrentExperience() != Experience::InitialUI)
+        AppManager::Instance()->OpenExperience(Experience::Menu);
+    if (BuildSetup::IsAvailable() &&
+        BuildSetup::Instance()->controlType() == ExperienceControlType::Goggles)
+        BuildSetup::Instance()->SetControlType(ExperienceControlType::Phone);
+    // The menu world's logged-out layout and the switch from the welcome screen to the login
+    // screen follow here once the menu and screen controllers exist.
 }
 
 engine::Event<int, std::string>& ErrorHandler::OnShowErrorEvent() {

@@ -1,3 +1,6 @@
+#include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
+#include "app/core/ExperienceManager.h"
 #include "app/server/ErrorHandler.h"
 #include "app/server/ErrorTester.h"
 #include "app/server/ServerRecords.h"
@@ -89,6 +92,38 @@ TEST_F(AppServerErrorHandler, ErrorTesterFiresTheThreeSpecialErrors) {
     ASSERT_EQ(raised_.size(), 2u);
     EXPECT_EQ(raised_[0].first, 410);
     EXPECT_EQ(raised_[1].first, 12002);
+}
+
+TEST_F(AppServerErrorHandler, ExpiredAccessReturnsToThePhoneMenu) {
+    auto* root = engine::SceneObject::Create("App");
+    auto* build = root->AddComponent<BuildSetup>();
+    auto* apps = root->AddComponent<AppManager>();
+    auto makeExperience = [](const char* name, Experience experience) {
+        return engine::SceneObject::Create(name)->AddConfigured<ExperienceManager>(
+            [experience](ExperienceManager& e) { e.experience = experience; });
+    };
+    makeExperience("Menu", Experience::Menu);
+    makeExperience("Habitat", Experience::Natural_Habitat);
+    apps->OpenExperience(Experience::Natural_Habitat);
+    build->SetControlType(ExperienceControlType::Goggles);
+    ASSERT_EQ(apps->CurrentExperience(), Experience::Natural_Habitat);
+
+    ErrorHandler::HandleErrorMessageResponse(403, nullptr);
+    Steps(2);
+    EXPECT_EQ(apps->CurrentExperience(), Experience::Menu);
+    EXPECT_EQ(build->controlType(), ExperienceControlType::Phone);
+}
+
+TEST_F(AppServerErrorHandler, ExpiredAccessDuringOnboardingStaysOnIt) {
+    auto* apps = engine::SceneObject::Create("App")->AddComponent<AppManager>();
+    engine::SceneObject::Create("Onboarding")->AddConfigured<ExperienceManager>(
+        [](ExperienceManager& e) { e.experience = Experience::InitialUI; });
+    engine::SceneObject::Create("Menu")->AddConfigured<ExperienceManager>(
+        [](ExperienceManager& e) { e.experience = Experience::Menu; });
+    apps->OpenExperience(Experience::InitialUI);
+    ErrorHandler::HandleErrorMessageResponse(403, nullptr);
+    Steps(2);
+    EXPECT_EQ(apps->CurrentExperience(), Experience::InitialUI);
 }
 
 }  // namespace
