@@ -41,7 +41,8 @@ public:
     // The end of the scrambled range for a plain length.
     static std::uint64_t scrambledLength(std::uint64_t plainLength);
 
-    // Bytes per journal record in whole mode (a whole number of blocks); benchmarks vary it.
+    // Bytes per journal record in whole mode (a whole number of blocks); tests shrink it so that
+    // small files span several chunks.
     void setChunkLength(std::uint64_t chunkLength) { chunkLength_ = chunkLength; }
     std::uint64_t chunkLength() const { return chunkLength_; }
 

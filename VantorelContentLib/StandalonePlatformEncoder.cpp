@@ -63,12 +63,10 @@ void StandalonePlatformEncoder::decodeRange(ContentFile& reader, std::uint64_t s
     JournalHeader header{length, length - SignatureLength, std::min(chunkLength(), std::max<std::uint64_t>(scrambleEnd, 1)), {}};
     header.cutTail.resize(SignatureLength);
     reader.ReadExactlyAt(header.finalLength, header.cutTail);
-    // The trailer is cut first: shrinking a file whose pages were just rewritten can wait for
-    // the file system to write them out, which costs more than the whole in-place pass.
     runJournaled(reader.Path(), header, [&](ChangeJournal& journal) {
+        scrambleJournaled(reader, scrambleEnd, journal);
         reader.SetSize(header.finalLength);
         reader.SyncData();
-        scrambleJournaled(reader, scrambleEnd, journal);
     });
 }
 

@@ -116,11 +116,12 @@ int main(int argc, char** argv) {
     fs::path root = fs::temp_directory_path() / fmt::format("tw-content-bench-{}", ::getpid());
     fs::remove_all(root);
 
-    // 400 files of 1 to 19 MiB (whole mode), 20 of 50 MiB and 20 of 21 MiB (partial mode).
+    // 400 files of 1 to 19 MiB (whole mode), 20 of 50 MiB and 20 of 21 MiB (partial mode). Like
+    // real media, the lengths are not whole numbers of file-system blocks.
     std::vector<Folder> folders = {
-        MakeFolder(root, "whole", 400, [](std::size_t i) { return (1 + i % 19) * MiB; }),
-        MakeFolder(root, "partial50", 20, [](std::size_t) { return 50 * MiB; }),
-        MakeFolder(root, "partial21", 20, [](std::size_t) { return 21 * MiB; }),
+        MakeFolder(root, "whole", 400, [](std::size_t i) { return (1 + i % 19) * MiB + 1000 + i; }),
+        MakeFolder(root, "partial50", 20, [](std::size_t i) { return 50 * MiB + 1000 + i; }),
+        MakeFolder(root, "partial21", 20, [](std::size_t i) { return 21 * MiB + 1000 + i; }),
     };
     Settle();
 
