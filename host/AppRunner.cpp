@@ -1,6 +1,7 @@
 #include "host/AppRunner.h"
 
 #include "content/Content.h"
+#include "host/EmbeddedServer.h"
 #include "platform/engine.h"
 
 #include <chrono>
@@ -12,7 +13,9 @@ int RunApp(const RunOptions& options) {
     engine::EngineConfig config;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
+    EmbeddedServer server;  // outlives the engine and its HTTP client
     engine::Engine engine(config);
+    server.StartUnlessConfigured();
 
     engine::ScriptedInput script;
     if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;
