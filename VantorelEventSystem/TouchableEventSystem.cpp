@@ -1,0 +1,442 @@
+#include "VantorelEventSystem/TouchableEventSystem.h"
+
+#include "VantorelEventSystem/PointerEventHandlers.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/EventDispatch.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+
+#include <algorithm>
+
+namespace Vantorel::Events {
+
+using engine::Camera;
+using engine::Canvas;
+using engine::PointerEventData;
+using engine::RaycastResult;
+using engine::SceneObject;
+using engine::Vector3;
+namespace Dispatch = engine::EventDispatch;
+
+engine::Ref<TouchableEventSystem> TouchableEventSystem::m_Instance;
+
+TouchableEventSystem::CameraMemento::CameraMemento(const Camera& camera)
+    : pose{camera.transform().position(), camera.transform().rotation()}, nearClipPlane(camera.nearClipPlane) {}
+
+void TouchableEventSystem::CameraMemento::ApplyTo(Camera& camera) const {
+    camera.transform().SetPositionAndRotation(pose.position, pose.rotation);
+    camera.nearClipPlane = nearClipPlane;
+}
+
+TouchableEventSystem* TouchableEventSystem::Instance() {
+    if (!m_Instance && engine::Engine::TryCurrent())
+        for (TouchableEventSystem* s : SceneObject::FindObjectsOfType<TouchableEventSystem>())
+            if (s->isActiveAndEnabled()) {
+                m_Instance = s;
+                break;
+            }
+    return m_Instance.get();
+}
+
+void TouchableEventSystem::SetPhysicsRaycast(bool on) {
+    m_PhysicsRaycast = on;
+    if (physicsRaycaster_) physicsRaycaster_->SetEnabled(on);
+}
+
+void TouchableEventSystem::RemovePointer(const Pointer* pointer) {
+    std::erase_if(pointers, [pointer](const std::shared_ptr<Pointer>& p) { return p.get() == pointer; });
+}
+
+void TouchableEventSystem::OnCreate() {
+    SceneObject* o = SceneObject::Create("RaycastCamera", &transform());
+    Camera* camera = o->AddComponent<Camera>();
+    camera->stereoTargetEye = engine::StereoTargetEye::None;
+    camera->SetEnabled(false);  // it only casts, never renders
+    raycastCamera_ = camera;
+    physicsRaycaster_ = o->AddComponent<engine::PhysicsRaycaster>();
+    physicsRaycaster_->SetEnabled(m_PhysicsRaycast);
+    raycasters_ = &engine::Raycaster::enabledRaycasters();
+    sortsBefore_ = &RaycastResult::SortsBefore;
+}
+
+void TouchableEventSystem::OnDestroy() {
+    if (m_Instance.get() == this) m_Instance.Reset();
+}
+
+void TouchableEventSystem::Process() {
+    EventSystem* previous = EventSystem::current();
+    EventSystem::SetCurrent(this);
+    Camera* camera = raycastCamera_.get();
+    if (camera) {
+        CameraMemento memento(*camera);
+        camera->nearClipPlane = 0.001f;
+        for (std::size_t i = 0; i < pointers.size(); ++i) {
+            std::shared_ptr<Pointer> pointer = pointers[i];  // alive through its own processing
+            ProcessPointer(*pointer);
+        }
+        if (SceneObject* selected = currentSelectedObject()) {
+            engine::BaseEventData selectedData(this);
+            Dispatch::Execute(selected, selectedData, &engine::IUpdateSelectedHandler::OnUpdateSelected);
+        }
+        memento.ApplyTo(*camera);
+    }
+    EventSystem::SetCurrent(previous);
+}
+
+void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
+    PointerEventData& data = *pointer.data;
+    data.eventSystem = this;
+    float maxDistance = std::numeric_limits<float>::max();
+    float touchThrough = 0;
+    auto* push = dynamic_cast<PushPointerEventData*>(&data);
+    if (push) {
+        maxDistance = hoverDistance;
+        touchThrough = maxPushDistance;
+        ResetHeldPush(*push);
+    }
+    raycastResults.clear();
+    raycastPoses.clear();
+    worldCamerasToRestore.clear();
+
+    bool pressed = pointer.pressed;
+    bool released = pointer.released;
+    if (pointer.enabled) {
+        for (int i = 0; i < pointer.GetRayCount(); ++i) {
+            Ray ray = pointer.GetRay(i);
+            if (ray.length > 0) maxDistance = ray.length;
+            CastRay(data, ray, maxDistance, touchThrough, pointer.layermask);
+        }
+    } else {
+        pressed = false;
+        released = data.pointerPress() != nullptr;
+    }
+
+    if (raycastResults.empty()) {
+        data.pointerCurrentRaycast.Clear();
+    } else {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < raycastResults.size(); ++i)
+            if (sortsBefore_(raycastResults[i], raycastResults[best])) best = i;
+        data.pointerCurrentRaycast = raycastResults[best];
+        PlaceRaycastCamera(raycastPoses[best]);
+    }
+    SceneObject* hit = data.pointerCurrentRaycast.sceneObject.get();
+
+    bool sendsEvents = true;
+    if (!pointer.triggersEvents) {
+        if (data.pointerPress()) {
+            data.eligibleForClick = false;
+            pressed = false;
+            released = true;
+        } else {
+            sendsEvents = false;
+        }
+    } else if (push) {
+        ProcessPush(*push, hit, pressed, released);
+    }
+
+    if (sendsEvents) {
+        if (pressed) ProcessPress(data, hit);
+        if (released) ProcessRelease(data, hit);
+        HandlePointerExitAndEnter(data, hit);
+        ProcessDrag(data);
+    }
+    RestoreCanvasCameras();
+    if (pointer.enabled) pointer.OnProcess();
+}
+
+// ---- casting ----
+
+void TouchableEventSystem::CastRay(PointerEventData& data, const Ray& ray, float maxDistance, float touchThrough,
+                                   unsigned layerMask) {
+    Camera& camera = *raycastCamera_;
+    const bool hasDirection = ray.direction && *ray.direction != engine::Vec3::zero;
+    const Vector3 direction = hasDirection ? *ray.direction : engine::Vec3::zero;
+    auto* mouse = dynamic_cast<MousePointerEventData*>(&data);
+    if (mouse) {
+        if (Camera* mouseCamera = mouse->mouseCamera.get()) camera.fieldOfView = mouseCamera->fieldOfView;
+    } else {
+        Vector3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0});
+        data.position = {centre.x, centre.y};
+    }
+
+    const std::size_t first = raycastResults.size();
+    const std::vector<engine::Raycaster*>& raycasters = *raycasters_;
+    for (std::size_t i = 0; i < raycasters.size(); ++i) {
+        engine::Raycaster* raycaster = raycasters[i];
+        if (!raycaster->isActiveAndEnabled()) continue;
+        Vector3 offset = engine::Vec3::zero;
+        engine::Quaternion orientation;
+        auto* graphic = dynamic_cast<engine::GraphicRaycaster*>(raycaster);
+        auto* physics = dynamic_cast<engine::PhysicsRaycaster*>(raycaster);
+        if (graphic) {
+            Canvas* canvas = graphic->canvas();
+            if (!canvas) continue;
+            BorrowCanvasCamera(*canvas);
+            engine::Quaternion canvasRotation = canvas->transform().rotation();
+            offset = canvasRotation * engine::Vec3::back * touchThrough;
+            orientation = hasDirection ? engine::Math::LookRotation(direction) : canvasRotation;
+        } else if (hasDirection) {
+            orientation = engine::Math::LookRotation(direction);
+        } else {
+            Camera* main = Camera::main();
+            Vector3 from = main ? main->transform().position() : engine::Vec3::zero;
+            orientation = engine::Math::LookRotation(ray.position - from);
+        }
+        Pose pose = mouse ? mouse->GetMouseCameraPose() : Pose{ray.position + offset, orientation};
+
+        unsigned savedMask = physics ? physics->eventMask : 0;
+        if (physics) physics->eventMask = layerMask;
+        PlaceRaycastCamera(pose);
+        std::size_t before = raycastResults.size();
+        raycaster->Raycast(data, raycastResults);
+        raycastPoses.insert(raycastPoses.end(), raycastResults.size() - before, pose);
+        if (physics) physics->eventMask = savedMask;
+    }
+
+    RemoveNewHitsIf(first, [layerMask](const RaycastResult& r) {
+        return !r.sceneObject || (layerMask & (1u << r.sceneObject->layer())) == 0;
+    });
+    AdjustNewHits(first, data, ray, touchThrough);
+    RemoveNewHitsIf(first, [maxDistance](const RaycastResult& r) { return r.distance > maxDistance; });
+    for (std::size_t i = first; i < raycastResults.size(); ++i) raycastResults[i].distance += ray.previousDistance;
+}
+
+template <typename Predicate>
+void TouchableEventSystem::RemoveNewHitsIf(std::size_t first, Predicate remove) {
+    std::size_t kept = first;
+    for (std::size_t i = first; i < raycastResults.size(); ++i) {
+        if (remove(raycastResults[i])) continue;
+        if (kept != i) {
+            raycastResults[kept] = raycastResults[i];
+            raycastPoses[kept] = raycastPoses[i];
+        }
+        ++kept;
+    }
+    raycastResults.resize(kept);
+    raycastPoses.resize(kept);
+}
+
+void TouchableEventSystem::AdjustNewHits(std::size_t first, const PointerEventData& data, const Ray& ray,
+                                         float touchThrough) {
+    // A mouse casts through its camera at the screen position: the raycasters' own hit points
+    // already lie under the pointer, where a point on the camera's forward line would not.
+    if (dynamic_cast<const MousePointerEventData*>(&data)) return;
+    const bool hasDirection = ray.direction && *ray.direction != engine::Vec3::zero;
+    for (std::size_t i = first; i < raycastResults.size(); ++i) {
+        RaycastResult& hit = raycastResults[i];
+        const engine::Transform& t = hit.sceneObject->transform();
+        const bool fromGraphic = dynamic_cast<engine::GraphicRaycaster*>(hit.module.get()) != nullptr;
+        const bool fromPhysics = dynamic_cast<engine::PhysicsRaycaster*>(hit.module.get()) != nullptr;
+        if (hasDirection) {
+            if (fromPhysics) continue;  // the collider's own point and normal
+            hit.worldPosition = ray.position + *ray.direction * hit.distance;
+        } else if (fromGraphic) {
+            Vector3 local = t.InverseTransformPoint(ray.position);
+            local.z = 0;
+            hit.worldPosition = t.TransformPoint(local);
+            hit.distance -= touchThrough;
+        } else {
+            hit.worldPosition = ray.position;
+        }
+        hit.worldNormal = -t.forward();
+    }
+}
+
+void TouchableEventSystem::BorrowCanvasCamera(Canvas& canvas) {
+    auto it = std::find_if(worldCamerasToRestore.begin(), worldCamerasToRestore.end(),
+                           [&canvas](const auto& entry) { return entry.first.get() == &canvas; });
+    Camera* own = nullptr;
+    if (it == worldCamerasToRestore.end()) {
+        own = canvas.worldCamera();
+        worldCamerasToRestore.emplace_back(&canvas, own);
+    } else {
+        own = it->second.get();
+    }
+    if (own) raycastCamera_->fieldOfView = own->fieldOfView;
+    canvas.SetWorldCamera(raycastCamera_.get());
+}
+
+void TouchableEventSystem::RestoreCanvasCameras() {
+    for (auto& [canvas, camera] : worldCamerasToRestore)
+        if (canvas) canvas->SetWorldCamera(camera.get());
+    worldCamerasToRestore.clear();
+}
+
+void TouchableEventSystem::PlaceRaycastCamera(const Pose& pose) {
+    raycastCamera_->transform().SetPositionAndRotation(pose.position, pose.rotation);
+}
+
+// ---- press, release, drag ----
+
+void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit) {
+    data.eligibleForClick = true;
+    data.delta = {0, 0};
+    data.useDragThreshold = true;
+    data.dragging = false;
+    data.pressPosition = data.position;
+    data.pointerPressRaycast = data.pointerCurrentRaycast;
+    DeselectIfSelectionChanged(data, hit);
+
+    SceneObject* press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
+    if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(hit);
+    double now = engine::Time::unscaledTime();
+    if (press == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;
+    else data.clickCount = 1;
+    data.SetPointerPress(press);
+    data.clickTime = now;
+    data.rawPointerPress = hit;
+    data.pointerDrag = Dispatch::GetEventHandler<engine::IDragHandler>(hit);
+    if (data.pointerDrag)
+        Dispatch::Execute(data.pointerDrag.get(), data, &engine::IInitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void TouchableEventSystem::ProcessRelease(PointerEventData& data, SceneObject* hit) {
+    Dispatch::Execute(data.pointerPress(), data, &engine::IPointerUpHandler::OnPointerUp);
+    SceneObject* clickHandler = Dispatch::GetEventHandler<engine::IPointerClickHandler>(hit);
+    const bool dragged = data.pointerDrag && data.dragging;
+    if (data.pointerPress() && data.pointerPress() == clickHandler && data.eligibleForClick)
+        Dispatch::Execute(clickHandler, data, &engine::IPointerClickHandler::OnPointerClick);
+    else if (dragged)
+        Dispatch::ExecuteHierarchy(hit, data, &engine::IDropHandler::OnDrop);
+    data.eligibleForClick = false;
+    data.SetPointerPress(nullptr);
+    data.rawPointerPress = nullptr;
+    if (dragged) Dispatch::Execute(data.pointerDrag.get(), data, &engine::IEndDragHandler::OnEndDrag);
+    data.dragging = false;
+    data.pointerDrag = nullptr;
+    if (hit != data.pointerEnter.get()) {
+        HandlePointerExitAndEnter(data, nullptr);
+        HandlePointerExitAndEnter(data, hit);
+    }
+}
+
+void TouchableEventSystem::ProcessDrag(PointerEventData& pointerEvent) {
+    // Without a drag handler there is nothing to drag, and a press must keep its click.
+    SceneObject* drag = pointerEvent.pointerDrag.get();
+    if (!drag) return;
+    if (!pointerEvent.dragging) {
+        engine::Vector2 moved = pointerEvent.position - pointerEvent.pressPosition;
+        if (pointerEvent.useDragThreshold && glm::dot(moved, moved) < kDragThreshold * kDragThreshold) return;
+        Dispatch::Execute(drag, pointerEvent, &engine::IBeginDragHandler::OnBeginDrag);
+        pointerEvent.dragging = true;
+    }
+    if (pointerEvent.pointerPress() != drag) {
+        Dispatch::Execute(pointerEvent.pointerPress(), pointerEvent, &engine::IPointerUpHandler::OnPointerUp);
+        pointerEvent.eligibleForClick = false;
+        pointerEvent.SetPointerPress(nullptr);
+        pointerEvent.rawPointerPress = nullptr;
+    }
+    Dispatch::Execute(drag, pointerEvent, &engine::IDragHandler::OnDrag);
+}
+
+void TouchableEventSystem::DeselectIfSelectionChanged(PointerEventData& data, SceneObject* hit) {
+    SceneObject* selectable = Dispatch::GetEventHandler<engine::ISelectHandler>(hit);
+    if (selectable && Dispatch::GetEventHandler<IDontChangeSelectionHandler>(selectable)) return;
+    if (!selectable && !allowDeselection) return;
+    if (selectable == currentSelectedObject()) return;
+    SetSelectedObject(nullptr, &data);
+}
+
+// ---- push ----
+
+void TouchableEventSystem::ResetHeldPush(PushPointerEventData& push) {
+    SceneObject* held = push.pushObject.get();
+    push.pushObject = nullptr;
+    if (!held) return;
+    push.pushDistance = 0;
+    Dispatch::Execute(held, push, &IPushHandler::OnPush);
+}
+
+// A push presses the object it goes through once, when it first gets through, and releases it
+// when it no longer does.
+void TouchableEventSystem::ProcessPush(PushPointerEventData& push, SceneObject* hit, bool& pressed, bool& released) {
+    if (hit) push.pushDistance = -push.pointerCurrentRaycast.distance;
+    const bool through = hit && push.pushDistance >= 0 && !AnotherPointerPushes(push, hit);
+    if (through) {
+        push.pushObject = Dispatch::ExecuteHierarchy(hit, push, &IPushHandler::OnPush);
+        if (!push.pushClickObject) {
+            push.pushClickObject = hit;
+            pressed = true;
+        }
+    } else if (push.pushClickObject) {
+        push.pushClickObject = nullptr;
+        released = true;
+    }
+}
+
+bool TouchableEventSystem::AnotherPointerPushes(const PushPointerEventData& push, const SceneObject* object) const {
+    for (const std::shared_ptr<Pointer>& p : pointers) {
+        auto* other = dynamic_cast<const PushPointerEventData*>(p->data.get());
+        if (other && other != &push && (other->pushObject == object || other->pushClickObject == object)) return true;
+    }
+    return false;
+}
+
+// ---- enter and exit ----
+
+void TouchableEventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject* target) {
+    auto* gaze = dynamic_cast<GazePointerEventData*>(&data);
+    if (!target || !data.pointerEnter) {
+        for (std::size_t i = 0; i < data.hovered.size(); ++i) SendExit(data, data.hovered[i].get(), false);
+        data.hovered.clear();
+        if (!target) {
+            data.pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (gaze) gaze->gazeTime += engine::Time::deltaTime();
+    if (target == data.pointerEnter.get()) {
+        if (gaze) Dispatch::Execute(target, *gaze, &IGazeHandler::OnGaze);
+        return;
+    }
+
+    SceneObject* common = Dispatch::FindCommonRoot(data.pointerEnter.get(), target);
+    for (SceneObject* o = data.pointerEnter.get(); o && o != common; o = o->parentObject()) {
+        SendExit(data, o, true);
+        std::erase_if(data.hovered, [o](const engine::Ref<SceneObject>& h) { return h.get() == o || !h; });
+    }
+    data.pointerEnter = target;
+    for (SceneObject* o = target; o && o != common; o = o->parentObject()) {
+        SendEnter(data, o);
+        data.hovered.emplace_back(o);
+    }
+}
+
+// Exit from `object`; a gaze record's exit gaze event carries a time of 0, which the record
+// keeps unless `keepGazeTime`.
+void TouchableEventSystem::SendExit(PointerEventData& data, SceneObject* object, bool keepGazeTime) {
+    if (!object) return;
+    if (AnotherPointerHovers(data, object)) {
+        Dispatch::Execute(object, data, &IAdditionalPointerExitHandler::OnAdditionalPointerExit);
+        return;
+    }
+    Dispatch::Execute(object, data, &engine::IPointerExitHandler::OnPointerExit);
+    if (auto* gaze = dynamic_cast<GazePointerEventData*>(&data)) {
+        float accumulated = gaze->gazeTime;
+        gaze->gazeTime = 0;
+        Dispatch::Execute(object, *gaze, &IGazeHandler::OnGaze);
+        if (keepGazeTime) gaze->gazeTime = accumulated;
+    }
+}
+
+void TouchableEventSystem::SendEnter(PointerEventData& data, SceneObject* object) {
+    if (AnotherPointerHovers(data, object)) {
+        Dispatch::Execute(object, data, &IAdditionalPointerEnterHandler::OnAdditionalPointerEnter);
+        return;
+    }
+    Dispatch::Execute(object, data, &engine::IPointerEnterHandler::OnPointerEnter);
+    if (auto* gaze = dynamic_cast<GazePointerEventData*>(&data)) Dispatch::Execute(object, *gaze, &IGazeHandler::OnGaze);
+}
+
+bool TouchableEventSystem::AnotherPointerHovers(const PointerEventData& data, const SceneObject* object) const {
+    for (const std::shared_ptr<Pointer>& p : pointers) {
+        if (p->data.get() == &data) continue;
+        for (const engine::Ref<SceneObject>& h : p->data->hovered)
+            if (h.get() == object) return true;
+    }
+    return false;
+}
+
+}  // namespace Vantorel::Events
