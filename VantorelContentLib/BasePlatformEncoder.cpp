@@ -16,6 +16,7 @@ BasePlatformEncoder::BasePlatformEncoder(const EncoderSettings& settings) {
         throw std::invalid_argument(fmt::format("the encryption key must be {} bytes, not {}", key_.size(),
                                                 settings.encryptionKey.size()));
     std::copy(settings.encryptionKey.begin(), settings.encryptionKey.end(), key_.begin());
+    keyCheck_ = ChangeJournal::KeyCheck(key_);
 }
 
 std::uint64_t BasePlatformEncoder::scrambledLength(std::uint64_t plainLength) {
@@ -60,7 +61,9 @@ void BasePlatformEncoder::scrambleJournaled(ContentFile& file, std::uint64_t end
 
 void BasePlatformEncoder::runJournaled(const std::string& filePath, const JournalHeader& header,
                                        const std::function<void(ChangeJournal&)>& change) {
-    ChangeJournal journal = ChangeJournal::Begin(filePath, header);
+    JournalHeader stamped = header;
+    stamped.keyCheck = keyCheck_;
+    ChangeJournal journal = ChangeJournal::Begin(filePath, stamped);
     try {
         change(journal);
         journal.Remove();
@@ -123,6 +126,9 @@ void BasePlatformEncoder::rollBack(const std::string& filePath) {
     if (length < std::min(header.originalLength, header.finalLength) ||
         length > std::max(header.originalLength, header.finalLength))
         throw ContentIOError(fmt::format("{} does not match its journal; left as it is", filePath), EIO);
+    // Scrambling back with another key would garble the file.
+    if (header.keyCheck != keyCheck_)
+        throw ContentIOError(fmt::format("{} was being changed with another key; left as it is", filePath), EIO);
 
     if (contents.latest) {
         ChangeJournal journal = ChangeJournal::Resume(journalPath, contents);

@@ -65,6 +65,7 @@ private:
     void restoreChunk(ContentFile& file, const JournalRecord& record);
 
     std::array<std::uint8_t, 16> key_{};
+    std::uint64_t keyCheck_ = 0;
     std::uint64_t chunkLength_ = 1u << 20;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<char, 8> HeaderMagic{'T', 'W', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr std::array<char, 8> RecordMagic{'T', 'W', 'R', 'E', 'C', '0', '0', '1'};
-constexpr std::size_t HeaderSize = 8 + 4 * 8 + 16 + 8;
+constexpr std::size_t HeaderSize = 8 + 4 * 8 + 16 + 8 + 8;
 constexpr std::size_t RecordHeaderSize = 8 + 3 * 8 + 8;
 constexpr std::size_t MaxCutTail = 16;
 // A journal whose chunk size claims more than this is not one of ours.
@@ -60,6 +60,7 @@ std::optional<JournalHeader> ParseHeader(std::span<const std::uint8_t> raw) {
     std::uint64_t tailLength = Load64(raw.data() + 32);
     if (tailLength > MaxCutTail || header.chunkSize == 0 || header.chunkSize > MaxChunkSize) return std::nullopt;
     header.cutTail.assign(raw.data() + 40, raw.data() + 40 + tailLength);
+    header.keyCheck = Load64(raw.data() + 56);
     return header;
 }
 
@@ -112,6 +113,7 @@ ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHea
     Store64(raw.data() + 24, header.chunkSize);
     Store64(raw.data() + 32, header.cutTail.size());
     if (!header.cutTail.empty()) std::memcpy(raw.data() + 40, header.cutTail.data(), header.cutTail.size());
+    Store64(raw.data() + 56, header.keyCheck);
     Store64(raw.data() + HeaderSize - 8, Checksum(std::span(raw).first(HeaderSize - 8), 0));
     ChangeJournal journal(std::move(file), header.chunkSize, 0);
     try {
@@ -150,6 +152,10 @@ ChangeJournal ChangeJournal::Resume(const std::string& journalPath, const Conten
 
 std::uint64_t ChangeJournal::SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset) {
     return Checksum(bytes, fileOffset);
+}
+
+std::uint64_t ChangeJournal::KeyCheck(std::span<const std::uint8_t> key) {
+    return Checksum(key, 0x6b65792d63686563ull);
 }
 
 void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<std::uint8_t> original,

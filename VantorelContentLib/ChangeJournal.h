@@ -29,6 +29,7 @@ struct JournalHeader {
     std::uint64_t finalLength = 0;
     std::uint64_t chunkSize = 0;
     std::vector<std::uint8_t> cutTail;  // original bytes [finalLength, originalLength), at most 16
+    std::uint64_t keyCheck = 0;         // tells whether a roll-back uses the key of the change
 };
 
 struct JournalRecord {
@@ -45,6 +46,8 @@ public:
 
     // The checksum of a sector's bytes at a file offset.
     static std::uint64_t SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset);
+    // A one-way check value of the scrambling key: the key itself never goes into a journal.
+    static std::uint64_t KeyCheck(std::span<const std::uint8_t> key);
 
     static std::string PathFor(const std::string& filePath);
     static bool IsJournalPath(const std::string& path);

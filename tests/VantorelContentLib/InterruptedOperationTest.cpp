@@ -197,6 +197,26 @@ TEST(InterruptedRollBack, NextEncodeRollsBackThenEncodes) {
     EXPECT_TRUE(SameBytes(ReadBytes(path), EncodedForm(plain)));
 }
 
+TEST(InterruptedRollBack, JournalWrittenWithAnotherKeyIsReportedAndKept) {
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    WriteBytes(path, PatternBytes(3 * 8192, 6));
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    {
+        CrashAtStep crash(12, FaultAction::Crash);
+        EXPECT_THROW(encoder.encodeFile(path), SimulatedCrash);
+    }
+    Bytes interrupted = ReadBytes(path);
+    Encoder otherKey(false, EncoderSettings{"0123456789abcdef"});
+    auto recovered = otherKey.recoverAssets(folder.Path().string());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_TRUE(recovered[0].error);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), interrupted));
+    encoder.recoverAssets(folder.Path().string());
+    EXPECT_TRUE(SameBytes(ReadBytes(path), PatternBytes(3 * 8192, 6)));
+}
+
 TEST(InterruptedRollBack, JournalThatDoesNotMatchItsFileIsReportedAndKept) {
     Encoder encoder(false);
     TempFolder folder;
