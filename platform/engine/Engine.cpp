@@ -324,6 +324,8 @@ Engine::Engine(EngineConfig config) : state_(std::make_unique<State>()) {
 
 Engine::~Engine() {
     auto& s = *state_;
+    // Finished background work goes to its callers while they still exist.
+    MainThread::Drain();
     // Scenes go in reverse load order, the persistent scene last.
     while (!s.scenes.empty()) {
         Lifecycle::ClearScene(s.scenes.back().get());
@@ -331,8 +333,9 @@ Engine::~Engine() {
         s.scenes.pop_back();
     }
     if (s.settings) s.settings->Flush();
-    MainThread::Drain();
     services_.clear();
+    // What arrives during teardown has nobody left to take it, and must not reach the next engine.
+    MainThread::Discard();
     state_.reset();
     g_current = nullptr;
 }

@@ -24,4 +24,9 @@ int Drain() {
     return static_cast<int>(batch.size());
 }
 
+void Discard() {
+    std::lock_guard lock(g_mutex);
+    g_queue.clear();
+}
+
 }  // namespace engine::MainThread

@@ -11,4 +11,7 @@ void Post(std::function<void()> work);
 // code that waits for background work outside a running engine (tools, tests).
 int Drain();
 
+// Drops everything posted and not yet run (an engine shutting down: nobody is left to take it).
+void Discard();
+
 }  // namespace engine::MainThread

@@ -195,6 +195,24 @@ TEST_F(LifecycleTest, AppQuitRunsOnAppQuitEverywhereAtEndOfFrame) {
     EXPECT_FALSE(engine_->Frame(1.f / 60));  // stopped
 }
 
+bool g_lateWorkRan = false;
+
+class PostsOnDestroy : public Component {
+public:
+    void OnDestroy() override { MainThread::Post([] { g_lateWorkRan = true; }); }
+};
+
+TEST_F(LifecycleTest, ShutdownDeliversFinishedWorkAndDropsWorkPostedDuringTeardown) {
+    bool delivered = false;
+    MainThread::Post([&] { delivered = true; });
+    SceneObject::Create("o")->AddComponent<PostsOnDestroy>();
+    g_lateWorkRan = false;
+    RestartEngine();
+    EXPECT_TRUE(delivered);
+    Step();
+    EXPECT_FALSE(g_lateWorkRan);  // never reaches the next engine
+}
+
 // ---- queries and hierarchy ----
 
 struct IMarker {
