@@ -7,6 +7,8 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/server/AccountManager.h"
+#include "app/server/TidewanderServer.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
@@ -34,6 +36,10 @@ void BuildBase(engine::Scene&) {
     build->targetFrameRate = 60;
     build->applicationQuitKey = engine::KeyCode::Escape;
     build->versionLabel = versionLabel;
+
+    // The server client before the account state, which reads the stored account at creation.
+    SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
+    SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
 
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
