@@ -5,6 +5,7 @@
 #include "VantorelEventSystem/PointerEventHandlers.h"
 #include "VantorelEventSystem/RangePointer.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"

@@ -1,0 +1,179 @@
+#include "VantorelEventSystem/CameraPointer.h"
+#include "VantorelEventSystem/EventClickHandler.h"
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "tests/VantorelEventSystem/PointerTest.h"
+
+namespace events_test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class NoEventSystemTest : public testing_support::EngineTest {};
+
+TEST_F(NoEventSystemTest, CameraPointerWithoutEventSystemLogsAndDisablesItself) {
+    LogCapture log;
+    auto* pointer = SceneObject::Create("Head")->AddComponent<CameraPointer>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "There is no TouchableEventSystem in the scene, Pointer will not work"));
+    EXPECT_FALSE(pointer->enabled());
+    EXPECT_EQ(pointer->rangedPointer(), nullptr);
+}
+
+TEST_F(NoEventSystemTest, MousePointerWithoutEventSystemRegistersNothing) {
+    auto* mouse = SceneObject::Create("Mouse")->AddComponent<MousePointerBehaviour>();
+    EXPECT_EQ(mouse->pointer(), nullptr);
+    Steps(2);
+}
+
+class PointerSourcesTest : public PointerTest {
+protected:
+    CameraPointer* MakeCameraPointer(unsigned layers = Layers::kEverything) {
+        return SceneObject::Create("Head")->AddConfigured<CameraPointer>(
+            [layers](CameraPointer& c) { c.rangedPointerLayers = layers; });
+    }
+    MousePointerBehaviour* MakeMousePointer() {
+        Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        return SceneObject::Create("Mouse")->AddConfigured<MousePointerBehaviour>(
+            [camera](MousePointerBehaviour& m) { m.m_Camera = camera; });
+    }
+    static Vector2 Centre() { return {Screen::width() * 0.5f, Screen::height() * 0.5f}; }
+};
+
+TEST_F(PointerSourcesTest, CameraPointerRegistersAValidatedRangePointerItOwns) {
+    CameraPointer* source = MakeCameraPointer(1u << 3);
+    RangePointer* pointer = source->rangedPointer();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(system_->pointers.size(), 1u);
+    EXPECT_EQ(system_->pointers[0].get(), pointer);
+    auto* record = dynamic_cast<GazePointerEventData*>(pointer->data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->owner.get(), source->sceneObject());
+    EXPECT_TRUE(pointer->needsValidation);
+    EXPECT_EQ(pointer->validTypes.size(), 8u);
+    EXPECT_EQ(pointer->layermask, 1u << 3);
+    source->rangedPointerLayers = 1u << 4;
+    Step();
+    EXPECT_EQ(pointer->layermask, 1u << 4);
+}
+
+TEST_F(PointerSourcesTest, CameraPointerReenabledKeepsItsPointerAndHoverState) {
+    EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
+    CameraPointer* source = MakeCameraPointer();
+    Step();
+    RangePointer* pointer = source->rangedPointer();
+    EXPECT_EQ(button->Take(), (Events{"enter"}));
+    source->SetEnabled(false);
+    EXPECT_FALSE(pointer->enabled);
+    source->SetEnabled(true);
+    EXPECT_EQ(source->rangedPointer(), pointer);
+    EXPECT_TRUE(pointer->enabled);
+    EXPECT_EQ(pointer->data->pointerEnter.get(), button->sceneObject());
+    Step();
+    EXPECT_TRUE(button->Take().empty());
+    EXPECT_EQ(system_->pointers.size(), 1u);
+}
+
+TEST_F(PointerSourcesTest, CameraPointerGazesAlongItsForwardAndNeverPresses) {
+    EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3, {0, 0, 2}), "Button");
+    CameraPointer* source = MakeCameraPointer();
+    source->transform().SetPosition({0, 0, 10});
+    source->transform().SetRotation(Math::Euler(0, 180, 0));
+    Steps(3);
+    EXPECT_EQ(button->Take(), Events{});  // seen from behind
+    source->transform().SetPosition({0, 0, 0});
+    source->transform().SetRotation(QuatIdentity());
+    script_.Pointer(frame() + 1, Centre());
+    Steps(3);
+    EXPECT_EQ(button->Take(), (Events{"enter"}));
+    EXPECT_EQ(button->gazeTimes.size(), 3u);
+}
+
+TEST_F(PointerSourcesTest, DestroyedSourcesTakeTheirPointersOffTheList) {
+    CameraPointer* camera = MakeCameraPointer();
+    MousePointerBehaviour* mouse = MakeMousePointer();
+    ASSERT_EQ(system_->pointers.size(), 2u);
+    Destroy(camera->sceneObject());
+    Step();
+    ASSERT_EQ(system_->pointers.size(), 1u);
+    EXPECT_EQ(system_->pointers[0].get(), mouse->pointer());
+    Destroy(mouse->sceneObject());
+    Step();
+    EXPECT_TRUE(system_->pointers.empty());
+}
+
+TEST_F(PointerSourcesTest, MousePointerClicksWhatLiesUnderTheCursor) {
+    EventRecorder* left = MakeTarget(MakeWorldCanvas("Panel", 3), "Left", {-1, 0});
+    MousePointerBehaviour* mouse = MakeMousePointer();
+    auto* record = dynamic_cast<MousePointerEventData*>(mouse->pointer()->data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->owner.get(), mouse->sceneObject());
+    EXPECT_EQ(record->mouseCamera.get(), mouse->camera());
+
+    Vector3 onLeft = mouse->camera()->WorldToScreenPoint({-1, 0, 3});
+    script_.Pointer(frame() + 1, {onLeft.x, onLeft.y});
+    Steps(3);
+    EXPECT_EQ(left->Take(), (Events{"enter", "down", "up", "click 1"}));
+    // The hit lies under the cursor, not on the camera's forward line.
+    EXPECT_TRUE(Math::ApproxEqual(record->pointerCurrentRaycast.worldPosition, Vector3(-1, 0, 3)))
+        << record->pointerCurrentRaycast.worldPosition.x;
+}
+
+TEST_F(PointerSourcesTest, TouchThatBeginsAndEndsInOneFramePressesAndReleasesInOneProcessing) {
+    EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
+    MousePointerBehaviour* mouse = MakeMousePointer();
+    std::uint64_t tap = frame() + 1;
+    script_.Pointer(tap, Centre(), ScriptedInput::Entry::Action::Down);
+    script_.Pointer(tap, Centre(), ScriptedInput::Entry::Action::Up);
+    Step();
+    EXPECT_TRUE(mouse->pointer()->pressed);
+    EXPECT_TRUE(mouse->pointer()->released);
+    EXPECT_EQ(button->Take(), (Events{"enter"}));
+    Step();
+    EXPECT_EQ(button->Take(), (Events{"down", "up", "click 1"}));
+}
+
+TEST_F(PointerSourcesTest, MousePressMovedWithoutDragHandlerStillClicks) {
+    EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
+    MakeMousePointer();
+    script_.Pointer(frame() + 1, Centre(), ScriptedInput::Entry::Action::Down);
+    script_.Pointer(frame() + 3, Centre() + Vector2(8, 0), ScriptedInput::Entry::Action::Move);
+    script_.Pointer(frame() + 4, Centre() + Vector2(8, 0), ScriptedInput::Entry::Action::Up);
+    Steps(6);
+    EXPECT_EQ(button->Take(), (Events{"enter", "down", "up", "click 1"}));
+}
+
+TEST_F(PointerSourcesTest, SettingTheMouseCameraMovesThePointerToIt) {
+    MousePointerBehaviour* mouse = MakeMousePointer();
+    Camera* other = SceneObject::Create("Other")->AddComponent<Camera>();
+    mouse->SetCamera(other);
+    EXPECT_EQ(mouse->pointer()->camera(), other);
+}
+
+class GlobalClick : public Component, public IGlobalClickHandler {
+public:
+    std::vector<std::string>* calls = nullptr;
+    void InvokeClick() override { calls->push_back(objectName()); }
+};
+
+TEST_F(PointerSourcesTest, ScreenTapClicksEveryRegisteredGazeHandlerInOrderAndNothingWithoutThem) {
+    auto* clicks = SceneObject::Create("Clicks")->AddComponent<EventClickHandler>();
+    script_.Pointer(frame() + 1, Centre());
+    Steps(3);  // no handlers: nothing happens
+
+    std::vector<std::string> calls;
+    auto* a = SceneObject::Create("A")->AddComponent<GlobalClick>();
+    auto* b = SceneObject::Create("B")->AddComponent<GlobalClick>();
+    auto* c = SceneObject::Create("C")->AddComponent<GlobalClick>();
+    for (GlobalClick* h : {a, b, c}) {
+        h->calls = &calls;
+        clicks->AddGazeHandler(h);
+    }
+    clicks->RemoveGazeHandler(b);
+    Steps(2);
+    EXPECT_TRUE(calls.empty());  // no release yet
+    script_.Pointer(frame() + 1, Centre());
+    Steps(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
+}
+
+}  // namespace
+}  // namespace events_test
