@@ -1,6 +1,7 @@
 #pragma once
-// The server-address asset ("AppBuildSettings" under the resources): which server a build
-// talks to.
+// The build settings asset ("AppBuildSettings" under the resources): which server a build
+// talks to, and the key that its protected media are scrambled with.
+#include "VantorelContentLib/EncoderSettings.h"
 #include "platform/engine.h"
 
 #include <optional>
@@ -14,6 +15,8 @@ struct AppBuildSettings {
     bool isDevBuild = true;
     std::string devBuildServerURL;
     std::string prodBuildServerURL;
+    // The media scrambling key: 16 bytes, the same as the content tool's.
+    std::string encryptionKey = VantorelContentLib::EncoderSettings{}.encryptionKey;
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -24,6 +27,6 @@ struct AppBuildSettings {
     // The development address inside the editor or in a development build, else production.
     const std::string& ServerURL() const;
 };
-TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL)
+TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey)
 
 }  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// A media player that plays nothing: it records what it is asked and raises the events a
+// test tells it to.
+#include "platform/video.h"
+
+#include <string>
+
+namespace testing_support {
+
+class FakeMediaPlayer : public video::MediaPlayer {
+public:
+    video::FileLocation location = video::FileLocation::StreamingAssets;
+    std::string path;
+    bool open = false;
+    bool paused = true;
+    int closeCount = 0;
+
+    bool OpenVideoFromFile(video::FileLocation at, const std::string& file, bool autoStart) override {
+        location = at;
+        path = file;
+        open = true;
+        paused = !autoStart;
+        return true;
+    }
+    void CloseVideo() override {
+        open = false;
+        ++closeCount;
+    }
+    bool IsVideoOpen() const override { return open; }
+    video::FileLocation VideoLocation() const override { return location; }
+    const std::string& VideoPath() const override { return path; }
+    void ClearVideoPath() override { path.clear(); }
+
+    void Play() override { paused = false; }
+    void Pause() override { paused = true; }
+    void Stop() override { paused = true; }
+    bool CanPlay() const override { return open; }
+    bool IsPaused() const override { return paused; }
+
+    void Seek(float milliseconds) override { time = milliseconds; }
+    void SeekFast(float milliseconds) override { time = milliseconds; }
+    float CurrentTimeMs() const override { return time; }
+    float DurationMs() const override { return 0.f; }
+
+    void SetStereoPacking(video::StereoPacking packing) override { stereo = packing; }
+    video::StereoPacking stereoPacking() const override { return stereo; }
+    void SetAlphaPacking(video::AlphaPacking packing) override { alpha = packing; }
+    video::AlphaPacking alphaPacking() const override { return alpha; }
+
+    void Raise(video::MediaPlayerEvent event) { RaiseEvent(event); }
+
+private:
+    float time = 0.f;
+    video::StereoPacking stereo = video::StereoPacking::None;
+    video::AlphaPacking alpha = video::AlphaPacking::None;
+};
+
+}  // namespace testing_support
