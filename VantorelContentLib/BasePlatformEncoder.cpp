@@ -69,6 +69,7 @@ void BasePlatformEncoder::runJournaled(const std::string& filePath, const Journa
         journal.Remove();
     } catch (const ContentIOError&) {
         try {
+            journal.Release();
             rollBack(filePath);
         } catch (const ContentIOError&) {
             // The journal stays; the next operation on the file rolls it back.
@@ -112,12 +113,12 @@ void BasePlatformEncoder::restoreChunk(ContentFile& file, const JournalRecord& r
 // each restored chunk recorded first, so a crash during the roll-back leaves a journal that
 // describes the file as it then is and the roll-back can simply run again.
 void BasePlatformEncoder::rollBack(const std::string& filePath) {
-    std::string journalPath = ChangeJournal::PathFor(filePath);
-    ChangeJournal::Contents contents = ChangeJournal::Read(journalPath);
+    ChangeJournal journal = ChangeJournal::Claim(ChangeJournal::PathFor(filePath));
+    const ChangeJournal::Contents& contents = journal.contents();
     std::error_code missing;
     if (!contents.header || !std::filesystem::exists(filePath, missing)) {
         // Torn before the file was touched, or the file is gone: nothing to restore.
-        ChangeJournal::RemoveFile(journalPath);
+        journal.Remove();
         return;
     }
     const JournalHeader& header = *contents.header;
@@ -131,7 +132,6 @@ void BasePlatformEncoder::rollBack(const std::string& filePath) {
         throw ContentIOError(fmt::format("{} was being changed with another key; left as it is", filePath), EIO);
 
     if (contents.latest) {
-        ChangeJournal journal = ChangeJournal::Resume(journalPath, contents);
         const JournalRecord& latest = *contents.latest;
         restoreChunk(file, latest);
         std::vector<std::uint8_t> chunk(header.chunkSize);
@@ -152,7 +152,7 @@ void BasePlatformEncoder::rollBack(const std::string& filePath) {
     }
     file.SyncData();
     file.Close();
-    ChangeJournal::RemoveFile(journalPath);
+    journal.Remove();
 }
 
 }  // namespace VantorelContentLib

@@ -1,5 +1,7 @@
 #include "VantorelContentLib/ChangeJournal.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +108,10 @@ std::string ChangeJournal::FilePathFor(const std::string& journalPath) {
 ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHeader& header) {
     std::string journalPath = PathFor(filePath);
     ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::CreateNew);
+    // A roll-back elsewhere could claim the new, still empty journal before it is locked and
+    // remove it; then the path no longer names it and this operation must not go on.
+    if (!file.TryLock() || !file.IsAt(journalPath))
+        throw ContentIOError(fmt::format("{} is being recovered elsewhere", filePath), EBUSY);
     std::vector<std::uint8_t> raw(HeaderSize, 0);
     std::memcpy(raw.data(), HeaderMagic.data(), 8);
     Store64(raw.data() + 8, header.originalLength);
@@ -122,32 +128,30 @@ ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHea
         ContentFile::SyncDirectoryOf(journalPath);
     } catch (const ContentIOError&) {
         // Nothing was changed yet: a journal that could not be made durable is dropped.
-        journal.file_.Close();
         ContentFile::Remove(journalPath);
+        journal.file_.Close();
         throw;
     }
     return journal;
 }
 
-ChangeJournal::Contents ChangeJournal::Read(const std::string& journalPath) {
-    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::Read);
+ChangeJournal ChangeJournal::Claim(const std::string& journalPath) {
+    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::ReadWrite);
+    if (!file.TryLock())
+        throw ContentIOError(fmt::format("{} belongs to an operation that is still running", journalPath), EBUSY);
     Contents contents;
     std::vector<std::uint8_t> raw(HeaderSize);
     raw.resize(file.ReadAt(0, raw));
     contents.header = ParseHeader(raw);
-    if (!contents.header) return contents;
-    for (std::uint64_t slot = 0; slot < 2; ++slot) {
-        auto record = ReadRecord(file, slot, contents.header->chunkSize);
+    std::uint64_t chunkSize = contents.header ? contents.header->chunkSize : 0;
+    for (std::uint64_t slot = 0; contents.header && slot < 2; ++slot) {
+        auto record = ReadRecord(file, slot, chunkSize);
         if (record && (!contents.latest || record->sequence > contents.latest->sequence))
             contents.latest = std::move(record);
     }
-    return contents;
-}
-
-ChangeJournal ChangeJournal::Resume(const std::string& journalPath, const Contents& contents) {
-    ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::ReadWrite);
-    return ChangeJournal(std::move(file), contents.header->chunkSize,
-                         contents.latest ? contents.latest->sequence + 1 : 0);
+    ChangeJournal journal(std::move(file), chunkSize, contents.latest ? contents.latest->sequence + 1 : 0);
+    journal.contents_ = std::move(contents);
+    return journal;
 }
 
 std::uint64_t ChangeJournal::SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset) {
@@ -179,15 +183,10 @@ void ChangeJournal::RecordOriginal(std::uint64_t offset, std::span<std::uint8_t>
 }
 
 void ChangeJournal::Remove() {
-    std::string journalPath = file_.Path();
+    ContentFile::Remove(file_.Path());
     file_.Close();
-    RemoveFile(journalPath);
-}
-
-void ChangeJournal::RemoveFile(const std::string& journalPath) {
-    ContentFile::Remove(journalPath);
     try {
-        ContentFile::SyncDirectoryOf(journalPath);
+        ContentFile::SyncDirectoryOf(file_.Path());
     } catch (const ContentIOError&) {
         // The file is already in its new form. Should the removal not last, the journal comes
         // back after a power loss and the next operation rolls the file back: a valid form too.

@@ -12,7 +12,8 @@
 // never inside one) and either as it was or scrambled, which its checksum tells apart because
 // scrambling is its own inverse. A torn record leaves the other slot, still a valid state.
 // Sector checksums instead of a copy of the chunk keep the journal's cost to about 1.6% of
-// the bytes changed.
+// the bytes changed. The journal stays locked while its operation runs, so a roll-back from
+// another thread or process never takes over a live operation; a crash releases the lock.
 #include "VantorelContentLib/ContentFile.h"
 
 #include <cstdint>
@@ -53,7 +54,8 @@ public:
     static bool IsJournalPath(const std::string& path);
     static std::string FilePathFor(const std::string& journalPath);
 
-    // Creates the journal (failing if one exists) and makes the header durable.
+    // Creates the journal (failing if one exists), locks it for as long as the operation runs
+    // and makes the header durable.
     static ChangeJournal Begin(const std::string& filePath, const JournalHeader& header);
 
     // What an interrupted operation left. No header: the journal was torn before the file was
@@ -62,10 +64,10 @@ public:
         std::optional<JournalHeader> header;
         std::optional<JournalRecord> latest;
     };
-    static Contents Read(const std::string& journalPath);
-
-    // Reopens an existing journal to add records after `latest` (used while rolling back).
-    static ChangeJournal Resume(const std::string& journalPath, const Contents& contents);
+    // Takes over the journal of an interrupted operation to roll it back, adding records after
+    // its latest. Fails with EBUSY while the operation is still running elsewhere.
+    static ChangeJournal Claim(const std::string& journalPath);
+    const Contents& contents() const { return contents_; }
 
     // Makes the checksums of [offset, offset + original.size()) as it is now durable, before
     // it is changed. `changeSector`, when given, is applied to each sector of `original` in
@@ -73,15 +75,17 @@ public:
     using SectorChange = std::function<void(std::span<std::uint8_t> sector, std::uint64_t fileOffset)>;
     void RecordOriginal(std::uint64_t offset, std::span<std::uint8_t> original, const SectorChange& changeSector = nullptr);
 
-    // Ends the operation: the journal is removed.
+    // Ends the operation: the journal is removed, and unlocked once it is gone.
     void Remove();
-    static void RemoveFile(const std::string& journalPath);
+    // Lets go of the journal, leaving it for a roll-back to claim.
+    void Release() { file_.Close(); }
 
 private:
     ChangeJournal(ContentFile file, std::uint64_t chunkSize, std::uint64_t nextSequence)
         : file_(std::move(file)), chunkSize_(chunkSize), nextSequence_(nextSequence) {}
 
     ContentFile file_;
+    Contents contents_;
     std::uint64_t chunkSize_;
     std::uint64_t nextSequence_;
     std::vector<std::uint8_t> slot_;  // the record being written, kept to reuse its memory

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,19 @@ void ContentFile::SyncData() {
     if (!syncEnabled) return;
     CheckFault(FileStep::Sync, path_, EIO);
     if (::fdatasync(descriptor_) != 0) Fail("cannot sync", errno);
+}
+
+bool ContentFile::TryLock() {
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    Fail("cannot lock", errno);
+}
+
+bool ContentFile::IsAt(const std::string& path) const {
+    struct stat open {}, named {};
+    if (::fstat(descriptor_, &open) != 0) Fail("cannot inspect", errno);
+    if (::stat(path.c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 void ContentFile::Close() {

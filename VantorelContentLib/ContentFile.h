@@ -42,6 +42,12 @@ public:
     void SyncData();
     void Close();
 
+    // An exclusive advisory lock, held until the file is closed or the process ends. False when
+    // another open file holds it.
+    bool TryLock();
+    // Whether `path` still names this open file.
+    bool IsAt(const std::string& path) const;
+
     static void Remove(const std::string& path);
     static void SyncDirectoryOf(const std::string& path);
 

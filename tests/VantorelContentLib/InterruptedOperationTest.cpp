@@ -197,6 +197,33 @@ TEST(InterruptedRollBack, NextEncodeRollsBackThenEncodes) {
     EXPECT_TRUE(SameBytes(ReadBytes(path), EncodedForm(plain)));
 }
 
+TEST(InterruptedRollBack, OperationStillRunningIsNotRolledBackFromElsewhere) {
+    TempFolder folder;
+    std::string path = folder.File("clip.mp4");
+    Bytes plain = PatternBytes(3 * 8192, 2);
+    WriteBytes(path, plain);
+    Encoder running(false), other(true);
+    running.platformEncoder().setChunkLength(8192);
+    std::vector<AssetData> seenFromElsewhere;
+    bool inside = false;
+    int dataWrites = 0;
+    FileFaults::SetHook([&](FileStep step, const std::string& stepPath) {
+        // Halfway through the running encode, another encoder tries to recover the folder.
+        if (!inside && step == FileStep::Write && stepPath == path && ++dataWrites == 2) {
+            inside = true;
+            seenFromElsewhere = other.recoverAssets(folder.Path().string());
+            inside = false;
+        }
+        return FaultAction::Proceed;
+    });
+    EXPECT_TRUE(running.encodeFile(path));
+    FileFaults::ClearHook();
+    ASSERT_EQ(seenFromElsewhere.size(), 1u);
+    EXPECT_TRUE(seenFromElsewhere[0].error);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), EncodedForm(plain)));
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".clip.mp4.twjournal")));
+}
+
 TEST(InterruptedRollBack, JournalWrittenWithAnotherKeyIsReportedAndKept) {
     TempFolder folder;
     std::string path = folder.File("clip.mp4");
