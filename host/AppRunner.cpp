@@ -2,12 +2,22 @@
 
 #include "content/Content.h"
 #include "host/EmbeddedServer.h"
+#include "host/HeadlessHost.h"
+#include "host/HostCommands.h"
 #include "platform/engine.h"
 
-#include <chrono>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
 
 namespace host {
+
+bool DisplayPresent() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
 
 int RunApp(const RunOptions& options) {
     engine::EngineConfig config;
@@ -20,23 +30,15 @@ int RunApp(const RunOptions& options) {
     engine::ScriptedInput script;
     if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;
     engine.SetInputSource(&script);
+    HostCommands commands(options.captureFolder);
+    commands.Listen(script);
 
     content::RegisterContent();
     engine::SceneManager::LoadScene(content::kFirstScene);
 
-    const float dt = 1.f / 60.f;
-    auto next = std::chrono::steady_clock::now();
-    for (std::uint64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-        if (!engine.Frame(dt)) break;
-        if (options.frames == 0) {
-            // Running open-ended: keep to the frame rate instead of spinning.
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    if (!engine.hasQuit()) engine.Quit();
-    engine::Log::Info("{} ran {} frames", engine::Application::productName(), engine.clock().frameCount);
-    return 0;
+    if (options.host == HostKind::Automatic && !DisplayPresent())
+        std::fprintf(stderr, "No display (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+    return HeadlessHost(engine, script, commands, options).Run();
 }
 
 }  // namespace host

@@ -9,11 +9,28 @@ int main(int argc, char** argv) {
     CLI::App cli{"Tidewander: an educational ocean app"};
     host::RunOptions options;
     bool headless = false;
+    std::string size;
     cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--size", size, "Screen size, WxH (default 1280x720)");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--script", options.scriptFile, "Drive input from a JSON script")->check(CLI::ExistingFile);
+    cli.add_option("--capture", options.captureFolder, "Write screenshots into this folder");
+    cli.add_option("--capture-every", options.captureEvery, "A screenshot every N frames (needs --capture)");
     CLI11_PARSE(cli, argc, argv);
-    options.headless = true;  // the window host is not built yet: every run is headless
-    if (!headless) std::fprintf(stderr, "No window host in this build: running headless.\n");
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size: expected WxH, such as 1280x720\n");
+            return 2;
+        }
+        options.width = w;
+        options.height = h;
+    }
+    if (options.captureEvery > 0 && options.captureFolder.empty()) {
+        std::fprintf(stderr, "--capture-every needs --capture DIR\n");
+        return 2;
+    }
+    if (headless) options.host = host::HostKind::Headless;
     return host::RunApp(options);
 }

@@ -1,0 +1,448 @@
+#include "host/GlRenderBackend.h"
+
+#include "host/GlShaderSources.h"
+#include "platform/ar.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/vr.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace host {
+namespace {
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Rect;
+using engine::Vector3;
+using engine::Vector4;
+
+constexpr int kMaxLights = 4;
+constexpr Color kSplitLineColor{1.f, 1.f, 1.f, 1.f};
+constexpr int kSweepInterval = 120;  // frames between frees of gone textures and meshes
+
+class Stopwatch {
+public:
+    explicit Stopwatch(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() {
+        total_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+bool IsTransparent(int queue) { return queue > engine::RenderQueue::kLastOpaque; }
+
+float FloatOr(const engine::DrawCall& d, std::string_view name, float fallback) {
+    bool set = d.renderer->propertyBlock().HasFloat(name) || (d.material && d.material->HasFloat(name));
+    return set ? d.GetFloat(name) : fallback;
+}
+
+// The part of a packed stereo video one eye sees, as uv scale (xy) and offset (zw).
+Vector4 PackingRegion(int packing, int eye) {
+    switch (packing) {
+        case 1: return {1.f, 0.5f, 0.f, eye == 0 ? 0.5f : 0.f};  // top-bottom: left eye on top
+        case 2: return {0.5f, 1.f, eye == 0 ? 0.f : 0.5f, 0.f};  // left-right
+        default: return {1.f, 1.f, 0.f, 0.f};
+    }
+}
+
+Vector3 CameraPositionOf(const Matrix4x4& view) { return Vector3(glm::inverse(view)[3]); }
+
+}  // namespace
+
+void GlRenderBackend::RegisterShaders() {
+    using engine::ShaderProperty;
+    using engine::ShaderPropertyKind;
+    engine::Shader::Register(std::make_shared<const engine::Shader>(
+        "Unlit/Color", engine::RenderQueue::kGeometry,
+        std::vector<ShaderProperty>{{"_Color", ShaderPropertyKind::Color, {1, 1, 1, 1}}}));
+    engine::Shader::Register(std::make_shared<const engine::Shader>(
+        "Video/360", engine::RenderQueue::kBackground,
+        std::vector<ShaderProperty>{{"_Color", ShaderPropertyKind::Color, {1, 1, 1, 1}},
+                                    {"_MainTex", ShaderPropertyKind::Texture, {}},
+                                    {"_StereoPacking", ShaderPropertyKind::Float, {}}}));
+}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(ScreenTarget screen, std::string& error) {
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(screen));
+    if (!backend->Build(error)) return nullptr;
+    RegisterShaders();
+    return backend;
+}
+
+bool GlRenderBackend::Build(std::string& error) {
+    using namespace GlShaderSources;
+    std::string why;
+    if (!unlit_.Build(kMeshVertex, kUnlitFragment, why)) {
+        error = "unlit program: " + why;
+        return false;
+    }
+    if (!lit_.Build(kMeshVertex, kLitFragment, why)) {
+        error = "lit program: " + why;
+        return false;
+    }
+    if (!distortion_.Build(kScreenVertex, kDistortionFragment, why)) {
+        error = "distortion program: " + why;
+        return false;
+    }
+    resources_ = std::make_unique<GlResourceCache>();
+    return true;
+}
+
+GLuint GlRenderBackend::ScreenFramebuffer() const {
+    return screen_ == ScreenTarget::Offscreen ? offscreenScreen_.id() : 0;
+}
+
+void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
+    stats_ = {};
+    Stopwatch watch(stats_.submitMilliseconds);
+    screenWidth_ = std::max(screenWidth, 1);
+    screenHeight_ = std::max(screenHeight, 1);
+    if (screen_ == ScreenTarget::Offscreen) offscreenScreen_.Resize(screenWidth_, screenHeight_);
+    stereo_ = vr::stereoEnabled();
+    if (stereo_) eyeImage_.Resize(screenWidth_, screenHeight_);
+
+    arCameras_.clear();
+    if (ar::isInitialized() && ar::source().image())
+        for (ar::ArTracker* tracker : engine::SceneObject::FindObjectsOfType<ar::ArTracker>())
+            if (tracker->isActiveAndEnabled() && tracker->arCamera) arCameras_.push_back(tracker->arCamera.get());
+
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (stereo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, eyeImage_.id());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (++frames_ % kSweepInterval == 0) resources_->Sweep();
+}
+
+void GlRenderBackend::DrawView(const engine::CameraView& view) {
+    Stopwatch watch(stats_.submitMilliseconds);
+    ++stats_.views;
+    EyePass mono{view.worldToCamera, view.projection, view.pixelRect, 0};
+    if (view.target) {
+        auto& target = renderTargets_[view.target->id()];
+        if (!target) target = std::make_unique<GlFramebuffer>();
+        if (!target->Resize(view.target->width(), view.target->height())) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->id());
+        DrawPass(view, mono);
+        return;
+    }
+    if (!stereo_ || view.stereoTargetEye == engine::StereoTargetEye::None || !view.camera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stereo_ ? eyeImage_.id() : ScreenFramebuffer());
+        DrawPass(view, mono);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, eyeImage_.id());
+    for (int eye = 0; eye < 2; ++eye) {
+        if (view.stereoTargetEye == engine::StereoTargetEye::Left && eye == 1) continue;
+        if (view.stereoTargetEye == engine::StereoTargetEye::Right && eye == 0) continue;
+        vr::EyeView ev = vr::ComputeEyeView(*view.camera, eye == 0 ? vr::Eye::Left : vr::Eye::Right);
+        const Rect& r = view.pixelRect;
+        EyePass pass{ev.view, ev.projection,
+                     Rect(r.x + ev.viewport.x * r.width, r.y + ev.viewport.y * r.height, ev.viewport.width * r.width,
+                          ev.viewport.height * r.height),
+                     eye};
+        DrawPass(view, pass);
+    }
+}
+
+void GlRenderBackend::DrawPass(const engine::CameraView& view, const EyePass& pass) {
+    const Rect& vp = pass.viewport;
+    auto x = static_cast<GLint>(std::lround(vp.x)), y = static_cast<GLint>(std::lround(vp.y));
+    auto w = static_cast<GLsizei>(std::lround(vp.x + vp.width)) - x,
+         h = static_cast<GLsizei>(std::lround(vp.y + vp.height)) - y;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    Clear(view);
+    if (view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end())
+        DrawArBackground(view);
+    glEnable(GL_DEPTH_TEST);
+    SetViewUniforms(view, pass);
+    Vector3 eyePosition = CameraPositionOf(pass.view);
+    for (const engine::DrawCall& d : view.draws) DrawCall(d, pass, eyePosition);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::Clear(const engine::CameraView& view) {
+    const Color& c = view.backgroundColor;
+    glDepthMask(GL_TRUE);
+    switch (view.clearFlags) {
+        case engine::CameraClearFlags::Skybox:
+        case engine::CameraClearFlags::SolidColor:
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case engine::CameraClearFlags::Nothing: break;
+    }
+}
+
+void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass) {
+    Matrix4x4 viewProjection = pass.projection * pass.view;
+    Vector3 cameraPosition = CameraPositionOf(pass.view);
+    const auto& s = view.settings;
+
+    int count = 0;
+    float positions[kMaxLights * 4] = {}, directions[kMaxLights * 3] = {}, colors[kMaxLights * 3] = {},
+          params[kMaxLights * 2] = {};
+    for (engine::Light* light : view.lights) {
+        if (count == kMaxLights) break;
+        Vector3 p = light->transform().position(), f = light->transform().forward();
+        float kind = light->type == engine::LightType::Directional ? 0.f
+                     : light->type == engine::LightType::Point     ? 1.f
+                                                                   : 2.f;
+        std::copy_n(glm::value_ptr(Vector4(p, kind)), 4, positions + count * 4);
+        std::copy_n(glm::value_ptr(f), 3, directions + count * 3);
+        Color c = light->color * light->intensity;
+        colors[count * 3] = c.r, colors[count * 3 + 1] = c.g, colors[count * 3 + 2] = c.b;
+        params[count * 2] = std::max(light->range, 1e-3f);
+        params[count * 2 + 1] = std::cos(light->spotAngle * 0.5f * engine::Math::kDeg2Rad);
+        ++count;
+    }
+    int fogMode = !s.fog                                        ? 0
+                  : s.fogMode == engine::FogMode::Linear        ? 1
+                  : s.fogMode == engine::FogMode::Exponential   ? 2
+                                                                : 3;
+    for (const GlProgram* program : {&unlit_, &lit_}) {
+        glUseProgram(program->id());
+        glUniformMatrix4fv((*program)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv((*program)[Uniform::CameraPosition], 1, glm::value_ptr(cameraPosition));
+        glUniform1i((*program)[Uniform::MainTex], 0);
+    }
+    glUseProgram(lit_.id());
+    Color ambient = s.ambientLight * s.ambientIntensity;
+    glUniform3f(lit_[Uniform::Ambient], ambient.r, ambient.g, ambient.b);
+    glUniform1i(lit_[Uniform::LightCount], count);
+    glUniform4fv(lit_[Uniform::LightPosition], kMaxLights, positions);
+    glUniform3fv(lit_[Uniform::LightDirection], kMaxLights, directions);
+    glUniform3fv(lit_[Uniform::LightColor], kMaxLights, colors);
+    glUniform2fv(lit_[Uniform::LightParams], kMaxLights, params);
+    glUniform1i(lit_[Uniform::FogMode], fogMode);
+    glUniform4f(lit_[Uniform::FogColor], s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fogColor.a);
+    glUniform3f(lit_[Uniform::FogParams], s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+}
+
+void GlRenderBackend::DrawArBackground(const engine::CameraView& view) {
+    std::shared_ptr<engine::Texture2D> image = ar::source().image();
+    if (!image || image->width() <= 0 || image->height() <= 0) return;
+    // Fill the viewport keeping the image's aspect: crop what overhangs.
+    float viewAspect = view.pixelRect.height > 0 ? view.pixelRect.width / view.pixelRect.height : 1.f;
+    float imageAspect = static_cast<float>(image->width()) / static_cast<float>(image->height());
+    Vector4 st{1, 1, 0, 0};
+    if (imageAspect > viewAspect) st.x = viewAspect / imageAspect, st.z = (1.f - st.x) * 0.5f;
+    else st.y = imageAspect / viewAspect, st.w = (1.f - st.y) * 0.5f;
+    glUseProgram(unlit_.id());
+    Matrix4x4 fullScreen = glm::translate(Matrix4x4(1.f), Vector3(-1, -1, 0)) * glm::scale(Matrix4x4(1.f), Vector3(2, 2, 1));
+    glUniformMatrix4fv(unlit_[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(Matrix4x4(1.f)));
+    glUniformMatrix4fv(unlit_[Uniform::Model], 1, GL_FALSE, glm::value_ptr(fullScreen));
+    glUniform4f(unlit_[Uniform::Color], 1, 1, 1, 1);
+    glUniform4fv(unlit_[Uniform::MainTexST], 1, glm::value_ptr(st));
+    glUniform1f(unlit_[Uniform::Opacity], 1.f);
+    glUniform1f(unlit_[Uniform::Cutoff], -1.f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_->Texture(image));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    resources_->DrawUnitQuad();
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::ApplyBlend(int renderQueue) {
+    if (IsTransparent(renderQueue)) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& d, Look look,
+                                          int eye) {
+    Color color = d.material || d.renderer->propertyBlock().HasVector("_Color") ? d.GetColor("_Color")
+                                                                                : Color::White();
+    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) color = color * sprite->color;
+    glUniform4f(program[Uniform::Color], color.r, color.g, color.b, color.a);
+    glUniform1f(program[Uniform::Opacity], FloatOr(d, "_Opacity", 1.f));
+    bool alphaTest = d.renderQueue >= engine::RenderQueue::kAlphaTest && !IsTransparent(d.renderQueue);
+    glUniform1f(program[Uniform::Cutoff], alphaTest ? FloatOr(d, "_Cutoff", 0.5f) : -1.f);
+    Vector4 st = d.GetTextureScaleOffset("_MainTex");
+    if (look == Look::Video) {
+        Vector4 r = PackingRegion(static_cast<int>(FloatOr(d, "_StereoPacking", 0.f)), eye);
+        st = {st.x * r.x, st.y * r.y, st.z * r.x + r.z, st.w * r.y + r.w};
+    }
+    glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(st));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_->Texture(d.GetTexture("_MainTex")));
+    if (look == Look::Lit) {
+        Color e = d.material ? d.GetColor("_EmissionColor") : Color::Black();
+        glUniform4f(program[Uniform::EmissionColor], e.r, e.g, e.b, e.a);
+        glUniform1f(program[Uniform::Glossiness], FloatOr(d, "_Glossiness", 0.f));
+        unsigned layer = static_cast<unsigned>(d.renderer->sceneObject()->layer());
+        int mask = 0, i = 0;
+        for (engine::Light* light : engine::Light::allLights()) {
+            if (i == kMaxLights) break;
+            if (!light->isActiveAndEnabled()) continue;
+            if ((light->cullingMask >> layer) & 1u) mask |= 1 << i;
+            ++i;
+        }
+        glUniform1i(program[Uniform::LightMask], mask);
+    }
+}
+
+void GlRenderBackend::DrawCall(const engine::DrawCall& d, const EyePass& pass, const Vector3& eyePosition) {
+    Look look = Look::Lit;
+    if (d.material && d.material->shader()) {
+        const std::string& name = d.material->shader()->name();
+        if (name == "Video/360") look = Look::Video;
+        else if (name != "Lit") look = Look::Unlit;
+    }
+    const GlProgram& program = look == Look::Lit ? lit_ : unlit_;
+    glUseProgram(program.id());
+    SetMaterialUniforms(program, d, look, pass.eye);
+    ApplyBlend(d.renderQueue);
+
+    Matrix4x4 model = d.localToWorld;
+    std::shared_ptr<engine::Mesh> mesh;
+    if (auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(d.renderer)) {
+        if (auto* filter = meshRenderer->sceneObject()->GetComponent<engine::MeshFilter>()) mesh = filter->mesh;
+    } else if (auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(d.renderer)) {
+        mesh = skinned->sharedMesh;
+    }
+    if (mesh) {
+        const GlResourceCache::MeshBuffers* buffers = resources_->Mesh(mesh);
+        if (!buffers) return;
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(program[Uniform::Model], 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(program[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glEnable(GL_CULL_FACE);
+        glBindVertexArray(buffers->vao);
+        if (mesh->normals.size() != mesh->vertices.size()) glVertexAttrib3f(1, 0, 0, -1);
+        if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
+        glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        return;
+    }
+    glDisable(GL_CULL_FACE);
+    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) {
+        const engine::Sprite& s = *sprite->sprite;
+        engine::Vector2 size = sprite->size();
+        float tw = static_cast<float>(std::max(s.texture->width(), 1)),
+              th = static_cast<float>(std::max(s.texture->height(), 1));
+        Vector4 st{s.rect.width / tw, s.rect.height / th, s.rect.x / tw, s.rect.y / th};
+        if (sprite->flipX) st.z += st.x, st.x = -st.x;
+        if (sprite->flipY) st.w += st.y, st.y = -st.y;
+        model = model * glm::translate(Matrix4x4(1.f), Vector3(-s.pivot.x * size.x, -s.pivot.y * size.y, 0)) *
+                glm::scale(Matrix4x4(1.f), Vector3(size.x, size.y, 1));
+        glUniformMatrix4fv(program[Uniform::Model], 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(program[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+        glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(st));
+        glBindTexture(GL_TEXTURE_2D, resources_->Texture(s.texture));
+        resources_->DrawUnitQuad();
+        ++stats_.drawCalls;
+        return;
+    }
+    if (auto* line = dynamic_cast<const engine::LineRenderer*>(d.renderer)) {
+        std::vector<Vector3> points = line->WorldPositions();
+        if (line->loop && points.size() > 2) points.push_back(points.front());
+        lineVertices_.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            float t = points.size() > 1 ? static_cast<float>(i) / static_cast<float>(points.size() - 1) : 0.f;
+            Vector3 along = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+            Vector3 side = engine::Math::Normalized(glm::cross(along, eyePosition - points[i])) * (line->WidthAt(t) * 0.5f);
+            Color c = line->ColorAt(t);
+            Vector3 a = points[i] - side, b = points[i] + side;
+            lineVertices_.push_back({{a.x, a.y, a.z}, {t, 0}, {c.r, c.g, c.b, c.a}});
+            lineVertices_.push_back({{b.x, b.y, b.z}, {t, 1}, {c.r, c.g, c.b, c.a}});
+        }
+        glUniformMatrix4fv(program[Uniform::Model], 1, GL_FALSE, glm::value_ptr(Matrix4x4(1.f)));
+        resources_->DrawStream(lineVertices_.data(), lineVertices_.size(), GL_TRIANGLE_STRIP);
+        ++stats_.drawCalls;
+    }
+}
+
+void GlRenderBackend::DistortToScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(distortion_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, eyeImage_.colorTexture());
+    glUniform1i(distortion_[Uniform::MainTex], 0);
+    const vr::ViewerProfile& profile = vr::profile();
+    int half = screenWidth_ / 2;
+    float aspect = static_cast<float>(half) / static_cast<float>(screenHeight_);
+    for (int eye = 0; eye < 2; ++eye) {
+        glViewport(eye * half, 0, eye == 0 ? half : screenWidth_ - half, screenHeight_);
+        glUniform3f(distortion_[Uniform::Distortion], profile.k1, profile.k2, aspect);
+        glUniform4f(distortion_[Uniform::SourceRect], eye * 0.5f, 0.f, 0.5f, 1.f);
+        resources_->DrawFullScreenTriangle();
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(std::max(half - 1, 0), 0, 2, screenHeight_);
+    glClearColor(kSplitLineColor.r, kSplitLineColor.g, kSplitLineColor.b, kSplitLineColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+}
+
+void GlRenderBackend::EndFrame() {
+    {
+        Stopwatch watch(stats_.submitMilliseconds);
+        if (stereo_) DistortToScreen();
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    }
+    lastStats_ = stats_;
+}
+
+bool GlRenderBackend::ReadScreen(engine::Texture2D& image) {
+    if (image.width() != screenWidth_ || image.height() != screenHeight_) image.Resize(screenWidth_, screenHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenWidth_, screenHeight_, GL_RGBA, GL_UNSIGNED_BYTE, image.MutablePixels().data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderBackend::ReadRenderTexture(const engine::RenderTexture& target, engine::Texture2D& image) {
+    auto it = renderTargets_.find(target.id());
+    if (it == renderTargets_.end() || !it->second->id()) return false;
+    GlFramebuffer& fb = *it->second;
+    if (image.width() != fb.width() || image.height() != fb.height()) image.Resize(fb.width(), fb.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, fb.width(), fb.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.MutablePixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderBackend::ReleaseRenderTexture(const engine::RenderTexture& target) {
+    renderTargets_.erase(target.id());
+}
+
+}  // namespace host

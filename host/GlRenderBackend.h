@@ -1,0 +1,86 @@
+#pragma once
+// The OpenGL ES 3.0 backend of the rendering model. Each camera view is cleared and drawn
+// in its viewport: mesh, sprite and line renderers with a small set of programs chosen by
+// the material's shader name, the AR camera image behind the AR camera, and the interface
+// canvases that camera shows. With stereo on, screen cameras draw once per eye into an eye
+// image that the lens-distortion pass spreads over the two halves of the screen, split by a
+// line; overlay canvases go on top at the end of the frame.
+//
+// The screen is the current context's default framebuffer (a window), or an off-screen
+// framebuffer the backend keeps at the screen's size (headless).
+#include "host/GlFramebuffer.h"
+#include "host/GlProgram.h"
+#include "host/GlResourceCache.h"
+#include "platform/engine/render/CameraView.h"
+#include "platform/engine/render/RenderBackend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class ScreenTarget { DefaultFramebuffer, Offscreen };
+
+// What the last frame cost on the CPU side, for the frame-time read-out.
+struct RenderStats {
+    int views = 0;
+    int drawCalls = 0;
+    double submitMilliseconds = 0;  // time spent in the backend's calls this frame
+};
+
+class GlRenderBackend : public engine::RenderBackend {
+public:
+    // Builds the programs in the current GL context; none, with the reason, when it cannot.
+    static std::unique_ptr<GlRenderBackend> Create(ScreenTarget screen, std::string& error);
+    // Adds the shaders this backend draws beyond the model's built-in ones: "Unlit/Color" and
+    // "Video/360" (an equirectangular video texture on an inside-out sphere, its float
+    // "_StereoPacking" 0 mono, 1 top-bottom, 2 left-right).
+    static void RegisterShaders();
+
+    bool drawsPixels() const override { return true; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void DrawView(const engine::CameraView& view) override;
+    void EndFrame() override;
+    bool ReadScreen(engine::Texture2D& image) override;
+    bool ReadRenderTexture(const engine::RenderTexture& target, engine::Texture2D& image) override;
+    void ReleaseRenderTexture(const engine::RenderTexture& target) override;
+
+    const RenderStats& lastFrameStats() const { return lastStats_; }
+
+private:
+    enum class Look { Unlit, Lit, Video };
+    struct EyePass {
+        engine::Matrix4x4 view{1.f}, projection{1.f};
+        engine::Rect viewport;  // pixels in the bound target
+        int eye = 0;            // 0 left (or mono), 1 right
+    };
+
+    explicit GlRenderBackend(ScreenTarget screen) : screen_(screen) {}
+    bool Build(std::string& error);
+
+    GLuint ScreenFramebuffer() const;
+    void DrawPass(const engine::CameraView& view, const EyePass& pass);
+    void Clear(const engine::CameraView& view);
+    void SetViewUniforms(const engine::CameraView& view, const EyePass& pass);
+    void DrawArBackground(const engine::CameraView& view);
+    void DrawCall(const engine::DrawCall& draw, const EyePass& pass, const engine::Vector3& eyePosition);
+    void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw, Look look, int eye);
+    void ApplyBlend(int renderQueue);
+    void DistortToScreen();
+
+    ScreenTarget screen_;
+    GlProgram unlit_, lit_, distortion_;
+    std::unique_ptr<GlResourceCache> resources_;
+    GlFramebuffer offscreenScreen_, eyeImage_;
+    std::map<std::uint64_t, std::unique_ptr<GlFramebuffer>> renderTargets_;
+    std::vector<engine::Camera*> arCameras_;
+    std::vector<StreamVertex> lineVertices_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    bool stereo_ = false;
+    std::uint64_t frames_ = 0;
+    RenderStats stats_, lastStats_;
+};
+
+}  // namespace host

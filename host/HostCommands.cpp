@@ -1,0 +1,70 @@
+#include "host/HostCommands.h"
+
+#include "platform/ar.h"
+#include "platform/engine.h"
+#include "platform/engine/render/ScreenCapture.h"
+
+#include <filesystem>
+
+namespace host {
+namespace {
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+HostCommands::HostCommands(std::string captureFolder) : folder_(std::move(captureFolder)) {}
+
+HostCommands::~HostCommands() {
+    if (script_) script_->onCommand.Remove(this);
+}
+
+void HostCommands::Listen(engine::ScriptedInput& script) {
+    script_ = &script;
+    script.onCommand.Add(this, [this](const std::string& name, const std::string& arg) { Run(name, arg); });
+}
+
+void HostCommands::Run(const std::string& name, const std::string& arg) {
+    if (name == "capture") Capture(arg);
+    else if (name == "found") SetTrackerFound(true);
+    else if (name == "lost") SetTrackerFound(false);
+    else if (name == "quit") engine::Application::Quit();
+    else engine::Log::Warning("Unknown host command '{}'", name);
+}
+
+bool HostCommands::Capture(const std::string& name) {
+    if (!capturesEnabled_) return false;
+    if (folder_.empty()) {
+        engine::Log::Warning("Screenshot '{}' not taken: no capture folder (--capture DIR)", name);
+        return false;
+    }
+    std::string file = name;
+    if (file.empty()) file = fmt::format("frame_{:06}", engine::Time::frameCount());
+    else if (!IsPlainFileName(file)) {
+        engine::Log::Error("Screenshot name '{}' refused: it must be a plain file name", name);
+        return false;
+    }
+    if (!file.ends_with(".png")) file += ".png";
+    engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(folder_) / file).string());
+    return true;
+}
+
+bool HostCommands::SetTrackerFound(bool found) {
+    auto* simulated = dynamic_cast<ar::SimulatedTracker*>(&ar::source());
+    if (!simulated) {
+        engine::Log::Warning("Tracker found/lost ignored: the AR source is not the simulated tracker");
+        return false;
+    }
+    simulated->SetFound(found);
+    return true;
+}
+
+bool HostCommands::ToggleTrackerFound() {
+    auto* simulated = dynamic_cast<ar::SimulatedTracker*>(&ar::source());
+    return SetTrackerFound(!(simulated && simulated->found()));
+}
+
+}  // namespace host

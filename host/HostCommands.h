@@ -1,0 +1,43 @@
+#pragma once
+// What a host does that is not input: screenshots (into the capture folder), the simulated AR
+// tracker's found/lost, and quitting. The input script's commands ("capture" with an optional
+// file name, "found", "lost", "quit") and the window's keys both come here.
+#include "platform/engine/Input.h"
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+class HostCommands {
+public:
+    // `captureFolder` empty: screenshots are refused with a warning.
+    explicit HostCommands(std::string captureFolder);
+    ~HostCommands();
+    HostCommands(const HostCommands&) = delete;
+    HostCommands& operator=(const HostCommands&) = delete;
+
+    // Handles the script's commands from now on.
+    void Listen(engine::ScriptedInput& script);
+
+    // Writes a PNG of this frame once it has rendered: "<name>.png" in the capture folder,
+    // or "frame_<frame>.png" without a name. Names that are not a plain file name are
+    // refused (a script must not write outside its folder). False when refused.
+    bool Capture(const std::string& name = {});
+    // Turns the simulated tracker's cube found or lost; false (and a warning) when the AR
+    // source is another tracker.
+    bool SetTrackerFound(bool found);
+    bool ToggleTrackerFound();
+    // Whether captures produce pictures (false when nothing is drawn).
+    void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
+
+    // Carries out one command by name; unknown names log a warning.
+    void Run(const std::string& name, const std::string& arg);
+
+private:
+    std::string folder_;
+    engine::ScriptedInput* script_ = nullptr;
+    bool capturesEnabled_ = true;
+};
+
+}  // namespace host
