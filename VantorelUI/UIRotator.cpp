@@ -1,5 +1,6 @@
 #include "VantorelUI/UIRotator.h"
 
+#include "app/camera/CameraRig.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -22,7 +23,8 @@ void UIRotator::OnPhysicsStep() {
 }
 
 float UIRotator::CameraYaw() {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = app::CameraRig::IsAvailable() ? app::CameraRig::Instance()->GetActiveCamera() : nullptr;
+    if (!camera) camera = engine::Camera::main();
     return camera ? camera->transform().eulerAngles().y : 0.f;
 }
 

@@ -16,6 +16,7 @@ public:
     void OnPhysicsStep() override;
 
 private:
+    // The rig's active camera, or the main camera where there is no rig.
     static float CameraYaw();
 };
 

@@ -6,6 +6,7 @@
 #include "VantorelUI/RotateButton.h"
 #include "VantorelUI/SliderValueObserver.h"
 #include "VantorelUI/TextPopulator.h"
+#include "VantorelUI/UIRotator.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/support/EngineTest.h"
 
@@ -251,6 +252,25 @@ TEST_F(UiKitInterfaceAnimations, RotateButtonTurnsTenDegreesPerSecondWhileHeld) 
     rotate->OnPointerUp(pointer_);
     Advance(1.f, 0.1f);
     EXPECT_NEAR(turned->transform().localEulerAngles().y, 10.f, 1e-3f);
+}
+
+TEST_F(UiKitInterfaceAnimations, RotatorTurnsAfterTheCameraOnlyOnceItIsFurtherAwayThanTheMovementDegree) {
+    SceneObject* cameraObject = SceneObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    auto* panel = SceneObject::Create("Panel")->AddComponent<Vantorel::UI::UIRotator>();
+
+    cameraObject->transform().SetEulerAngles({0, 40, 0});
+    Advance(1.f);
+    EXPECT_NEAR(panel->transform().eulerAngles().y, 0.f, 1e-3f);
+
+    cameraObject->transform().SetEulerAngles({0, 90, 0});
+    Advance(1.f);
+    const float yaw = panel->transform().eulerAngles().y;
+    EXPECT_GT(yaw, 39.f);  // followed until within 50 degrees, then stopped
+    EXPECT_LT(yaw, 45.f);
+    Advance(1.f);
+    EXPECT_NEAR(panel->transform().eulerAngles().y, yaw, 1e-3f);
 }
 
 }  // namespace
