@@ -20,8 +20,8 @@ CanvasList& List() { return Engine::Current().service<CanvasList>(); }
 void CollectGraphics(const SceneObject& o, const Canvas* canvas, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     if (Canvas* own = o.GetComponent<Canvas>(); own && own != canvas) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
     for (const auto& child : o.children()) CollectGraphics(*child, canvas, out);
 }
 }  // namespace
@@ -46,8 +46,13 @@ Canvas* Canvas::rootCanvas() const {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     std::vector<Graphic*> out;
-    CollectGraphics(*sceneObject(), this, out);
+    GraphicsInDrawOrder(out);
     return out;
+}
+
+void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+    out.clear();
+    CollectGraphics(*sceneObject(), this, out);
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {

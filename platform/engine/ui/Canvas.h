@@ -36,6 +36,8 @@ public:
     // Graphics that draw on this canvas, back to front: active and enabled, in hierarchy
     // order, not counting those of nested canvases. A graphic's depth is its index here.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // The same into `out`, reusing its storage (no allocation once it is large enough).
+    void GraphicsInDrawOrder(std::vector<Graphic*>& out) const;
     // Enabled canvases back to front: camera and world canvases first, then overlays; each
     // kind by sorting layer, sorting order, then the order they were enabled.
     static std::vector<Canvas*> AllInDrawOrder();

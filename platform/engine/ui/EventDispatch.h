@@ -24,18 +24,26 @@ bool CanHandle(const SceneObject* target) {
 template <typename H, typename E, typename D>
 bool Execute(SceneObject* target, D& eventData, void (H::*fn)(E&)) {
     if (!CanHandle<H>(target)) return false;
-    std::vector<Ref<Component>> handlers;
+    // Collected before any runs, as a handler may add or remove components. Most objects have
+    // one handler of a kind: it is kept off the heap, so events sent every frame allocate nothing.
+    Ref<Component> first;
+    std::vector<Ref<Component>> others;
     for (const auto& c : target->components())
-        if (c->IsAlive() && c->enabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& ref : handlers) {
+        if (c->IsAlive() && c->enabled() && dynamic_cast<H*>(c.get())) {
+            if (!first) first = c.get();
+            else others.emplace_back(c.get());
+        }
+    auto call = [&](const Ref<Component>& ref) {
         Component* c = ref.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled()) return;
         try {
             (dynamic_cast<H*>(c)->*fn)(eventData);
         } catch (const std::exception& e) {
             Log::Error("Event handler on '{}' threw: {}", c->objectName(), e.what());
         }
-    }
+    };
+    call(first);
+    for (const Ref<Component>& ref : others) call(ref);
     return true;
 }
 

@@ -39,7 +39,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         ray = cam->ScreenPointToRay({point.x, point.y, 0});
     }
 
-    std::vector<Graphic*> graphics = c->GraphicsInDrawOrder();
+    std::vector<Graphic*>& graphics = graphics_;
+    c->GraphicsInDrawOrder(graphics);
     // Front to back, so the list comes out in draw order reversed.
     for (int depth = static_cast<int>(graphics.size()) - 1; depth >= 0; --depth) {
         Graphic* g = graphics[static_cast<std::size_t>(depth)];

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
 
 class GraphicRaycaster : public Raycaster {
 public:
@@ -19,6 +20,9 @@ public:
     int renderOrderPriority() const override;
 
     Canvas* canvas() const;
+
+private:
+    std::vector<Graphic*> graphics_;  // scratch, reused by every cast
 };
 
 }  // namespace engine
