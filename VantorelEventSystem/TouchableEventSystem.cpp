@@ -169,6 +169,9 @@ void TouchableEventSystem::CastRay(PointerEventData& data, const Ray& ray, float
         Vector3 offset = engine::Vec3::zero;
         engine::Quaternion orientation;
         auto* graphic = dynamic_cast<engine::GraphicRaycaster*>(raycaster);
+        // Other raycasters cast through their own camera, which does not follow the pointer's
+        // ray: only those seeing through the raycast camera can be placed on it.
+        if (!graphic && raycaster->eventCamera() != &camera) continue;
         auto* physics = dynamic_cast<engine::PhysicsRaycaster*>(raycaster);
         if (graphic) {
             Canvas* canvas = graphic->canvas();

@@ -192,6 +192,18 @@ TEST_F(TouchableEventSystemTest, WithoutPhysicsRaycastOnlyCanvasesAreHit) {
     EXPECT_EQ(p->current()->name(), "Button");
 }
 
+TEST_F(TouchableEventSystemTest, PhysicsRaycastersOfOtherCamerasAreNotCastForPointers) {
+    SceneObject* main = SceneObject::Create("Main");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>();
+    main->AddComponent<PhysicsRaycaster>();
+    MakeCube("AheadOfTheMainCamera", {0, 0, 3});
+    auto p = AddPointer();
+    p->AimAt(Vec3::right);
+    Step();
+    EXPECT_EQ(p->current(), nullptr);
+}
+
 TEST_F(TouchableEventSystemTest, BestHitFollowsTheStandardOrderAcrossCanvasesAndColliders) {
     struct Case {
         float cubeDistance;

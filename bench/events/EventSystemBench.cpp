@@ -1,0 +1,169 @@
+// One frame of the touchable event system with 4 gaze pointers over 200 interface graphics on
+// 4 world canvases and 200 colliders, against the baseline of the engine's own event system
+// casting the same 4 pointer positions through the same scene (RaycastAll, which sorts every
+// hit). Reports time per frame and heap allocations per frame once warm; the second case puts
+// gaze handlers under the pointers, so every frame sends them a gaze event.
+#include "VantorelEventSystem/CameraPointer.h"
+#include "VantorelEventSystem/PointerEventHandlers.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
+#include "platform/engine.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/PhysicsRaycaster.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// Counts every allocation made through new. GCC pairs the replaced operators with malloc and
+// free and would warn about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+using Vantorel::Events::CameraPointer;
+using Vantorel::Events::GazePointerEventData;
+using Vantorel::Events::IGazeHandler;
+using Vantorel::Events::TouchableEventSystem;
+
+constexpr int kCanvases = 4;
+constexpr int kGraphicsPerCanvas = 50;  // 10 x 5
+constexpr int kColliders = 200;          // 20 x 10
+constexpr int kPointers = 4;
+constexpr int kTargetGraphic = 25;  // the graphic each pointer rests on
+
+class GazeSink : public Component, public IGazeHandler {
+public:
+    float total = 0;
+    void OnGaze(GazePointerEventData& e) override { total += e.gazeTime; }
+};
+
+// The scene: canvases side by side 5 units ahead, colliders in a wall behind them, one gaze
+// pointer at the origin aimed at a graphic of each canvas, and a main camera with a physics
+// raycaster for the baseline.
+struct Scene {
+    explicit Scene(bool gazeHandlers) {
+        EngineConfig config;
+        config.persistentDataPath = folder;
+        std::filesystem::create_directories(folder);
+        engine = std::make_unique<Engine>(config);
+        system = SceneObject::Create("EventSystem")->AddComponent<TouchableEventSystem>();
+
+        SceneObject* mainObject = SceneObject::Create("Main");
+        mainObject->SetTag("MainCamera");
+        mainCamera = mainObject->AddComponent<Camera>();
+        mainObject->AddComponent<PhysicsRaycaster>();
+
+        for (int c = 0; c < kCanvases; ++c) {
+            SceneObject* o = SceneObject::Create("Canvas" + std::to_string(c));
+            o->AddConfigured<Canvas>([](Canvas& canvas) { canvas.renderMode = CanvasRenderMode::WorldSpace; });
+            o->AddComponent<GraphicRaycaster>();
+            float x = (static_cast<float>(c) - 1.5f) * 4.5f;
+            o->transform().SetPosition({x, 0, 5});
+            o->transform().SetLocalScale(Vector3(0.01f));
+            for (int g = 0; g < kGraphicsPerCanvas; ++g) {
+                SceneObject* image = SceneObject::Create("Image", &o->transform());
+                image->AddComponent<Image>();
+                auto* rect = image->GetComponent<InterfaceRect>();
+                rect->SetSizeDelta({35, 35});
+                rect->SetAnchoredPosition({static_cast<float>(g % 10 - 5) * 40.f + 20.f, static_cast<float>(g / 10 - 2) * 40.f});
+                if (gazeHandlers && g == kTargetGraphic) sinks.push_back(image->AddComponent<GazeSink>());
+            }
+            targets.push_back(Vector3(x + 0.2f, 0, 5));  // the centre of graphic kTargetGraphic
+        }
+        for (int i = 0; i < kColliders; ++i) {
+            SceneObject* cube = SceneObject::Create("Cube");
+            cube->transform().SetPosition({static_cast<float>(i % 20 - 10) * 1.2f, static_cast<float>(i / 20 - 5) * 1.2f, 9});
+            cube->AddComponent<BoxCollider>();
+        }
+        for (int p = 0; p < kPointers; ++p) {
+            SceneObject* head = SceneObject::Create("Pointer" + std::to_string(p));
+            head->transform().SetRotation(Math::LookRotation(targets[static_cast<std::size_t>(p)]));
+            head->AddComponent<CameraPointer>();
+        }
+        engine->Frames(3);
+    }
+    ~Scene() {
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder = (std::filesystem::temp_directory_path() / "tw-bench-events").string();
+    std::unique_ptr<Engine> engine;
+    TouchableEventSystem* system = nullptr;
+    Camera* mainCamera = nullptr;
+    std::vector<Vector3> targets;
+    std::vector<GazeSink*> sinks;
+};
+
+void ReportAllocations(benchmark::State& state, long allocations) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_TouchableFrame(benchmark::State& state) {
+    Scene scene(state.range(0) != 0);
+    for (int i = 0; i < 10; ++i) scene.system->Process();  // warm the scratch lists
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load();
+        scene.system->Process();
+        allocations += gAllocations.load() - before;
+    }
+    for (const auto& p : scene.system->pointers)
+        if (!p->data->pointerCurrentRaycast.isValid()) state.SkipWithError("a pointer hits nothing");
+    for (GazeSink* sink : scene.sinks)
+        if (sink->total <= 0) state.SkipWithError("a gaze handler was not gazed at");
+    ReportAllocations(state, allocations);
+}
+BENCHMARK(BM_TouchableFrame)->ArgName("gazeHandlers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The engine's own casting of the same 4 rays, seen through the main camera.
+void BM_Baseline_EngineRaycastAll(benchmark::State& state) {
+    Scene scene(false);
+    EventSystem base;  // only its RaycastAll is used
+    PointerEventData data;
+    std::vector<RaycastResult> results;
+    std::vector<Vector2> positions;
+    for (const Vector3& t : scene.targets) {
+        Vector3 s = scene.mainCamera->WorldToScreenPoint(t);
+        positions.push_back({s.x, s.y});
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load();
+        for (const Vector2& p : positions) {
+            data.position = p;
+            base.RaycastAll(data, results);
+            benchmark::DoNotOptimize(results.data());
+        }
+        allocations += gAllocations.load() - before;
+    }
+    ReportAllocations(state, allocations);
+}
+BENCHMARK(BM_Baseline_EngineRaycastAll)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
