@@ -9,6 +9,7 @@
 #include "app/core/StartupEntry.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
+#include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
@@ -78,6 +79,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
+    RegisterKitDemoScene();
 }
 
 }  // namespace content

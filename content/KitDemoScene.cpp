@@ -1,0 +1,141 @@
+#include "content/KitDemoScene.h"
+
+#include "VantorelUI/ButtonColorBehaviour.h"
+#include "VantorelUI/ButtonEventController.h"
+#include "VantorelUI/ButtonInteractableToggleIsOn.h"
+#include "VantorelUI/ClickAnimations.h"
+#include "VantorelUI/InterfaceFades.h"
+#include "VantorelUI/OnPointerAnimation.h"
+#include "VantorelUI/TextPopulator.h"
+#include "VantorelUI/ToggleColorBehaviour.h"
+#include "VantorelUI/ToggleEventController.h"
+#include "platform/engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceGroup.h"
+#include "platform/engine/ui/PointerInputModule.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+#include <string>
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+namespace ui = Vantorel::UI;
+
+const ui::SelectableColorsData kButtonColors{
+    Color(0.16f, 0.42f, 0.66f), Color(0.25f, 0.55f, 0.82f), Color(0.1f, 0.28f, 0.45f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
+const ui::SelectableColorsData kToggleOnColors{
+    Color(0.1f, 0.6f, 0.45f), Color(0.2f, 0.72f, 0.56f), Color(0.05f, 0.4f, 0.3f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
+
+engine::Image* MakePanel(SceneObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+    SceneObject* o = SceneObject::Create(name, &parent->transform());
+    auto* rect = engine::InterfaceRect::Of(o);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return o->AddComponent<engine::Image>();
+}
+
+engine::Text* MakeLabel(SceneObject* parent, const std::string& text) {
+    SceneObject* o = SceneObject::Create(parent->name() + "Label", &parent->transform());
+    auto* rect = engine::InterfaceRect::Of(o);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* label = o->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = 20;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A button with colour states and the punch; its click is written to the status label.
+ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& name, Vector2 position,
+                                      ui::TextPopulator* status) {
+    engine::Image* image = MakePanel(canvas, name, position, {220, 60});
+    SceneObject* o = image->sceneObject();
+    MakeLabel(o, name);
+    o->AddComponent<engine::Button>();
+    auto* controller = o->AddComponent<ui::ButtonEventController>();
+    auto* colours = o->AddComponent<ui::ButtonColorBehaviour>();
+    ui::ColorData entry;
+    entry.graphic = image;
+    entry.colors = kButtonColors;
+    colours->colorData.push_back(entry);
+    o->AddComponent<ui::GeneralButtonAnimation>();
+    engine::Ref<ui::TextPopulator> statusRef(status);
+    controller->onClick.Add(controller, [statusRef, name] {
+        if (!statusRef) return;
+        statusRef->Reset();
+        statusRef->textContent = "Clicked " + name;
+        statusRef->Populate(false);
+    });
+    return controller;
+}
+
+engine::Ref<ui::ToggleEventController> MakeToggle(SceneObject* canvas, const std::string& name, Vector2 position) {
+    engine::Image* image = MakePanel(canvas, name, position, {160, 50});
+    SceneObject* o = image->sceneObject();
+    MakeLabel(o, name);
+    o->AddComponent<engine::Toggle>();
+    auto* controller = o->AddComponent<ui::ToggleEventController>();
+    auto* colours = o->AddComponent<ui::ToggleColorBehaviour>();
+    ui::ToggleColorData entry;
+    entry.graphic = image;
+    entry.colors = kButtonColors;
+    entry.activeColors = kToggleOnColors;
+    colours->colorData.push_back(entry);
+    o->AddComponent<ui::GeneralToggleAnimation>();
+    return controller;
+}
+
+void BuildKitDemo(engine::Scene&) {
+    SceneObject* events = SceneObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::PointerInputModule>();
+
+    SceneObject* canvas = SceneObject::Create("KitCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    canvas->AddComponent<engine::InterfaceGroup>();
+    canvas->AddComponent<ui::FadeOnEnable>();
+
+    engine::Image* statusPanel = MakePanel(canvas, "Status", {0, 200}, {500, 50});
+    statusPanel->color = Color(0, 0, 0, 0.4f);
+    statusPanel->raycastTarget = false;
+    auto* status = statusPanel->sceneObject()->AddComponent<ui::TextPopulator>();
+    status->contentText = MakeLabel(statusPanel->sceneObject(), "");
+
+    ui::ButtonEventController* play = MakeButton(canvas, "Play", {-130, 100}, status);
+    MakeButton(canvas, "Info", {130, 100}, status);
+
+    // Play lifts its label while hovered.
+    auto* hover = play->sceneObject()->AddComponent<ui::OnPointerAnimation>();
+    ui::AnimateValues lift;
+    lift.animate = true;
+    lift.rect = play->sceneObject()->transform().GetChild(0)->sceneObject()->GetComponent<engine::InterfaceRect>();
+    lift.endVector = {0, 6, 0};
+    hover->positions.push_back(lift);
+
+    std::vector<engine::Ref<ui::ToggleEventController>> choices;
+    const char* names[] = {"Whales", "Sharks", "Reefs"};
+    for (int i = 0; i < 3; ++i) choices.push_back(MakeToggle(canvas, names[i], {-180.f + 180.f * i, 0}));
+
+    ui::ButtonEventController* submit = MakeButton(canvas, "Submit", {0, -100}, status);
+    auto* gate = submit->sceneObject()->AddComponent<ui::ButtonInteractableToggleIsOn>();
+    gate->toggles = choices;
+}
+
+}  // namespace
+
+void RegisterKitDemoScene() { engine::SceneManager::RegisterScene(kKitDemoScene, BuildKitDemo); }
+
+}  // namespace content
