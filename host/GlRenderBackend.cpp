@@ -97,6 +97,7 @@ bool GlRenderBackend::Build(std::string& error) {
         return false;
     }
     resources_ = std::make_unique<GlResourceCache>();
+    interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_);
     return true;
 }
 
@@ -180,6 +181,7 @@ void GlRenderBackend::DrawPass(const engine::CameraView& view, const EyePass& pa
     SetViewUniforms(view, pass);
     Vector3 eyePosition = CameraPositionOf(pass.view);
     for (const engine::DrawCall& d : view.draws) DrawCall(d, pass, eyePosition);
+    if (view.camera) interface_->DrawForCamera(*view.camera, pass.projection * pass.view);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }
@@ -415,8 +417,10 @@ void GlRenderBackend::EndFrame() {
     {
         Stopwatch watch(stats_.submitMilliseconds);
         if (stereo_) DistortToScreen();
-        glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        interface_->DrawOverlays(screenWidth_, screenHeight_);
+        stats_.drawCalls += interface_->TakeDrawCalls();
+        glBindVertexArray(0);
     }
     lastStats_ = stats_;
 }

@@ -11,6 +11,7 @@
 #include "host/GlFramebuffer.h"
 #include "host/GlProgram.h"
 #include "host/GlResourceCache.h"
+#include "host/InterfaceRenderer.h"
 #include "platform/engine/render/CameraView.h"
 #include "platform/engine/render/RenderBackend.h"
 
@@ -73,6 +74,7 @@ private:
     ScreenTarget screen_;
     GlProgram unlit_, lit_, distortion_;
     std::unique_ptr<GlResourceCache> resources_;
+    std::unique_ptr<InterfaceRenderer> interface_;
     GlFramebuffer offscreenScreen_, eyeImage_;
     std::map<std::uint64_t, std::unique_ptr<GlFramebuffer>> renderTargets_;
     std::vector<engine::Camera*> arCameras_;

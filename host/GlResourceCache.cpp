@@ -172,8 +172,12 @@ void GlResourceCache::DrawFullScreenTriangle() {
 }
 
 void GlResourceCache::DrawStream(const StreamVertex* vertices, std::size_t count, GLenum mode) {
+    UploadStream(vertices, count);
+    DrawStreamRange(0, count, mode);
+}
+
+void GlResourceCache::UploadStream(const StreamVertex* vertices, std::size_t count) {
     if (count == 0) return;
-    glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
     std::size_t bytes = count * sizeof(StreamVertex);
     if (bytes > streamCapacity_) {
@@ -181,7 +185,12 @@ void GlResourceCache::DrawStream(const StreamVertex* vertices, std::size_t count
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+void GlResourceCache::DrawStreamRange(std::size_t first, std::size_t count, GLenum mode) {
+    if (count == 0) return;
+    glBindVertexArray(streamVao_);
+    glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
 }
 
 void GlResourceCache::Sweep() {

@@ -44,6 +44,9 @@ public:
     void DrawFullScreenTriangle();
     // Draws `vertices` (each three a triangle, or a strip) from the streaming buffer.
     void DrawStream(const StreamVertex* vertices, std::size_t count, GLenum mode);
+    // The same in two steps: one upload, then draws of parts of it.
+    void UploadStream(const StreamVertex* vertices, std::size_t count);
+    void DrawStreamRange(std::size_t first, std::size_t count, GLenum mode);
 
     // Frees what belongs to model objects that no longer exist.
     void Sweep();

@@ -1,0 +1,314 @@
+#include "host/InterfaceRenderer.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Text.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vector2;
+using engine::Vector3;
+
+// Maps points of the unit square onto a rectangle of the graphic (local units) and onto
+// its texture region, and writes world-space vertices.
+struct QuadMapper {
+    const engine::Matrix4x4& localToWorld;
+    Rect local, uv;
+    Color color;
+
+    StreamVertex At(Vector2 p) const {
+        Vector3 w = engine::Math::MultiplyPoint(
+            localToWorld, Vector3(local.x + p.x * local.width, local.y + p.y * local.height, 0.f));
+        return {{w.x, w.y, w.z}, {uv.x + p.x * uv.width, uv.y + p.y * uv.height}, {color.r, color.g, color.b, color.a}};
+    }
+    void Triangle(Vector2 a, Vector2 b, Vector2 c, std::vector<StreamVertex>& out) const {
+        out.push_back(At(a));
+        out.push_back(At(b));
+        out.push_back(At(c));
+    }
+    void Quad(Vector2 min, Vector2 max, std::vector<StreamVertex>& out) const {
+        Triangle(min, {min.x, max.y}, max, out);
+        Triangle(min, max, {max.x, min.y}, out);
+    }
+};
+
+// Where a ray from `centre` at `angle` (radians) leaves the unit square.
+Vector2 SquareExit(Vector2 centre, float angle) {
+    Vector2 d(std::cos(angle), std::sin(angle));
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (1.f - centre.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, -centre.x / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (1.f - centre.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, -centre.y / d.y);
+    return centre + d * t;
+}
+
+// The sector of the unit square swept from `start` by `sweep` degrees round `centre`, as a fan.
+void AppendSector(const QuadMapper& map, Vector2 centre, float startDegrees, float sweepDegrees,
+                  std::vector<StreamVertex>& out) {
+    if (std::fabs(sweepDegrees) < 1e-3f) return;
+    // Step at most 45 degrees so every square corner inside the sweep is a fan point.
+    int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweepDegrees) / 45.f)));
+    std::vector<float> angles;
+    float lo = std::min(startDegrees, startDegrees + sweepDegrees), hi = std::max(startDegrees, startDegrees + sweepDegrees);
+    angles.push_back(lo);
+    for (Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+        Vector2 d = corner - centre;
+        if (glm::length(d) < 1e-6f) continue;
+        float a = std::atan2(d.y, d.x) * engine::Math::kRad2Deg;
+        for (float k = -720.f; k <= 720.f; k += 360.f)
+            if (a + k > lo && a + k < hi) angles.push_back(a + k);
+    }
+    for (int i = 1; i < steps; ++i) angles.push_back(lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(steps));
+    angles.push_back(hi);
+    std::sort(angles.begin(), angles.end());
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i)
+        map.Triangle(centre, SquareExit(centre, angles[i] * engine::Math::kDeg2Rad),
+                     SquareExit(centre, angles[i + 1] * engine::Math::kDeg2Rad), out);
+}
+
+void AppendFilled(const engine::Image& image, const QuadMapper& map, std::vector<StreamVertex>& out) {
+    float f = image.fillAmount();
+    if (f <= 0.f) return;
+    int origin = image.fillOrigin;
+    switch (image.fillMethod) {
+        case engine::FillMethod::Horizontal:
+            if (origin == static_cast<int>(engine::FillOriginHorizontal::Right)) map.Quad({1.f - f, 0}, {1, 1}, out);
+            else map.Quad({0, 0}, {f, 1}, out);
+            return;
+        case engine::FillMethod::Vertical:
+            if (origin == static_cast<int>(engine::FillOriginVertical::Top)) map.Quad({0, 1.f - f}, {1, 1}, out);
+            else map.Quad({0, 0}, {1, f}, out);
+            return;
+        default: break;
+    }
+    // Radial fills: a centre, the angle the fill starts from (clockwise) and its full range.
+    Vector2 centre(0.5f, 0.5f);
+    float start = 0, range = 360;
+    if (image.fillMethod == engine::FillMethod::Radial90) {
+        range = 90;
+        static const Vector2 centres[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static const float starts[] = {90, 0, -90, 180};
+        centre = centres[std::clamp(origin, 0, 3)];
+        start = starts[std::clamp(origin, 0, 3)];
+    } else if (image.fillMethod == engine::FillMethod::Radial180) {
+        range = 180;
+        static const Vector2 centres[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const float starts[] = {180, 90, 0, -90};
+        centre = centres[std::clamp(origin, 0, 3)];
+        start = starts[std::clamp(origin, 0, 3)];
+    } else {
+        static const float starts[] = {-90, 0, 90, 180};  // bottom, right, top, left
+        start = starts[std::clamp(origin, 0, 3)];
+    }
+    if (image.fillClockwise) AppendSector(map, centre, start, -f * range, out);
+    else AppendSector(map, centre, range == 360 ? start : start - range, f * range, out);
+}
+
+// Decodes one UTF-8 sequence at `i`; malformed bytes read as U+FFFD.
+char32_t NextCodepoint(const std::string& s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i++);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+InterfaceRenderer::InterfaceRenderer(GlResourceCache& resources, const GlProgram& program)
+    : resources_(resources), program_(program) {}
+
+int InterfaceRenderer::TakeDrawCalls() {
+    int n = drawCalls_;
+    drawCalls_ = 0;
+    return n;
+}
+
+void InterfaceRenderer::AppendImage(const engine::Image& image, std::vector<StreamVertex>& out) {
+    Rect uv{0, 0, 1, 1};
+    if (image.sprite && image.sprite->texture) {
+        const engine::Sprite& s = *image.sprite;
+        float w = static_cast<float>(std::max(s.texture->width(), 1)), h = static_cast<float>(std::max(s.texture->height(), 1));
+        uv = {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
+    }
+    QuadMapper map{image.transform().localToWorldMatrix(), image.GetDrawingRect(), uv, image.finalColor()};
+    if (image.type == engine::ImageType::Filled) AppendFilled(image, map, out);
+    else map.Quad({0, 0}, {1, 1}, out);
+}
+
+void InterfaceRenderer::AppendRawImage(const engine::RawImage& image, std::vector<StreamVertex>& out) {
+    QuadMapper map{image.transform().localToWorldMatrix(), image.rectTransform()->rect(), image.uvRect,
+                   image.finalColor()};
+    map.Quad({0, 0}, {1, 1}, out);
+}
+
+void InterfaceRenderer::AppendText(const engine::Text& text, std::vector<StreamVertex>& out) {
+    if (text.text.empty()) return;
+    int size = std::clamp(text.fontSize, 1, 512);
+    GlyphAtlas::FontMetrics metrics;
+    if (!glyphs_.Metrics(text.font, text.fontStyle, size, metrics)) return;
+    Rect r = text.rectTransform()->rect();
+
+    // Lines of codepoints, wrapped at word boundaries to the rectangle's width.
+    struct Line {
+        std::vector<char32_t> glyphs;
+        float width = 0;
+    };
+    std::vector<Line> lines(1);
+    auto advance = [&](char32_t cp) {
+        const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
+        return g ? g->advance : 0.f;
+    };
+    std::vector<char32_t> word;
+    float wordWidth = 0;
+    auto flushWord = [&] {
+        Line& line = lines.back();
+        if (text.wrap && !line.glyphs.empty() && line.width + wordWidth > r.width) {
+            while (!line.glyphs.empty() && line.glyphs.back() == U' ') {
+                line.width -= advance(U' ');
+                line.glyphs.pop_back();
+            }
+            lines.emplace_back();
+        }
+        lines.back().glyphs.insert(lines.back().glyphs.end(), word.begin(), word.end());
+        lines.back().width += wordWidth;
+        word.clear();
+        wordWidth = 0;
+    };
+    for (std::size_t i = 0; i < text.text.size();) {
+        char32_t cp = NextCodepoint(text.text, i);
+        if (cp == U'\n') {
+            flushWord();
+            lines.emplace_back();
+            continue;
+        }
+        word.push_back(cp);
+        wordWidth += advance(cp);
+        if (cp == U' ') flushWord();
+    }
+    flushWord();
+
+    float lineStep = metrics.lineHeight * text.lineSpacing;
+    float blockHeight = metrics.lineHeight + lineStep * static_cast<float>(lines.size() - 1);
+    int anchor = static_cast<int>(text.alignment);
+    int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
+    const engine::Matrix4x4& m = text.transform().localToWorldMatrix();
+    Color c = text.finalColor();
+    float baseline = top - metrics.ascender;
+    for (const Line& line : lines) {
+        float pen = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
+        for (char32_t cp : line.glyphs) {
+            const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
+            if (!g) continue;
+            if (g->width > 0 && g->height > 0) {
+                Rect quad{pen + g->left, baseline + g->top - static_cast<float>(g->height), static_cast<float>(g->width),
+                          static_cast<float>(g->height)};
+                QuadMapper{m, quad, g->uv, c}.Quad({0, 0}, {1, 1}, out);
+            }
+            pen += g->advance;
+        }
+        baseline -= lineStep;
+    }
+}
+
+void InterfaceRenderer::AppendGraphic(const engine::Graphic& graphic, std::vector<StreamVertex>& out,
+                                      std::shared_ptr<engine::Texture2D>& texture) {
+    texture.reset();
+    if (!graphic.rectTransform()) return;
+    if (auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
+        if (image->sprite) texture = image->sprite->texture;
+        AppendImage(*image, out);
+    } else if (auto* raw = dynamic_cast<const engine::RawImage*>(&graphic)) {
+        texture = raw->texture;
+        AppendRawImage(*raw, out);
+    } else if (auto* label = dynamic_cast<const engine::Text*>(&graphic)) {
+        AppendText(*label, out);
+        texture = glyphs_.texture();
+    }
+}
+
+void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::Matrix4x4& viewProjection) {
+    struct Batch {
+        std::shared_ptr<engine::Texture2D> texture;
+        std::size_t first, count;
+    };
+    std::vector<Batch> batches;
+    vertices_.clear();
+    std::shared_ptr<engine::Texture2D> texture;
+    for (engine::Graphic* graphic : canvas.GraphicsInDrawOrder()) {
+        std::size_t first = vertices_.size();
+        AppendGraphic(*graphic, vertices_, texture);
+        std::size_t count = vertices_.size() - first;
+        if (count == 0) continue;
+        if (!batches.empty() && batches.back().texture == texture) batches.back().count += count;
+        else batches.push_back({texture, first, count});
+    }
+    if (batches.empty()) return;
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(program_[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program_[Uniform::Model], 1, GL_FALSE, glm::value_ptr(engine::Matrix4x4(1.f)));
+    glUniform4f(program_[Uniform::Color], 1, 1, 1, 1);
+    glUniform4f(program_[Uniform::MainTexST], 1, 1, 0, 0);
+    glUniform1f(program_[Uniform::Opacity], 1.f);
+    glUniform1f(program_[Uniform::Cutoff], -1.f);
+    glUniform1i(program_[Uniform::MainTex], 0);
+    glActiveTexture(GL_TEXTURE0);
+    // Textures first: uploading one must not happen between the stream upload and its draws.
+    std::vector<GLuint> names;
+    for (const Batch& b : batches) names.push_back(resources_.Texture(b.texture));
+    resources_.UploadStream(vertices_.data(), vertices_.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        glBindTexture(GL_TEXTURE_2D, names[i]);
+        resources_.DrawStreamRange(batches[i].first, batches[i].count, GL_TRIANGLES);
+        ++drawCalls_;
+    }
+}
+
+void InterfaceRenderer::DrawForCamera(const engine::Camera& camera, const engine::Matrix4x4& viewProjection) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder()) {
+        const engine::Canvas* root = canvas->rootCanvas();
+        if (root->isOverlay()) continue;
+        bool shows = root->renderMode == engine::CanvasRenderMode::WorldSpace
+                         ? ((camera.cullingMask >> canvas->sceneObject()->layer()) & 1u) != 0
+                         : root->worldCamera() == &camera;
+        if (shows) DrawCanvas(*canvas, viewProjection);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void InterfaceRenderer::DrawOverlays(int screenWidth, int screenHeight) {
+    auto viewProjection = glm::orthoLH_NO(0.f, static_cast<float>(screenWidth), 0.f, static_cast<float>(screenHeight),
+                                          -100000.f, 100000.f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, screenWidth, screenHeight);
+    for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder())
+        if (canvas->rootCanvas()->isOverlay()) DrawCanvas(*canvas, viewProjection);
+}
+
+}  // namespace host

@@ -1,0 +1,137 @@
+#include "tests/host/GlEngineTest.h"
+
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceGroup.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Text.h"
+
+using namespace engine;
+
+class InterfacePixels : public testing_support::GlEngineTest {
+protected:
+    void SetUp() override {
+        GlEngineTest::SetUp();
+        if (IsSkipped()) return;
+        MakeCamera();
+        canvas_ = SceneObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
+    }
+    // A child of the overlay canvas filling the rectangle [x0, x1] x [y0, y1] of the screen
+    // (fractions), with a graphic of type T.
+    template <typename T>
+    T* Add(Vector2 min = {0, 0}, Vector2 max = {1, 1}, SceneObject* parent = nullptr) {
+        SceneObject* o = SceneObject::Create("Graphic", &(parent ? parent : canvas_)->transform());
+        auto* rect = o->AddComponent<InterfaceRect>();
+        rect->SetAnchorMin(min);
+        rect->SetAnchorMax(max);
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+        return o->AddComponent<T>();
+    }
+    SceneObject* canvas_ = nullptr;
+};
+
+TEST_F(InterfacePixels, ImageFillsItsRectangleWithItsColour) {
+    Add<Image>({0.25f, 0.25f}, {0.75f, 0.75f})->color = Color::Green();
+    Step();
+    auto image = Capture();
+    EXPECT_TRUE(Near(image->GetPixel(kWidth / 2, kHeight / 2), Color::Green()));
+    EXPECT_TRUE(Near(image->GetPixel(kWidth / 8, kHeight / 2), Color::Black()));
+    EXPECT_TRUE(Near(image->GetPixel(kWidth / 2, kHeight - 4), Color::Black()));
+}
+
+TEST_F(InterfacePixels, FilledImageAtHalfShowsHalf) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        Vector2 filledPoint, emptyPoint;  // fractions of the screen
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, static_cast<int>(FillOriginHorizontal::Left), {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {FillMethod::Horizontal, static_cast<int>(FillOriginHorizontal::Right), {0.75f, 0.5f}, {0.25f, 0.5f}},
+        {FillMethod::Vertical, static_cast<int>(FillOriginVertical::Bottom), {0.5f, 0.25f}, {0.5f, 0.75f}},
+        // Clockwise from the bottom: round the left side to the top.
+        {FillMethod::Radial360, static_cast<int>(FillOrigin360::Bottom), {0.25f, 0.5f}, {0.75f, 0.5f}},
+        // Clockwise from the left edge round the top corner of a quarter circle.
+        {FillMethod::Radial90, static_cast<int>(FillOrigin90::BottomLeft), {0.2f, 0.8f}, {0.8f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        auto* image = Add<Image>();
+        image->color = Color::Red();
+        image->type = ImageType::Filled;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(0.5f);
+        Step();
+        auto shot = Capture();
+        auto at = [&](Vector2 p) {
+            return shot->GetPixel(static_cast<int>(p.x * kWidth), static_cast<int>(p.y * kHeight));
+        };
+        EXPECT_TRUE(Near(at(c.filledPoint), Color::Red())) << "method " << static_cast<int>(c.method);
+        EXPECT_TRUE(Near(at(c.emptyPoint), Color::Black())) << "method " << static_cast<int>(c.method);
+        int red = CountDiffering(*shot, Color::Black(), 0, 0, kWidth, kHeight);
+        EXPECT_NEAR(red, kWidth * kHeight / 2, kWidth * kHeight / 20) << "method " << static_cast<int>(c.method);
+        DestroyImmediate(image->sceneObject());
+    }
+}
+
+TEST_F(InterfacePixels, TextDrawsGlyphPixelsInsideItsRectangleOnly) {
+    auto* label = Add<Text>({0.1f, 0.4f}, {0.9f, 0.6f});
+    label->text = "Tidewander";
+    label->fontSize = 20;
+    label->alignment = TextAnchor::MiddleCenter;
+    Step();
+    auto image = Capture();
+    int inside = CountDiffering(*image, Color::Black(), kWidth / 10, kHeight * 4 / 10, kWidth * 9 / 10, kHeight * 6 / 10);
+    int all = CountDiffering(*image, Color::Black(), 0, 0, kWidth, kHeight);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(all, inside);
+}
+
+TEST_F(InterfacePixels, TextWrapsLongLinesWithinItsWidth) {
+    auto* label = Add<Text>({0.3f, 0.f}, {0.7f, 1.f});
+    label->text = "one two three four five six";
+    label->fontSize = 14;
+    Step();
+    auto image = Capture();
+    EXPECT_EQ(CountDiffering(*image, Color::Black(), 0, 0, kWidth * 3 / 10, kHeight), 0);
+    EXPECT_EQ(CountDiffering(*image, Color::Black(), kWidth * 7 / 10 + 1, 0, kWidth, kHeight), 0);
+    // Several lines: glyph pixels well below the first line.
+    EXPECT_GT(CountDiffering(*image, Color::Black(), 0, 0, kWidth, kHeight - 40), 0);
+}
+
+TEST_F(InterfacePixels, InterfaceGroupAlphaFadesEverythingBelowIt) {
+    SceneObject* panel = SceneObject::Create("Panel", &canvas_->transform());
+    panel->AddComponent<InterfaceRect>();
+    panel->AddComponent<InterfaceGroup>()->SetAlpha(0.5f);
+    Add<Image>({0, 0}, {1, 1}, panel)->color = Color::White();
+    Step();
+    EXPECT_TRUE(Near(Capture()->GetPixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.5f, 0.5f)));
+}
+
+TEST_F(InterfacePixels, RawImageDrawsItsTextureRegion) {
+    auto texture = std::make_shared<Texture2D>(64, 1);
+    for (int x = 0; x < 64; ++x) texture->SetPixel(x, 0, x < 32 ? Color::Red() : Color::Blue());
+    auto* raw = Add<RawImage>();
+    raw->texture = texture;
+    raw->uvRect = {0.5f, 0, 0.5f, 1};  // the blue half only
+    Step();
+    auto image = Capture();
+    EXPECT_TRUE(Near(image->GetPixel(4, kHeight / 2), Color::Blue()));
+    EXPECT_TRUE(Near(image->GetPixel(kWidth - 4, kHeight / 2), Color::Blue()));
+}
+
+TEST_F(InterfacePixels, WorldCanvasDrawsInTheSceneWhereItStands) {
+    canvas_->GetComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    auto* rect = canvas_->GetComponent<InterfaceRect>();
+    rect->SetSizeDelta({100, 100});
+    canvas_->transform().SetPosition({0, 0, 5});
+    canvas_->transform().SetLocalScale(Vector3(0.01f));  // one unit square
+    Add<Image>()->color = Color::Green();
+    Step();
+    auto image = Capture();
+    EXPECT_TRUE(Near(image->GetPixel(kWidth / 2, kHeight / 2), Color::Green()));
+    EXPECT_TRUE(Near(image->GetPixel(4, 4), Color::Black()));
+}
