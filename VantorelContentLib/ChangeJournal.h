@@ -47,7 +47,7 @@ public:
 
     // The checksum of a sector's bytes at a file offset.
     static std::uint64_t SectorChecksum(std::span<const std::uint8_t> bytes, std::uint64_t fileOffset);
-    // A one-way check value of the scrambling key: the key itself never goes into a journal.
+    // A 64-bit check value of the scrambling key; the key itself never goes into a journal.
     static std::uint64_t KeyCheck(std::span<const std::uint8_t> key);
 
     static std::string PathFor(const std::string& filePath);

@@ -39,6 +39,8 @@ struct Tally {
 };
 
 std::string EntryLine(Command command, const AssetData& entry) {
+    if (entry.error && VantorelContentLib::BasePlatformEncoder::hasInterruptedOperation(entry.filePath))
+        return fmt::format("FAILED   {} (interrupted operation: run `tidewander-content recover`)", entry.filePath);
     if (entry.error) return fmt::format("FAILED   {}", entry.filePath);
     switch (command) {
         case Command::List:

@@ -132,6 +132,7 @@ TEST(ContentTool, RecoverRollsBackAnInterruptedEncode) {
 
     ToolRun status = RunTool({"status", folder.Path().string()});
     EXPECT_EQ(status.status, ContentTool::ExitSomeFailed);
+    EXPECT_NE(status.out.find("interrupted operation"), std::string::npos) << status.out;
     ToolRun recovered = RunTool({"recover", folder.Path().string()});
     EXPECT_EQ(recovered.status, ContentTool::ExitDone);
     EXPECT_NE(recovered.out.find("1 interrupted operations rolled back"), std::string::npos) << recovered.out;
