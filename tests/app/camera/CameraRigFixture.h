@@ -22,7 +22,7 @@ protected:
     }
 
     // Builds the rig inactive so that its links are set before it is created.
-    app::CameraRig* MakeRig(const std::string& device = "cardboard") {
+    app::CameraRig* MakeRig(const std::string& device = "Default") {
         rigObject_ = engine::SceneObject::CreateInactive("CameraRig");
         normal_ = engine::SceneObject::Create("NormalCamera", &rigObject_->transform())->AddComponent<engine::Camera>();
         ar_ = engine::SceneObject::Create("ARCamera", &rigObject_->transform())->AddComponent<engine::Camera>();

@@ -13,8 +13,10 @@ namespace {
 class CameraRigTest : public app_test::CameraRigFixture {};
 
 TEST_F(CameraRigTest, CreationLoadsTheViewerAndStartsOnTheNormalCameraWithTrackingOff) {
+    LogCapture capture;
     MakeRig();
-    EXPECT_EQ(vr::loadedDeviceName(), "cardboard");
+    EXPECT_EQ(vr::loadedDeviceName(), "Default");
+    EXPECT_FALSE(capture.Contains(LogLevel::Warning, "unknown"));
     EXPECT_EQ(rig_->GetActiveCamera(), normal_);
     EXPECT_EQ(rig_->arTracker.get(), tracker_);  // found although its object is inactive
     EXPECT_FALSE(tracker_->enabled());
