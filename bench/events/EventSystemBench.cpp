@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -79,18 +81,18 @@ struct Scene {
             SceneObject* o = SceneObject::Create("Canvas" + std::to_string(c));
             o->AddConfigured<Canvas>([](Canvas& canvas) { canvas.renderMode = CanvasRenderMode::WorldSpace; });
             o->AddComponent<GraphicRaycaster>();
-            float x = (static_cast<float>(c) - 1.5f) * 4.5f;
+            float x = (static_cast<float>(c) - 1.5f) * 3.f;  // all in the main camera's view
             o->transform().SetPosition({x, 0, 5});
             o->transform().SetLocalScale(Vector3(0.01f));
             for (int g = 0; g < kGraphicsPerCanvas; ++g) {
                 SceneObject* image = SceneObject::Create("Image", &o->transform());
                 image->AddComponent<Image>();
                 auto* rect = image->GetComponent<InterfaceRect>();
-                rect->SetSizeDelta({35, 35});
-                rect->SetAnchoredPosition({static_cast<float>(g % 10 - 5) * 40.f + 20.f, static_cast<float>(g / 10 - 2) * 40.f});
+                rect->SetSizeDelta({25, 25});
+                rect->SetAnchoredPosition({static_cast<float>(g % 10 - 5) * 28.f + 14.f, static_cast<float>(g / 10 - 2) * 28.f});
                 if (gazeHandlers && g == kTargetGraphic) sinks.push_back(image->AddComponent<GazeSink>());
             }
-            targets.push_back(Vector3(x + 0.2f, 0, 5));  // the centre of graphic kTargetGraphic
+            targets.push_back(Vector3(x + 0.14f, 0, 5));  // the centre of graphic kTargetGraphic
         }
         for (int i = 0; i < kColliders; ++i) {
             SceneObject* cube = SceneObject::Create("Cube");
@@ -164,6 +166,38 @@ void BM_Baseline_EngineRaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_EngineRaycastAll)->Unit(benchmark::kMicrosecond);
 
+// Console output plus, at the end, every case's time as a ratio to the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // The fastest repetition of each case: the least disturbed by other work on the machine.
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.run_name.str();
+            const double time = run.GetAdjustedRealTime();
+            if (!times_.contains(name) || time < times_[name]) times_[name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto baseline = times_.find("BM_Baseline_EngineRaycastAll");
+        if (baseline == times_.end() || baseline->second <= 0) return;
+        std::printf("\n%-36s %12s %12s\n", "case", "time (us)", "x baseline");
+        for (const auto& [name, time] : times_)
+            std::printf("%-36s %12.1f %12.2f\n", name.c_str(), time, time / baseline->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
