@@ -17,20 +17,30 @@ bool CameraModeOnExperience::UsesARCamera(Experience experience) {
     }
 }
 
-void CameraModeOnExperience::OnCreate() { RegisterDelegates(true); }
+void CameraModeOnExperience::OnCreate() {
+    RegisterDelegates(true);
+}
 
-void CameraModeOnExperience::OnDestroy() { RegisterDelegates(false); }
+void CameraModeOnExperience::OnDestroy() {
+    RegisterDelegates(false);
+}
 
 void CameraModeOnExperience::RegisterDelegates(bool register_) {
     if (register_ || AppManager::IsAvailable())
-        AppManager::Instance()->onExperienceChanged.Register(register_, this, &CameraModeOnExperience::ExperienceChanged);
+        AppManager::Instance()->onExperienceChanged.Register(
+            register_, this, &CameraModeOnExperience::ExperienceChanged);
     if (register_ || BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this, &CameraModeOnExperience::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Register(
+            register_, this, &CameraModeOnExperience::ViewModeChanged);
 }
 
-void CameraModeOnExperience::ExperienceChanged() { SetupCameraIfOpen(); }
+void CameraModeOnExperience::ExperienceChanged() {
+    SetupCameraIfOpen();
+}
 
-void CameraModeOnExperience::ViewModeChanged(ExperienceControlType) { SetupCameraIfOpen(); }
+void CameraModeOnExperience::ViewModeChanged(ExperienceControlType) {
+    SetupCameraIfOpen();
+}
 
 void CameraModeOnExperience::SetupCameraIfOpen() {
     if (AppManager::Instance()->CurrentExperience() != experience) return;

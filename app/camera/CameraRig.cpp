@@ -16,7 +16,8 @@ void CameraRig::OnCreate() {
 }
 
 void CameraRig::OnDestroy() {
-    if (BuildSetup::IsAvailable()) BuildSetup::Instance()->OnViewModeChanged.Remove(this, &CameraRig::ViewModeChanged);
+    if (BuildSetup::IsAvailable())
+        BuildSetup::Instance()->OnViewModeChanged.Remove(this, &CameraRig::ViewModeChanged);
 }
 
 engine::Transform* CameraRig::GetActiveCameraTransform() const {
@@ -50,7 +51,8 @@ void CameraRig::ToggleStereo(bool enable) {
     vr::SetStereoEnabled(enable);
     for (const auto& camera : {normalCamera, arCamera}) {
         if (!camera) continue;
-        vr::SetTargetEye(*camera, enable ? engine::StereoTargetEye::Both : engine::StereoTargetEye::None);
+        vr::SetTargetEye(*camera,
+                         enable ? engine::StereoTargetEye::Both : engine::StereoTargetEye::None);
         if (enable) {
             vr::SetAutoHeadTracking(*camera, false);
         } else {

@@ -12,15 +12,18 @@ void CameraRigCanvasController::OnCreate() {
         group.DisableAllOverlayUI();
     }
     cameraRig = GetComponent<CameraRig>();
-    if (cameraRig) cameraRig->onCameraChange.Register(true, this, &CameraRigCanvasController::SocketUI);
-    BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &CameraRigCanvasController::ViewModeSwitched);
+    if (cameraRig)
+        cameraRig->onCameraChange.Register(true, this, &CameraRigCanvasController::SocketUI);
+    BuildSetup::Instance()->OnViewModeChanged.Register(
+        true, this, &CameraRigCanvasController::ViewModeSwitched);
     ActivateOverlayUI(canvasType::scan);
 }
 
 void CameraRigCanvasController::OnDestroy() {
     if (cameraRig) cameraRig->onCameraChange.Remove(this, &CameraRigCanvasController::SocketUI);
     if (BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Remove(this, &CameraRigCanvasController::ViewModeSwitched);
+        BuildSetup::Instance()->OnViewModeChanged.Remove(
+            this, &CameraRigCanvasController::ViewModeSwitched);
 }
 
 void CameraRigCanvasController::SocketUI(engine::Camera* camera) {

@@ -39,7 +39,8 @@ void CameraRigUICanvas::ToggleOverlayUI(bool enable) {
     DisableAllOverlayUI();
     const auto index = static_cast<std::size_t>(BuildSetup::Instance()->controlType());
     if (index >= canvases.size()) {
-        engine::Log::Error("Interface group {} has no variant for control mode {}", static_cast<int>(uiCanvasType),
+        engine::Log::Error("Interface group {} has no variant for control mode {}",
+                           static_cast<int>(uiCanvasType),
                            ControlTypeName(BuildSetup::Instance()->controlType()));
         return;
     }

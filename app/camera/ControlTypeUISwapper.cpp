@@ -5,14 +5,18 @@
 namespace app {
 
 void ControlTypeUISwapper::OnCreate() {
-    BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &ControlTypeUISwapper::ViewModeChanged);
+    BuildSetup::Instance()->OnViewModeChanged.Register(true, this,
+                                                       &ControlTypeUISwapper::ViewModeChanged);
 }
 
-void ControlTypeUISwapper::OnFirstFrame() { ViewModeChanged(BuildSetup::Instance()->controlType()); }
+void ControlTypeUISwapper::OnFirstFrame() {
+    ViewModeChanged(BuildSetup::Instance()->controlType());
+}
 
 void ControlTypeUISwapper::OnDestroy() {
     if (BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Remove(this, &ControlTypeUISwapper::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Remove(this,
+                                                         &ControlTypeUISwapper::ViewModeChanged);
 }
 
 void ControlTypeUISwapper::ViewModeChanged(ExperienceControlType type) {

@@ -7,7 +7,8 @@ namespace app {
 
 void Flat_CameraFollow::OnEnable() {
     TakeCurrentCamera();
-    BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &Flat_CameraFollow::ViewModeChanged);
+    BuildSetup::Instance()->OnViewModeChanged.Register(true, this,
+                                                       &Flat_CameraFollow::ViewModeChanged);
 }
 
 void Flat_CameraFollow::OnDisable() {
@@ -15,7 +16,9 @@ void Flat_CameraFollow::OnDisable() {
         BuildSetup::Instance()->OnViewModeChanged.Remove(this, &Flat_CameraFollow::ViewModeChanged);
 }
 
-void Flat_CameraFollow::ViewModeChanged(ExperienceControlType) { TakeCurrentCamera(); }
+void Flat_CameraFollow::ViewModeChanged(ExperienceControlType) {
+    TakeCurrentCamera();
+}
 
 void Flat_CameraFollow::TakeCurrentCamera() {
     engine::Camera* camera = CameraRig::Instance()->GetActiveCamera();

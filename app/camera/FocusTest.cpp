@@ -6,8 +6,10 @@ namespace app {
 
 void FocusTest::OnCreate() {
     const std::pair<engine::Ref<engine::Button>, ar::FocusMode> bindings[] = {
-        {normal, ar::FocusMode::Normal},         {trigger, ar::FocusMode::TriggerAuto},
-        {continuous, ar::FocusMode::ContinuousAuto}, {infinity, ar::FocusMode::Infinity},
+        {normal, ar::FocusMode::Normal},
+        {trigger, ar::FocusMode::TriggerAuto},
+        {continuous, ar::FocusMode::ContinuousAuto},
+        {infinity, ar::FocusMode::Infinity},
         {macro, ar::FocusMode::Macro},
     };
     for (const auto& [button, mode] : bindings) {

@@ -11,9 +11,13 @@ void GyroController::SetEnabled(bool value) {
     if (value) CalibrateYAngle();
 }
 
-void GyroController::CalibrateYAngle() { calibrationYAngle = appliedGyroYAngle - initialYAngle; }
+void GyroController::CalibrateYAngle() {
+    calibrationYAngle = appliedGyroYAngle - initialYAngle;
+}
 
-void GyroController::OnFirstFrame() { StartRoutine(Start()); }
+void GyroController::OnFirstFrame() {
+    StartRoutine(Start());
+}
 
 engine::Routine GyroController::Start() {
     if (engine::Application::isEditor()) {
@@ -27,18 +31,26 @@ engine::Routine GyroController::Start() {
     CalibrateYAngle();
 }
 
-void GyroController::OnEnable() { RegisterDelegates(true); }
+void GyroController::OnEnable() {
+    RegisterDelegates(true);
+}
 
-void GyroController::OnDisable() { RegisterDelegates(false); }
+void GyroController::OnDisable() {
+    RegisterDelegates(false);
+}
 
 void GyroController::RegisterDelegates(bool register_) {
     if (register_ || AppManager::IsAvailable())
-        AppManager::Instance()->onExperienceChanged.Register(register_, this, &GyroController::ExperienceChanged);
+        AppManager::Instance()->onExperienceChanged.Register(register_, this,
+                                                             &GyroController::ExperienceChanged);
     if (register_ || BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this, &GyroController::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this,
+                                                           &GyroController::ViewModeChanged);
 }
 
-void GyroController::ExperienceChanged() { CalibrateYAngle(); }
+void GyroController::ExperienceChanged() {
+    CalibrateYAngle();
+}
 
 void GyroController::OnFrame() {
     if (!rawGyroRotation) return;

@@ -14,8 +14,8 @@ public:
     static constexpr const char* RAW_OBJECT_NAME = "GyroRaw";
     static constexpr float CALIBRATION_DELAY = 0.5f;
 
-    float initialYAngle = 0.f;       // the pivot's local yaw when started
-    float appliedGyroYAngle = 0.f;   // the yaw of the last converted attitude
+    float initialYAngle = 0.f;      // the pivot's local yaw when started
+    float appliedGyroYAngle = 0.f;  // the yaw of the last converted attitude
     float calibrationYAngle = 0.f;
     engine::Ref<engine::SceneObject> rawGyroRotation;
     // Reset to an identity local pose when the control mode changes.

@@ -7,11 +7,11 @@
 
 namespace app {
 
-using engine::Math::Euler;
 using engine::ScreenOrientation;
+using engine::Math::Euler;
 
-engine::Quaternion MagicWindow_Gyro::CorrectedRotation(const engine::Quaternion& q,
-                                                       std::optional<ScreenOrientation> orientation) {
+engine::Quaternion MagicWindow_Gyro::CorrectedRotation(
+    const engine::Quaternion& q, std::optional<ScreenOrientation> orientation) {
     const engine::Vector3 e = engine::Math::EulerAngles(q);
     switch (orientation.value_or(ScreenOrientation::LandscapeLeft)) {
         case ScreenOrientation::Portrait:
@@ -33,14 +33,20 @@ void MagicWindow_Gyro::OnFirstFrame() {
     engine::Input::SetGyroEnabled(true);
 }
 
-void MagicWindow_Gyro::OnEnable() { RegisterDelegates(true); }
+void MagicWindow_Gyro::OnEnable() {
+    RegisterDelegates(true);
+}
 
-void MagicWindow_Gyro::OnDisable() { RegisterDelegates(false); }
+void MagicWindow_Gyro::OnDisable() {
+    RegisterDelegates(false);
+}
 
 void MagicWindow_Gyro::RegisterDelegates(bool register_) {
     if (register_ || BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this, &MagicWindow_Gyro::ViewModeChanged);
-    DeviceOrientationObserver::OnOrientationChanged().Register(register_, this, &MagicWindow_Gyro::OrientationChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this,
+                                                           &MagicWindow_Gyro::ViewModeChanged);
+    DeviceOrientationObserver::OnOrientationChanged().Register(
+        register_, this, &MagicWindow_Gyro::OrientationChanged);
 }
 
 void MagicWindow_Gyro::ViewModeChanged(ExperienceControlType type) {
@@ -49,7 +55,9 @@ void MagicWindow_Gyro::ViewModeChanged(ExperienceControlType type) {
         if (camera) Vantorel::Utils::TransformExtensions::Identity(camera->transform());
 }
 
-void MagicWindow_Gyro::OrientationChanged(ScreenOrientation orientation) { storedOrientation = orientation; }
+void MagicWindow_Gyro::OrientationChanged(ScreenOrientation orientation) {
+    storedOrientation = orientation;
+}
 
 void MagicWindow_Gyro::OnPhysicsStep() {
     const vr::CenterEye eye = vr::GetCenterEye();

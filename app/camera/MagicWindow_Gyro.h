@@ -18,8 +18,9 @@ public:
     std::optional<engine::ScreenOrientation> storedOrientation;
 
     // The device rotation `deviceRotation` as the screen in `orientation` sees it.
-    static engine::Quaternion CorrectedRotation(const engine::Quaternion& deviceRotation,
-                                                std::optional<engine::ScreenOrientation> orientation);
+    static engine::Quaternion CorrectedRotation(
+        const engine::Quaternion& deviceRotation,
+        std::optional<engine::ScreenOrientation> orientation);
 
     void OnFirstFrame() override;
     void OnEnable() override;

@@ -9,28 +9,41 @@ namespace app {
 using engine::ScreenOrientation;
 namespace Screen = engine::Screen;
 
-void ScreenRotation::OnPairingLoaded(const LevelPairing&) { RegisterDelegates(true); }
+void ScreenRotation::OnPairingLoaded(const LevelPairing&) {
+    RegisterDelegates(true);
+}
 
-void ScreenRotation::OnDestroy() { RegisterDelegates(false); }
+void ScreenRotation::OnDestroy() {
+    RegisterDelegates(false);
+}
 
 void ScreenRotation::RegisterDelegates(bool register_) {
     if (register_ || BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this, &ScreenRotation::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Register(register_, this,
+                                                           &ScreenRotation::ViewModeChanged);
     if (register_ || AppManager::IsAvailable())
-        AppManager::Instance()->onExperienceChanged.Register(register_, this, &ScreenRotation::ExperienceChanged);
+        AppManager::Instance()->onExperienceChanged.Register(register_, this,
+                                                             &ScreenRotation::ExperienceChanged);
 }
 
-void ScreenRotation::ViewModeChanged(ExperienceControlType type) { ScheduleRotation(type); }
+void ScreenRotation::ViewModeChanged(ExperienceControlType type) {
+    ScheduleRotation(type);
+}
 
-void ScreenRotation::ExperienceChanged() { ScheduleRotation(BuildSetup::Instance()->controlType()); }
+void ScreenRotation::ExperienceChanged() {
+    ScheduleRotation(BuildSetup::Instance()->controlType());
+}
 
 void ScreenRotation::ScheduleRotation(ExperienceControlType type) {
     tween::Tweens& tweens = tween::Tweens::Shared();
     tweens.Kill(TWEEN_ID);
-    tweens.DelayedCall(DELAY, [type] {
-            ApplyOrientation(type, AppManager::IsAvailable() ? AppManager::Instance()->CurrentExperience()
-                                                             : Experience::None);
-        })
+    tweens
+        .DelayedCall(DELAY,
+                     [type] {
+                         ApplyOrientation(type, AppManager::IsAvailable()
+                                                    ? AppManager::Instance()->CurrentExperience()
+                                                    : Experience::None);
+                     })
         .SetId(TWEEN_ID);
 }
 

@@ -5,18 +5,22 @@
 namespace app {
 
 void ViewModeController::OnCreate() {
-    if (!instance) instance = this;
-    else if (instance.get() != this) engine::Destroy(sceneObject());
+    if (!instance)
+        instance = this;
+    else if (instance.get() != this)
+        engine::Destroy(sceneObject());
 }
 
 void ViewModeController::OnEnable() {
     if (instance.get() == this)
-        BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &ViewModeController::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Register(true, this,
+                                                           &ViewModeController::ViewModeChanged);
 }
 
 void ViewModeController::OnDisable() {
     if (BuildSetup::IsAvailable())
-        BuildSetup::Instance()->OnViewModeChanged.Remove(this, &ViewModeController::ViewModeChanged);
+        BuildSetup::Instance()->OnViewModeChanged.Remove(this,
+                                                         &ViewModeController::ViewModeChanged);
 }
 
 void ViewModeController::OnFirstFrame() {

@@ -41,8 +41,10 @@ public:
         if (findTime == FindTime::Enable) Find();
     }
     void OnFirstFrame() override {
-        if (findTime == FindTime::OnFirstFrame) Find();
-        else if (findTime == FindTime::NextFrame) StartRoutine(FindNextFrame());
+        if (findTime == FindTime::OnFirstFrame)
+            Find();
+        else if (findTime == FindTime::NextFrame)
+            StartRoutine(FindNextFrame());
     }
 
 private:

@@ -15,8 +15,8 @@ namespace detail {
 // Matches `candidates` (in order) against each pattern in turn; each candidate matches at
 // most once. Returns the indices of the matches, in match order.
 std::vector<std::size_t> MatchObjectNames(const std::vector<engine::SceneObject*>& candidates,
-                                          const std::vector<std::string>& patterns, bool exactNameMatch,
-                                          bool includeInactive);
+                                          const std::vector<std::string>& patterns,
+                                          bool exactNameMatch, bool includeInactive);
 }  // namespace detail
 
 template <typename T>
@@ -26,27 +26,30 @@ public:
 
     // Outside play, unless `evenInEditMode`, finds nothing. Calls `onFind` with the matches
     // when there are any; returns whether there are.
-    static bool Find(const std::vector<std::string>& partialNameMatch, bool exactNameMatch, bool evenInEditMode,
-                     bool incDisabled, const OnFind& onFind) {
+    static bool Find(const std::vector<std::string>& partialNameMatch, bool exactNameMatch,
+                     bool evenInEditMode, bool incDisabled, const OnFind& onFind) {
         if (!engine::Application::isPlaying() && !evenInEditMode) return false;
         std::vector<T*> candidates;
         std::vector<engine::SceneObject*> owners;
         CollectCandidates(candidates, owners);
         std::vector<T*> results;
-        for (std::size_t index : detail::MatchObjectNames(owners, partialNameMatch, exactNameMatch, incDisabled))
+        for (std::size_t index :
+             detail::MatchObjectNames(owners, partialNameMatch, exactNameMatch, incDisabled))
             results.push_back(candidates[index]);
         if (!results.empty() && onFind) onFind(results);
         return !results.empty();
     }
 
-    static bool Find(const std::string& partialNameMatch, bool exactNameMatch, bool evenInEditMode, bool incDisabled,
-                     const OnFind& onFind) {
-        return Find(std::vector<std::string>{partialNameMatch}, exactNameMatch, evenInEditMode, incDisabled, onFind);
+    static bool Find(const std::string& partialNameMatch, bool exactNameMatch, bool evenInEditMode,
+                     bool incDisabled, const OnFind& onFind) {
+        return Find(std::vector<std::string>{partialNameMatch}, exactNameMatch, evenInEditMode,
+                    incDisabled, onFind);
     }
 
 private:
     // Every T, inactive ones included: scene by scene, roots in order, each hierarchy depth-first.
-    static void CollectCandidates(std::vector<T*>& candidates, std::vector<engine::SceneObject*>& owners) {
+    static void CollectCandidates(std::vector<T*>& candidates,
+                                  std::vector<engine::SceneObject*>& owners) {
         if (!engine::Application::isPlaying()) return;
         for (engine::Scene* scene : engine::detail::LoadedScenesForQuery())
             for (engine::SceneObject* root : scene->GetRootObjects())

@@ -6,10 +6,10 @@ namespace app {
 
 engine::SceneObject* SceneObjectReference::sceneObject() {
     if (engine::Application::isPlaying() && !m_SceneObject && !m_FindName.empty()) {
-        GenericFinder<engine::Transform>::Find(m_FindName, true, false, true,
-                                               [this](const std::vector<engine::Transform*>& found) {
-                                                   m_SceneObject = found.front()->sceneObject();
-                                               });
+        GenericFinder<engine::Transform>::Find(
+            m_FindName, true, false, true, [this](const std::vector<engine::Transform*>& found) {
+                m_SceneObject = found.front()->sceneObject();
+            });
         if (m_SceneObject) {
             state = {m_SceneObject->activeSelf(), m_SceneObject->layer()};
             originalState = state;
@@ -24,7 +24,9 @@ void SceneObjectReference::MatchState(const engine::SceneObject& stateObject) {
     Apply(state);
 }
 
-void SceneObjectReference::RevertObjectToOriginalState() { Apply(originalState); }
+void SceneObjectReference::RevertObjectToOriginalState() {
+    Apply(originalState);
+}
 
 void SceneObjectReference::Apply(const ObjectState& applied) {
     engine::SceneObject* object = sceneObject();

@@ -14,7 +14,9 @@ namespace {
 const cv::Scalar kInk(0);
 const cv::Scalar kGuide(110);  // fold and tab lines: visible, lighter than the markers
 
-int Pixels(float metres, int dpi) { return static_cast<int>(std::lround(metres / 0.0254f * dpi)); }
+int Pixels(float metres, int dpi) {
+    return static_cast<int>(std::lround(metres / 0.0254f * dpi));
+}
 
 void DashedLine(cv::Mat& sheet, cv::Point a, cv::Point b, int dash) {
     const double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -31,7 +33,8 @@ void GlueTab(cv::Mat& sheet, cv::Point a, cv::Point b, cv::Point outward, int de
     const cv::Point along = (b - a) / 4;
     const cv::Point tip = outward * depth;
     const cv::Point outline[] = {a, a + along + tip, b - along + tip, b};
-    cv::polylines(sheet, std::vector<cv::Point>(std::begin(outline), std::end(outline)), false, kInk, 2);
+    cv::polylines(sheet, std::vector<cv::Point>(std::begin(outline), std::end(outline)), false,
+                  kInk, 2);
     DashedLine(sheet, a, b, depth / 6);
 }
 
@@ -46,14 +49,17 @@ cv::Mat DrawCubeSheet(const SheetOptions& options) {
     const int tab = Pixels(0.01f, dpi);
     cv::Mat sheet(3 * face + 2 * margin, 4 * face + 2 * margin + tab, CV_8UC1, cv::Scalar(255));
 
-    auto corner = [&](int column, int row) { return cv::Point(margin + column * face, margin + row * face); };
+    auto corner = [&](int column, int row) {
+        return cv::Point(margin + column * face, margin + row * face);
+    };
     const auto dictionary = cv::aruco::getPredefinedDictionary(cv::aruco::DICT_4X4_50);
     for (const FaceCell& cell : kNet) {
         cv::Mat image;
         cv::aruco::drawMarker(dictionary, cell.id, marker, image, 1);
         const cv::Point at = corner(cell.column, cell.row) + cv::Point(inset, inset);
         image.copyTo(sheet(cv::Rect(at.x, at.y, marker, marker)));
-        cv::putText(sheet, std::to_string(cell.id), at + cv::Point(-inset + inset / 6, -inset / 4 + inset),
+        cv::putText(sheet, std::to_string(cell.id),
+                    at + cv::Point(-inset + inset / 6, -inset / 4 + inset),
                     cv::FONT_HERSHEY_SIMPLEX, inset / 60.0, kGuide, 1, cv::LINE_AA);
     }
 
@@ -61,13 +67,16 @@ cv::Mat DrawCubeSheet(const SheetOptions& options) {
     const int dash = face / 24;
     DashedLine(sheet, corner(1, 1), corner(2, 1), dash);
     DashedLine(sheet, corner(1, 2), corner(2, 2), dash);
-    for (int column = 1; column <= 3; ++column) DashedLine(sheet, corner(column, 1), corner(column, 2), dash);
+    for (int column = 1; column <= 3; ++column)
+        DashedLine(sheet, corner(column, 1), corner(column, 2), dash);
 
     // Cuts: the sides of the net that neither fold nor carry a tab.
     const cv::Point cuts[][2] = {
-        {corner(1, 1), corner(1, 0)}, {corner(1, 0), corner(2, 0)}, {corner(2, 0), corner(2, 1)},  // top face
-        {corner(1, 2), corner(1, 3)}, {corner(1, 3), corner(2, 3)}, {corner(2, 3), corner(2, 2)},  // bottom face
-        {corner(0, 1), corner(0, 2)},                                                              // left face
+        {corner(1, 1), corner(1, 0)}, {corner(1, 0), corner(2, 0)},
+        {corner(2, 0), corner(2, 1)},  // top face
+        {corner(1, 2), corner(1, 3)}, {corner(1, 3), corner(2, 3)},
+        {corner(2, 3), corner(2, 2)},  // bottom face
+        {corner(0, 1), corner(0, 2)},  // left face
     };
     for (const auto& cut : cuts) cv::line(sheet, cut[0], cut[1], kInk, 2);
 
@@ -91,7 +100,8 @@ cv::Mat DrawCubeSheet(const SheetOptions& options) {
     const int lineHeight = static_cast<int>(40 * textScale);
     cv::Point at = corner(2, 2) + cv::Point(tab, 2 * tab + lineHeight);
     for (const std::string& line : lines) {
-        cv::putText(sheet, line, at, cv::FONT_HERSHEY_SIMPLEX, textScale, kInk, std::max(1, face / 350), cv::LINE_AA);
+        cv::putText(sheet, line, at, cv::FONT_HERSHEY_SIMPLEX, textScale, kInk,
+                    std::max(1, face / 350), cv::LINE_AA);
         at.y += lineHeight;
     }
     return sheet;

@@ -23,7 +23,8 @@ struct FaceCell {
 };
 // Front in the middle of a row of left, front, right and back; top above and bottom below
 // the front, so that folding brings every face to the turn the tracker assumes.
-inline constexpr FaceCell kNet[] = {{4, 1, 0}, {3, 0, 1}, {0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {5, 1, 2}};
+inline constexpr FaceCell kNet[] = {{4, 1, 0}, {3, 0, 1}, {0, 1, 1},
+                                    {1, 2, 1}, {2, 3, 1}, {5, 1, 2}};
 
 // A white single-channel image of the sheet at the given resolution.
 cv::Mat DrawCubeSheet(const SheetOptions& options);

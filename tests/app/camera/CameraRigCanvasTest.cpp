@@ -27,15 +27,16 @@ protected:
             groups_.push_back({parent, SceneObject::Create("Phone", &parent->transform()),
                                SceneObject::Create("Goggles", &parent->transform())});
         }
-        controller_ = rigObject_->AddConfigured<CameraRigCanvasController>([this](CameraRigCanvasController& c) {
-            c.reticle = reticle_;
-            for (const Group& g : groups_) {
-                CameraRigUICanvas group;
-                group.uiParent = g.parent;
-                group.canvases = {g.phone, g.goggles};
-                c.uiCanvases.push_back(group);
-            }
-        });
+        controller_ = rigObject_->AddConfigured<CameraRigCanvasController>(
+            [this](CameraRigCanvasController& c) {
+                c.reticle = reticle_;
+                for (const Group& g : groups_) {
+                    CameraRigUICanvas group;
+                    group.uiParent = g.parent;
+                    group.canvases = {g.phone, g.goggles};
+                    c.uiCanvases.push_back(group);
+                }
+            });
     }
 
     CameraRigCanvasController* controller_ = nullptr;
@@ -54,7 +55,7 @@ TEST_F(CameraRigCanvasTest, CreationHidesEveryGroupAndPicksThePhoneScanVariant) 
 
 TEST_F(CameraRigCanvasTest, ModeChangeFlipsOnlyGroupsWithAShownVariant) {
     const struct {
-        bool phone, goggles;        // before the change
+        bool phone, goggles;  // before the change
         bool phoneAfter, gogglesAfter;
     } cases[] = {
         {true, false, false, true},
@@ -66,8 +67,9 @@ TEST_F(CameraRigCanvasTest, ModeChangeFlipsOnlyGroupsWithAShownVariant) {
     for (const auto& c : cases) {
         groups_[1].phone->SetActive(c.phone);
         groups_[1].goggles->SetActive(c.goggles);
-        SetMode(build_->controlType() == ExperienceControlType::Phone ? ExperienceControlType::Goggles
-                                                                       : ExperienceControlType::Phone);
+        SetMode(build_->controlType() == ExperienceControlType::Phone
+                    ? ExperienceControlType::Goggles
+                    : ExperienceControlType::Phone);
         EXPECT_EQ(groups_[1].phone->activeSelf(), c.phoneAfter);
         EXPECT_EQ(groups_[1].goggles->activeSelf(), c.gogglesAfter);
     }

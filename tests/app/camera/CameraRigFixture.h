@@ -24,9 +24,12 @@ protected:
     // Builds the rig inactive so that its links are set before it is created.
     app::CameraRig* MakeRig(const std::string& device = "Default") {
         rigObject_ = engine::SceneObject::CreateInactive("CameraRig");
-        normal_ = engine::SceneObject::Create("NormalCamera", &rigObject_->transform())->AddComponent<engine::Camera>();
-        ar_ = engine::SceneObject::Create("ARCamera", &rigObject_->transform())->AddComponent<engine::Camera>();
-        engine::SceneObject* trackerObject = engine::SceneObject::Create("Tracker", &rigObject_->transform());
+        normal_ = engine::SceneObject::Create("NormalCamera", &rigObject_->transform())
+                      ->AddComponent<engine::Camera>();
+        ar_ = engine::SceneObject::Create("ARCamera", &rigObject_->transform())
+                  ->AddComponent<engine::Camera>();
+        engine::SceneObject* trackerObject =
+            engine::SceneObject::Create("Tracker", &rigObject_->transform());
         trackerObject->SetActive(false);
         tracker_ = trackerObject->AddComponent<ar::ArTracker>();
         rig_ = rigObject_->AddComponent<app::CameraRig>();

@@ -117,7 +117,8 @@ class CameraModeOnExperienceTest : public app_test::CameraRigFixture {
 protected:
     app_test::TestExperience* AddExperience(Experience e, bool useAR = true) {
         SceneObject* object = SceneObject::Create(std::string(app::ExperienceName(e)));
-        auto* controller = object->AddConfigured<app_test::TestExperience>([&](auto& t) { t.experience = e; });
+        auto* controller =
+            object->AddConfigured<app_test::TestExperience>([&](auto& t) { t.experience = e; });
         object->AddConfigured<CameraModeOnExperience>([&](CameraModeOnExperience& c) {
             c.experience = e;
             c.useAR = useAR;
@@ -131,11 +132,18 @@ TEST_F(CameraModeOnExperienceTest, VideoPhotoOpAndQuizChooseTheNormalCameraEvery
         Experience experience;
         bool arCamera;
     } cases[] = {
-        {Experience::VRVideoPlayer, false}, {Experience::PhotoOp, false},         {Experience::Quiz, false},
-        {Experience::Menu, true},           {Experience::Anatomy_Humpback, true}, {Experience::Natural_Habitat, true},
-        {Experience::Hungry_Hungry_Whale, true}, {Experience::Anatomy_Shark, true}, {Experience::InitialUI, true},
+        {Experience::VRVideoPlayer, false},
+        {Experience::PhotoOp, false},
+        {Experience::Quiz, false},
+        {Experience::Menu, true},
+        {Experience::Anatomy_Humpback, true},
+        {Experience::Natural_Habitat, true},
+        {Experience::Hungry_Hungry_Whale, true},
+        {Experience::Anatomy_Shark, true},
+        {Experience::InitialUI, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(CameraModeOnExperience::UsesARCamera(c.experience), c.arCamera);
+    for (const auto& c : cases)
+        EXPECT_EQ(CameraModeOnExperience::UsesARCamera(c.experience), c.arCamera);
 
     MakeRig();
     AddExperience(Experience::Anatomy_Shark);

@@ -15,7 +15,9 @@ using Math::Euler;
 
 namespace {
 
-bool SameRotation(const Quaternion& a, const Quaternion& b) { return Math::ApproxEqual(a, b); }
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return Math::ApproxEqual(a, b);
+}
 
 class GyroTest : public app_test::CameraRigFixture {
 protected:
@@ -73,7 +75,9 @@ TEST_F(GyroTest, CentreEyeCorrectionByScreenOrientation) {
         {ScreenOrientation::AutoRotation, q},
         {std::nullopt, q},  // before the observer has reported anything
     };
-    for (const auto& c : cases) EXPECT_TRUE(SameRotation(MagicWindow_Gyro::CorrectedRotation(q, c.orientation), c.expected));
+    for (const auto& c : cases)
+        EXPECT_TRUE(
+            SameRotation(MagicWindow_Gyro::CorrectedRotation(q, c.orientation), c.expected));
 }
 
 TEST_F(GyroTest, PlatformPicksTheDriver) {
@@ -138,7 +142,9 @@ TEST_F(GyroTest, DriversDisableThemselvesInsideTheEditor) {
 }
 
 // The yaw of the pivot in (-180, 180].
-float PivotYaw(const SceneObject* pivot) { return Math::DeltaAngle(0, pivot->transform().localEulerAngles().y); }
+float PivotYaw(const SceneObject* pivot) {
+    return Math::DeltaAngle(0, pivot->transform().localEulerAngles().y);
+}
 
 TEST_F(GyroTest, GyroCalibratesAfterHalfASecondAndRecentresOnEachExperienceChange) {
     Restart(RuntimePlatform::IPhonePlayer);
@@ -197,8 +203,10 @@ TEST_F(GyroTest, FollowerCopiesTheCurrentCameraRotationAfterEachFrame) {
 }
 
 TEST_F(GyroTest, BackKeyLeavesGogglesModeOnlyFromGogglesMode) {
-    auto* listener = SceneObject::Create("Listener")->AddConfigured<app::ViewerReturnListener>(
-        [](auto& l) { l.keyToListenFor = KeyCode::Escape; });
+    auto* listener =
+        SceneObject::Create("Listener")->AddConfigured<app::ViewerReturnListener>([](auto& l) {
+            l.keyToListenFor = KeyCode::Escape;
+        });
     int disabled = 0;
     listener->onVRDisabled.Add(this, [&] { ++disabled; });
 

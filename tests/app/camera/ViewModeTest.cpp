@@ -42,7 +42,8 @@ TEST_F(ViewModeTest, SwapperShowsTheVariantOfTheModeFromTheFirstFrameOn) {
 
 TEST_F(ViewModeTest, SecondViewModeControllerDestroysItsOwnObjectAndTheFirstDrawsTheSplitLine) {
     SceneObject* line = SceneObject::Create("SplitLine");
-    auto* first = SceneObject::Create("First")->AddConfigured<app::ViewModeController>([&](auto& v) { v.splitLine = line; });
+    auto* first = SceneObject::Create("First")->AddConfigured<app::ViewModeController>(
+        [&](auto& v) { v.splitLine = line; });
     SceneObject* secondObject = SceneObject::Create("Second");
     secondObject->AddComponent<app::ViewModeController>();
     Ref<SceneObject> second = secondObject;
@@ -61,13 +62,18 @@ TEST_F(ViewModeTest, OrientationTableByModeAndExperience) {
         ScreenOrientation orientation;
         bool portrait, landscape;  // auto-rotation allowed
     } cases[] = {
-        {ExperienceControlType::Goggles, Experience::Menu, ScreenOrientation::AutoRotation, false, true},
-        {ExperienceControlType::Phone, Experience::Anatomy_Humpback, ScreenOrientation::AutoRotation, true, true},
-        {ExperienceControlType::Phone, Experience::Hungry_Hungry_Whale, ScreenOrientation::AutoRotation, true, true},
+        {ExperienceControlType::Goggles, Experience::Menu, ScreenOrientation::AutoRotation, false,
+         true},
+        {ExperienceControlType::Phone, Experience::Anatomy_Humpback,
+         ScreenOrientation::AutoRotation, true, true},
+        {ExperienceControlType::Phone, Experience::Hungry_Hungry_Whale,
+         ScreenOrientation::AutoRotation, true, true},
         {ExperienceControlType::Phone, Experience::Menu, ScreenOrientation::Portrait, false, false},
         {ExperienceControlType::Phone, Experience::Quiz, ScreenOrientation::Portrait, false, false},
-        {ExperienceControlType::Phone, Experience::VRVideoPlayer, ScreenOrientation::LandscapeLeft, false, false},
-        {ExperienceControlType::Phone, Experience::PhotoOp, ScreenOrientation::LandscapeLeft, false, false},
+        {ExperienceControlType::Phone, Experience::VRVideoPlayer, ScreenOrientation::LandscapeLeft,
+         false, false},
+        {ExperienceControlType::Phone, Experience::PhotoOp, ScreenOrientation::LandscapeLeft, false,
+         false},
     };
     for (const auto& c : cases) {
         Screen::SetAutorotate(true, true, false, false);
@@ -76,7 +82,8 @@ TEST_F(ViewModeTest, OrientationTableByModeAndExperience) {
         EXPECT_EQ(Screen::autorotateToPortrait(), c.portrait);
         EXPECT_EQ(Screen::autorotateToPortraitUpsideDown(), c.portrait);
         if (c.landscape) {
-            EXPECT_TRUE(Screen::autorotateToLandscapeLeft() && Screen::autorotateToLandscapeRight());
+            EXPECT_TRUE(Screen::autorotateToLandscapeLeft() &&
+                        Screen::autorotateToLandscapeRight());
         }
     }
 }
@@ -100,9 +107,11 @@ TEST_F(ViewModeTest, TwoModeChangesWithinAQuarterSecondGiveOneOrientationChangeF
     record(3);
     SetMode(ExperienceControlType::Phone);
     record(4);
-    EXPECT_EQ(seen, std::vector<ScreenOrientation>{ScreenOrientation::Portrait});  // 0.35 s in, 0.2 s after the last
+    EXPECT_EQ(seen, std::vector<ScreenOrientation>{
+                        ScreenOrientation::Portrait});  // 0.35 s in, 0.2 s after the last
     record(3);
-    EXPECT_EQ(seen, (std::vector<ScreenOrientation>{ScreenOrientation::Portrait, ScreenOrientation::LandscapeLeft}));
+    EXPECT_EQ(seen, (std::vector<ScreenOrientation>{ScreenOrientation::Portrait,
+                                                    ScreenOrientation::LandscapeLeft}));
 }
 
 TEST_F(ViewModeTest, ScreenRotationWaitsForItsPairingAndIgnoresTimeScale) {
@@ -121,8 +130,10 @@ TEST_F(ViewModeTest, ScreenRotationWaitsForItsPairingAndIgnoresTimeScale) {
 
 TEST_F(ViewModeTest, OrientationObserverAnnouncesEachChangeOnceAfterAPollingPeriod) {
     std::vector<ScreenOrientation> changes;
-    app::DeviceOrientationObserver::OnOrientationChanged().Add(this, [&](ScreenOrientation o) { changes.push_back(o); });
-    auto* observer = SceneObject::Create("Observer")->AddComponent<app::DeviceOrientationObserver>();
+    app::DeviceOrientationObserver::OnOrientationChanged().Add(
+        this, [&](ScreenOrientation o) { changes.push_back(o); });
+    auto* observer =
+        SceneObject::Create("Observer")->AddComponent<app::DeviceOrientationObserver>();
     Step();
     Screen::SetOrientation(ScreenOrientation::LandscapeRight);
     Advance(0.3f);
@@ -158,8 +169,9 @@ TEST_F(ViewModeTest, FocusPanelButtonsReplaceTheirListenersAndSetTheFocusMode) {
         f.infinity = buttons[3];
         f.macro = buttons[4];
     });
-    const ar::FocusMode modes[] = {ar::FocusMode::Normal, ar::FocusMode::TriggerAuto, ar::FocusMode::ContinuousAuto,
-                                   ar::FocusMode::Infinity, ar::FocusMode::Macro};
+    const ar::FocusMode modes[] = {ar::FocusMode::Normal, ar::FocusMode::TriggerAuto,
+                                   ar::FocusMode::ContinuousAuto, ar::FocusMode::Infinity,
+                                   ar::FocusMode::Macro};
     for (int i : {4, 3, 2, 1, 0}) {
         buttons[i]->onClick.Invoke();
         EXPECT_EQ(ar::focusMode(), modes[i]);

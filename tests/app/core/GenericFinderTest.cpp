@@ -17,13 +17,16 @@ class Marker : public Component {};
 class FinderTest : public testing_support::EngineTest {
 protected:
     Marker* Add(const std::string& name, SceneObject* parent = nullptr) {
-        return SceneObject::Create(name, parent ? &parent->transform() : nullptr)->AddComponent<Marker>();
+        return SceneObject::Create(name, parent ? &parent->transform() : nullptr)
+            ->AddComponent<Marker>();
     }
-    std::vector<std::string> Find(const std::vector<std::string>& patterns, bool exact, bool incDisabled = true) {
+    std::vector<std::string> Find(const std::vector<std::string>& patterns, bool exact,
+                                  bool incDisabled = true) {
         std::vector<std::string> names;
-        GenericFinder<Marker>::Find(patterns, exact, false, incDisabled, [&](const std::vector<Marker*>& found) {
-            for (Marker* m : found) names.push_back(m->objectName());
-        });
+        GenericFinder<Marker>::Find(patterns, exact, false, incDisabled,
+                                    [&](const std::vector<Marker*>& found) {
+                                        for (Marker* m : found) names.push_back(m->objectName());
+                                    });
         return names;
     }
 };
@@ -69,7 +72,8 @@ TEST_F(FinderTest, InactiveParentsHideTheirChildrenUnlessIncluded) {
 TEST_F(FinderTest, NoMatchReturnsFalseWithoutCallingBack) {
     Add("Whale");
     bool called = false;
-    EXPECT_FALSE(GenericFinder<Marker>::Find("Shark", false, false, true, [&](const auto&) { called = true; }));
+    EXPECT_FALSE(GenericFinder<Marker>::Find("Shark", false, false, true,
+                                             [&](const auto&) { called = true; }));
     EXPECT_FALSE(called);
 }
 

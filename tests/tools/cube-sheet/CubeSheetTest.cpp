@@ -17,8 +17,8 @@ struct Detection {
 
 Detection Detect(const cv::Mat& sheet) {
     Detection d;
-    cv::aruco::detectMarkers(sheet, cv::aruco::getPredefinedDictionary(cv::aruco::DICT_4X4_50), d.corners, d.ids,
-                             cv::aruco::DetectorParameters::create());
+    cv::aruco::detectMarkers(sheet, cv::aruco::getPredefinedDictionary(cv::aruco::DICT_4X4_50),
+                             d.corners, d.ids, cv::aruco::DetectorParameters::create());
     return d;
 }
 
