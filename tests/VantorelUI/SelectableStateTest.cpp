@@ -191,6 +191,11 @@ TEST_F(UiKitSelectableState, SelectableColorsAssetReadsColoursAndKeepsDefaultsFo
     EXPECT_EQ(parsed->pressed, Color(0.25f, 0.5f, 0.75f, 1));
     EXPECT_EQ(parsed->disabled, Color(1, 1, 1, 0.5f));
 
+    auto shipped = engine::Resources::Load<SelectableColorsData>("UI/DefaultSelectableColors");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->highlighted, Color::White());
+    EXPECT_EQ(shipped->disabled, Color(1, 1, 1, 0.5f));
+
     auto wrong = engine::JsonUtility::FromJson<SelectableColorsData>(R"({"normal": 3})");
     EXPECT_FALSE(wrong);
     EXPECT_EQ(wrong.field, "normal");
