@@ -3,16 +3,38 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <string_view>
 
 namespace host {
+namespace {
+
+// Keeps the EGL vendor library and the driver it loaded mapped for the life of the process:
+// terminating a display would unload them, orphaning the allocations they keep process-wide,
+// and the next context would load them all over again.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("_dri.so") != std::string_view::npos || path.find("libEGL_mesa") != std::string_view::npos ||
+                path.find("libgallium") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 EglHeadlessContext::~EglHeadlessContext() {
     if (!display_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
-    // The display is not terminated: that unloads the driver, whose still-referenced
-    // allocations would then read as leaks. The process is ending or will make another.
+    eglTerminate(display_);  // stops the rasteriser's worker threads
+    eglReleaseThread();
 }
 
 bool EglHeadlessContext::Create(std::string& error) {
@@ -28,6 +50,7 @@ bool EglHeadlessContext::Create(std::string& error) {
         return false;
     }
     display_ = display;
+    KeepDriverLoaded();
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = "EGL refuses OpenGL ES";
         return false;
