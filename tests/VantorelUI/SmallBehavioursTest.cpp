@@ -3,6 +3,7 @@
 #include "VantorelUI/IdleStateMachine.h"
 #include "VantorelUI/InterfaceFades.h"
 #include "VantorelUI/PlayerControlButtonAnimation.h"
+#include "VantorelUI/ToggleMobileInput.h"
 #include "app/core/BuildSetup.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorControllerBuilder.h"
@@ -139,6 +140,19 @@ TEST_F(UiKitSmallBehaviours, IdleStatePicksIdleIndexZeroOrOneOnEveryEntry) {
         seen.insert(animator->GetInteger("IdleIndex"));
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1}));
+}
+
+TEST_F(UiKitSmallBehaviours, MobileInputBoxIsHiddenOnlyOnIos) {
+    for (auto [platform, hidden] : {std::pair{engine::RuntimePlatform::IPhonePlayer, true},
+                                    std::pair{engine::RuntimePlatform::Android, false},
+                                    std::pair{engine::RuntimePlatform::LinuxPlayer, false}}) {
+        engine_->config().platform = platform;
+        SceneObject* o = SceneObject::CreateInactive("Field");
+        auto* field = o->AddComponent<engine::InputField>();
+        o->AddComponent<Vantorel::UI::ToggleMobileInput>()->inputField = field;
+        o->SetActive(true);
+        EXPECT_EQ(field->shouldHideMobileInput, hidden);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ public:
     Ref<Text> textComponent;  // shows displayText()
     Ref<Graphic> placeholder; // enabled while the text is empty
     char asteriskChar = '*';
+    // On phones: hide the platform's text box shown above the on-screen keyboard.
+    bool shouldHideMobileInput = false;
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text) { Replace(text, true); }
