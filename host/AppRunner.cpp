@@ -4,6 +4,7 @@
 #include "host/EmbeddedServer.h"
 #include "host/HeadlessHost.h"
 #include "host/HostCommands.h"
+#include "host/WindowHost.h"
 #include "platform/engine.h"
 
 #include <cstdio>
@@ -36,8 +37,15 @@ int RunApp(const RunOptions& options) {
     content::RegisterContent();
     engine::SceneManager::LoadScene(content::kFirstScene);
 
-    if (options.host == HostKind::Automatic && !DisplayPresent())
+    bool window = options.host == HostKind::Window || (options.host == HostKind::Automatic && DisplayPresent());
+    if (options.host == HostKind::Automatic && !window)
         std::fprintf(stderr, "No display (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+    if (window) {
+        WindowHost host(engine, script, commands, options);
+        std::string error;
+        if (host.Open(error)) return host.Run();
+        std::fprintf(stderr, "No window (%s): running headless.\n", error.c_str());
+    }
     return HeadlessHost(engine, script, commands, options).Run();
 }
 

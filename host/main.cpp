@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
     host::RunOptions options;
     bool headless = false;
     std::string size;
+    bool windowed = false;
     cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_flag("--window", windowed, "Open a window even when no display variable is set")->excludes("--headless");
     cli.add_option("--size", size, "Screen size, WxH (default 1280x720)");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--script", options.scriptFile, "Drive input from a JSON script")->check(CLI::ExistingFile);
@@ -32,5 +34,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (headless) options.host = host::HostKind::Headless;
+    if (windowed) options.host = host::HostKind::Window;
     return host::RunApp(options);
 }
