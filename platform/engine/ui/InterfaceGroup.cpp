@@ -6,13 +6,15 @@
 namespace engine {
 namespace {
 // Visits the enabled groups from `object` upwards, stopping after the object holding a group
-// that ignores its parents. `visit` returns false to stop early.
+// that ignores its parents. `visit` returns false to stop early. Reads the components in place:
+// ray casts ask this for every graphic, every frame.
 template <typename F>
 void WalkGroups(const SceneObject* object, F&& visit) {
     for (const SceneObject* o = object; o; o = o->parentObject()) {
         bool last = false;
-        for (InterfaceGroup* g : o->GetComponents<InterfaceGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : o->components()) {
+            auto* g = dynamic_cast<InterfaceGroup*>(c.get());
+            if (!g || !g->IsAlive() || !g->enabled()) continue;
             if (!visit(*g)) return;
             if (g->ignoreParentGroups()) last = true;
         }
