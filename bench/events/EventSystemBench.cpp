@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/PhysicsRaycaster.h"
 
@@ -61,7 +62,7 @@ public:
     void OnGaze(GazePointerEventData& e) override { total += e.gazeTime; }
 };
 
-// The scene: canvases side by side 5 units ahead, colliders in a wall behind them, one gaze
+// The scene: canvases side by side 5 units ahead, each in an interface group, colliders in a wall behind them, one gaze
 // pointer at the origin aimed at a graphic of each canvas, and a main camera with a physics
 // raycaster for the baseline.
 struct Scene {
@@ -81,6 +82,7 @@ struct Scene {
             SceneObject* o = SceneObject::Create("Canvas" + std::to_string(c));
             o->AddConfigured<Canvas>([](Canvas& canvas) { canvas.renderMode = CanvasRenderMode::WorldSpace; });
             o->AddComponent<GraphicRaycaster>();
+            o->AddComponent<InterfaceGroup>();
             float x = (static_cast<float>(c) - 1.5f) * 3.f;  // all in the main camera's view
             o->transform().SetPosition({x, 0, 5});
             o->transform().SetLocalScale(Vector3(0.01f));
