@@ -3,17 +3,22 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
-#include "app/core/ExperienceCamera.h"
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
+#include "content/CameraRigBuilder.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/PrimitiveMesh.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
 
 namespace content {
@@ -31,11 +36,18 @@ void BuildBase(engine::Scene&) {
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
-    auto* versionLabel = SceneObject::Create("VersionLabel", &overlay->transform())->AddComponent<engine::Text>();
+    SceneObject* versionObject = SceneObject::Create("VersionLabel", &overlay->transform());
+    auto* versionRect = versionObject->AddComponent<engine::InterfaceRect>();  // bottom-left corner
+    versionRect->SetAnchorMin({0.f, 0.f});
+    versionRect->SetAnchorMax({0.f, 0.f});
+    versionRect->SetPivot({0.f, 0.f});
+    versionRect->SetSizeDelta({480.f, 24.f});
+    versionRect->SetAnchoredPosition({12.f, 8.f});
+    auto* versionLabel = versionObject->AddComponent<engine::Text>();
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;
-    build->applicationQuitKey = engine::KeyCode::Escape;
+    build->applicationQuitKey = engine::KeyCode::F10;  // Escape is the viewer's back key
     build->versionLabel = versionLabel;
 
     // The server client before the account state, which reads the stored account at creation.
@@ -47,10 +59,7 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    SceneObject* camera = SceneObject::Create("ExperienceCamera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<app::ExperienceCamera>();
+    BuildCameraRig(nullptr);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -59,6 +68,20 @@ void BuildMenu(engine::Scene&) {
     SceneObject* menu = SceneObject::Create("MenuStandIn");
     SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
     socket->transform().SetLocalPosition({0, 1.6f, -2.f});
+
+    // Until the menu world is built: a lit cube where the marker would be, so a run shows
+    // something in front of the camera.
+    SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
+    sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
+    sun->AddComponent<engine::Light>();
+    SceneObject* cube = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "StandInCube", &menu->transform());
+    cube->transform().SetLocalPosition({0, 1.6f, 0});
+    cube->transform().SetLocalRotation(engine::Math::Euler(20, 35, 0));
+    cube->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+    auto material = engine::Material::Create("Lit", "StandInCube");
+    material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
+    cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;

@@ -1,9 +1,12 @@
+#include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
 #include "app/core/IPairingLoadedHandler.h"
 #include "app/core/LevelPairingLoader.h"
 #include "app/core/LoadingManager.h"
 #include "content/Content.h"
+#include "platform/vr.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -76,10 +79,35 @@ TEST_F(StartupTest, BaseSceneLoadsItsPairingInTheBackgroundThenOpensTheMenuBefor
 TEST_F(StartupTest, QuitKeyEndsTheRun) {
     SceneManager::LoadScene(content::kFirstScene);
     Steps(2);
-    script_.Key(frame() + 1, KeyCode::Escape);
+    script_.Key(frame() + 1, KeyCode::F10);
     Step();
     EXPECT_TRUE(engine_->hasQuit());
     EXPECT_FALSE(app::AppManager::IsAvailable());
+}
+
+TEST_F(StartupTest, BackKeyLeavesGogglesWithoutQuitting) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(10);
+    app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
+    EXPECT_TRUE(vr::stereoEnabled());
+    script_.Key(frame() + 1, KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(engine_->hasQuit());
+    EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Phone);
+    EXPECT_FALSE(vr::stereoEnabled());
+}
+
+TEST_F(StartupTest, CameraRigFollowsTheMenuAndTurnsWithTheDeviceInPhoneMode) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(10);
+    ASSERT_TRUE(app::CameraRig::IsAvailable());
+    app::CameraRig* rig = app::CameraRig::Instance();
+    EXPECT_EQ(rig->transform().parent()->sceneObject()->name(), "CameraSocket");
+    EXPECT_EQ(Camera::main(), rig->GetActiveCamera());
+    script_.Attitude(frame() + 1, {0, 30, 0});
+    Steps(3);
+    Vector3 forward = rig->GetActiveCameraTransform()->forward();
+    EXPECT_NEAR(Math::Angle(forward, rig->transform().forward()), 30.f, 0.5f);
 }
 
 }  // namespace
