@@ -121,12 +121,11 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         return;
     }
     const auto& layers = controller_->layers();
-    int found = -1;
     if (layer < 0) {
-        for (std::size_t l = 0; l < layers.size() && found < 0; ++l)
+        for (std::size_t l = 0; l < layers.size() && layer < 0; ++l)
             if (layers[l].FindState(state) >= 0) layer = static_cast<int>(l);
     }
-    if (layer >= 0 && layer < static_cast<int>(layers.size())) found = layers[layer].FindState(state);
+    const int found = layer >= 0 && layer < static_cast<int>(layers.size()) ? layers[layer].FindState(state) : -1;
     if (found < 0) {
         Log::Warning("Animator on {}: no state '{}' on layer {}", objectName(), state, layer);
         return;

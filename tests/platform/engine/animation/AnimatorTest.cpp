@@ -68,6 +68,16 @@ TEST_F(AnimatorTest, PlayJumpsToStateAtNormalisedTimeAndStartEventIsDue) {
     EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Wave"));
 }
 
+TEST_F(AnimatorTest, PlayWithoutLayerUsesTheFirstLayerThatHasTheState) {
+    AnimatorControllerBuilder b;
+    b.State("Idle", 1.f).State("Wave", 1.f)
+        .Layer("Upper").State("Rest", 1.f).State("Wave", 1.f);
+    Animator* animator = MakeAnimator(b);
+    animator->Play("Wave");
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Wave"));
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsName("Rest"));
+}
+
 TEST_F(AnimatorTest, LoopingStateRaisesItsEventOncePerLoopAndWrapsItsTrack) {
     AnimatorControllerBuilder b;
     b.State("Swim", 0.5f, /*loop=*/true)
