@@ -5,14 +5,10 @@
 #include <string>
 
 namespace engine {
-namespace {
-const MaterialPropertyBlock& BlockOf(const DrawCall& d) {
-    return d.renderer->propertyBlock();
-}
-}  // namespace
 
 float DrawCall::GetFloat(std::string_view name) const {
-    if (BlockOf(*this).HasFloat(name)) return BlockOf(*this).GetFloat(name);
+    const MaterialPropertyBlock& block = renderer->propertyBlock();
+    if (block.HasFloat(name)) return block.GetFloat(name);
     return material ? material->GetFloat(name) : 0.f;
 }
 
@@ -21,21 +17,24 @@ Color DrawCall::GetColor(std::string_view name) const {
 }
 
 Vector4 DrawCall::GetVector(std::string_view name) const {
-    if (BlockOf(*this).HasVector(name)) return BlockOf(*this).GetVector(name);
+    const MaterialPropertyBlock& block = renderer->propertyBlock();
+    if (block.HasVector(name)) return block.GetVector(name);
     return material ? material->GetVector(name) : Vector4(0);
 }
 
 std::shared_ptr<Texture2D> DrawCall::GetTexture(std::string_view name) const {
-    if (BlockOf(*this).HasTexture(name)) return BlockOf(*this).GetTexture(name);
+    const MaterialPropertyBlock& block = renderer->propertyBlock();
+    if (block.HasTexture(name)) return block.GetTexture(name);
     return material ? material->GetTexture(name) : nullptr;
 }
 
 Vector4 DrawCall::GetTextureScaleOffset(std::string_view textureName) const {
-    std::string st = std::string(textureName) + "_ST";
-    if (BlockOf(*this).HasVector(st)) return BlockOf(*this).GetVector(st);
+    const std::string st = std::string(textureName) + "_ST";
+    if (const MaterialPropertyBlock& block = renderer->propertyBlock(); block.HasVector(st))
+        return block.GetVector(st);
     if (!material) return {1, 1, 0, 0};
-    Vector2 scale = material->GetTextureScale(textureName),
-            offset = material->GetTextureOffset(textureName);
+    const Vector2 scale = material->GetTextureScale(textureName);
+    const Vector2 offset = material->GetTextureOffset(textureName);
     return {scale.x, scale.y, offset.x, offset.y};
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/render/ScreenCapture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -122,10 +123,10 @@ void RenderFrame() {
     for (auto& c : cameras)
         if (c && c->isActiveAndEnabled()) RenderCamera(*c);
     world.backend->EndFrame();
-    auto files = std::move(world.pendingScreenshots);
-    world.pendingScreenshots.clear();
-    for (const std::string& file : files)
-        ImageEncoding::WritePNG(*ScreenCapture::CaptureScreenshotAsTexture(), file);
+    if (world.pendingScreenshots.empty()) return;
+    const std::vector<std::string> files = std::exchange(world.pendingScreenshots, {});
+    const std::shared_ptr<Texture2D> screen = ScreenCapture::CaptureScreenshotAsTexture();
+    for (const std::string& file : files) ImageEncoding::WritePNG(*screen, file);
 }
 
 }  // namespace RenderPipeline

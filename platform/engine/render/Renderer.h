@@ -8,6 +8,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/render/Material.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,7 @@ public:
 private:
     friend struct RenderPass;
     std::vector<std::shared_ptr<Material>> materials_;
-    std::vector<std::weak_ptr<Material>>
-        instances_;  // copies this renderer made of its shared materials
+    std::vector<std::weak_ptr<Material>> instances_;  // copies this renderer made of its shared materials
     MaterialPropertyBlock block_;
     Event<Camera*> beforeRender_, afterRender_;
     std::uint64_t lastRenderedFrame_ = 0;

@@ -3,23 +3,17 @@
 #include "platform/engine/render/PrimitiveMesh.h"
 #include "platform/engine/render/RenderPipeline.h"
 
-#include "tests/platform/engine/render/RecordingBackend.h"
-#include "tests/support/EngineTest.h"
+#include "tests/platform/engine/render/RecordingRenderTest.h"
 
 using namespace engine;
 
 namespace {
 
-class RenderMaterialTest : public testing_support::EngineTest {
+class RenderMaterialTest : public testing_support::RecordingRenderTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        auto b = std::make_unique<testing_support::RecordingBackend>();
-        backend_ = b.get();
-        RenderPipeline::SetBackend(std::move(b));
-        SceneObject* cam = SceneObject::Create("camera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>();
+        RecordingRenderTest::SetUp();
+        MakeCamera("camera");
     }
     MeshRenderer* Cube(const std::string& name, const std::shared_ptr<Material>& m) {
         auto* r =
@@ -34,7 +28,6 @@ protected:
         static testing_support::RecordingBackend::Draw none;
         return none;
     }
-    testing_support::RecordingBackend* backend_ = nullptr;
 };
 
 TEST_F(RenderMaterialTest, NewMaterialStartsFromShaderDefaultsAndQueue) {

@@ -4,8 +4,7 @@
 #include "platform/engine/render/RenderPipeline.h"
 #include "platform/engine/render/RenderTexture.h"
 
-#include "tests/platform/engine/render/RecordingBackend.h"
-#include "tests/support/EngineTest.h"
+#include "tests/platform/engine/render/RecordingRenderTest.h"
 
 #include <gmock/gmock.h>
 
@@ -14,21 +13,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class RenderPipelineTest : public testing_support::EngineTest {
+class RenderPipelineTest : public testing_support::RecordingRenderTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        auto b = std::make_unique<testing_support::RecordingBackend>();
-        backend_ = b.get();
-        RenderPipeline::SetBackend(std::move(b));
-    }
-    Camera* MakeCamera(const std::string& name, float depth = 0) {
-        SceneObject* o = SceneObject::Create(name);
-        o->transform().SetPosition({0, 0, -10});
-        Camera* c = o->AddComponent<Camera>();
-        c->depth = depth;
-        return c;
-    }
     MeshRenderer* Cube(const std::string& name, float z, const std::string& shader = "Lit") {
         SceneObject* o = PrimitiveMesh::CreateObject(PrimitiveType::Cube, name);
         o->transform().SetPosition({0, 0, z});
@@ -36,7 +22,6 @@ protected:
         r->SetSharedMaterial(Material::Create(shader, name));
         return r;
     }
-    testing_support::RecordingBackend* backend_ = nullptr;
 };
 
 TEST_F(RenderPipelineTest, EachFrameDrawsEveryEnabledCameraOnce) {

@@ -6,8 +6,7 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/SpriteRenderer.h"
 
-#include "tests/platform/engine/render/RecordingBackend.h"
-#include "tests/support/EngineTest.h"
+#include "tests/platform/engine/render/RecordingRenderTest.h"
 
 #include <gmock/gmock.h>
 
@@ -16,18 +15,12 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class RenderSceneTest : public testing_support::EngineTest {
+class RenderSceneTest : public testing_support::RecordingRenderTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        auto b = std::make_unique<testing_support::RecordingBackend>();
-        backend_ = b.get();
-        RenderPipeline::SetBackend(std::move(b));
-        SceneObject* cam = SceneObject::Create("camera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>();
+        RecordingRenderTest::SetUp();
+        MakeCamera("camera");
     }
-    testing_support::RecordingBackend* backend_ = nullptr;
 };
 
 TEST_F(RenderSceneTest, EnabledLightsReachTheViewWithTheirSettings) {
