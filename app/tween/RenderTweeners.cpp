@@ -9,18 +9,18 @@ using engine::Vector2;
 namespace {
 constexpr const char* kEmission = "_EmissionColor";
 constexpr const char* kOpacity = "_Opacity";
-
-std::shared_ptr<Material> InstanceOf(const engine::Ref<engine::Renderer>& renderer, int index) {
-    return renderer ? renderer->material(index) : nullptr;
-}
 }  // namespace
 
+std::shared_ptr<Material> MaterialInstance(engine::Renderer* renderer, int index) {
+    return renderer ? renderer->material(index) : nullptr;
+}
+
 std::optional<Vector2> MaterialOffsetTweener::ReadProperty() {
-    if (auto m = InstanceOf(mesh, materialIndex)) return m->mainTextureOffset();
+    if (auto m = MaterialInstance(mesh.get(), materialIndex)) return m->mainTextureOffset();
     return std::nullopt;
 }
 void MaterialOffsetTweener::WriteProperty(const Vector2& value) {
-    if (auto m = InstanceOf(mesh, materialIndex)) m->SetMainTextureOffset(value);
+    if (auto m = MaterialInstance(mesh.get(), materialIndex)) m->SetMainTextureOffset(value);
 }
 
 std::optional<Color> MeshColourTweener::ReadProperty() {
@@ -69,11 +69,11 @@ void MeshPropertyTweener::WriteProperty(const float& value) {
 }
 
 std::optional<float> OceanShaderTween::ReadProperty() {
-    if (auto m = InstanceOf(render, 0)) return m->GetFloat(OCEAN_PROPERTY);
+    if (auto m = MaterialInstance(render.get(), 0)) return m->GetFloat(OCEAN_PROPERTY);
     return std::nullopt;
 }
 void OceanShaderTween::WriteProperty(const float& value) {
-    if (auto m = InstanceOf(render, 0)) m->SetFloat(OCEAN_PROPERTY, value);
+    if (auto m = MaterialInstance(render.get(), 0)) m->SetFloat(OCEAN_PROPERTY, value);
 }
 
 std::optional<float> SpriteAlphaTweener::ReadProperty() {

@@ -13,6 +13,9 @@
 
 namespace app {
 
+// The renderer's own instance of material `index`, or none without a renderer or that slot.
+std::shared_ptr<engine::Material> MaterialInstance(engine::Renderer* renderer, int index);
+
 // A tweener of one material slot of a mesh renderer.
 template <typename ValueTweener>
 class MeshMaterialTweener : public PropertyTweener<ValueTweener> {
@@ -21,9 +24,8 @@ public:
     int materialIndex = 0;
 
 protected:
-    // This renderer's instance of material `materialIndex`, or none.
     std::shared_ptr<engine::Material> DrivenMaterial() const {
-        return meshRenderer ? meshRenderer->material(materialIndex) : nullptr;
+        return MaterialInstance(meshRenderer.get(), materialIndex);
     }
 };
 

@@ -93,7 +93,8 @@ private:
     std::uint64_t playCount_ = 0;  // tells a play started from inside another's first step
 };
 
-// Float and vector properties compare exactly and approximately; colours approximately.
+// A float property must equal the target exactly; vectors and colours compare approximately
+// (Color's == is approximate).
 inline bool TweenValueReached(float property, float target) {
     return property == target;
 }
