@@ -56,7 +56,7 @@ Sequence& Sequence::SetId(TweenId id) {
 
 Sequence& Sequence::SetTarget(TweenTarget target) {
     if (SequenceRecord* record = Record()) {
-        record->flags = target.IsSet() ? (record->flags | kHasTarget) : (record->flags & ~kHasTarget);
+        SetFlag(record->flags, kHasTarget, target.IsSet());
         record->target = std::move(target);
     }
     return *this;
@@ -73,9 +73,7 @@ Sequence& Sequence::SetLoops(int count) {
 }
 
 Sequence& Sequence::SetTimeMode(TimeMode mode) {
-    if (SequenceRecord* record = Record())
-        record->flags = mode == TimeMode::Unscaled ? (record->flags | kUnscaled)
-                                                   : (record->flags & ~kUnscaled);
+    if (SequenceRecord* record = Record()) SetFlag(record->flags, kUnscaled, mode == TimeMode::Unscaled);
     return *this;
 }
 

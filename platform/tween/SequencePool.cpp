@@ -37,7 +37,7 @@ void SequencePool::Step(float scaledDelta, float unscaledDelta) {
             delta = -record.delay;
             record.delay = 0.0f;
         }
-        if ((record.flags & kHasTarget) && !record.target.IsAlive()) {
+        if (TargetGone(slot)) {
             MarkKilled(slot);
             continue;
         }
@@ -101,8 +101,7 @@ bool SequencePool::Extend(std::uint32_t slot, float interval) {
 void SequencePool::Kill(std::uint32_t slot, bool complete) {
     SequenceRecord& record = records_[slot];
     if ((record.flags & (kLive | kKilled)) != kLive) return;
-    const bool targetGone = (record.flags & kHasTarget) && !record.target.IsAlive();
-    if (!complete || targetGone) {
+    if (!complete || TargetGone(slot)) {
         MarkKilled(slot);
         return;
     }
@@ -208,8 +207,12 @@ void SequencePool::MarkKilled(std::uint32_t slot) {
 bool SequencePool::Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const {
     const SequenceRecord& record = records_[slot];
     if ((record.flags & (kLive | kKilled)) != kLive || record.serial > lastSerial) return false;
-    if (record.id == id) return true;
-    return id.Object() != nullptr && record.target.Identity() == id.Object();
+    return MatchesId(id, record.id, record.target);
+}
+
+bool SequencePool::TargetGone(std::uint32_t slot) const {
+    const SequenceRecord& record = records_[slot];
+    return (record.flags & kHasTarget) && !record.target.IsAlive();
 }
 
 }  // namespace tween::detail

@@ -67,6 +67,7 @@ private:
     void Finish(std::uint32_t slot);
     void MarkKilled(std::uint32_t slot);
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+    bool TargetGone(std::uint32_t slot) const;
 
     const bool& stepping_;
     std::uint64_t serial_ = 0;

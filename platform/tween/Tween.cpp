@@ -25,8 +25,7 @@ Tween& Tween::SetId(TweenId id) {
 
 Tween& Tween::SetTarget(TweenTarget target) {
     if (!IsActive()) return *this;
-    std::uint16_t& flags = pool_->Clock(slot_).flags;
-    flags = target.IsSet() ? (flags | kHasTarget) : (flags & ~kHasTarget);
+    SetFlag(pool_->Clock(slot_).flags, kHasTarget, target.IsSet());
     pool_->Control(slot_).target = std::move(target);
     return *this;
 }
@@ -40,22 +39,17 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetLoops(int count, LoopType type) {
     if (!IsActive()) return *this;
     pool_->Control(slot_).loops = count == 0 ? 1 : count;
-    std::uint16_t& flags = pool_->Clock(slot_).flags;
-    flags = type == LoopType::Yoyo ? (flags | kYoyo) : (flags & ~kYoyo);
+    SetFlag(pool_->Clock(slot_).flags, kYoyo, type == LoopType::Yoyo);
     return *this;
 }
 
 Tween& Tween::SetTimeMode(TimeMode mode) {
-    if (!IsActive()) return *this;
-    std::uint16_t& flags = pool_->Clock(slot_).flags;
-    flags = mode == TimeMode::Unscaled ? (flags | kUnscaled) : (flags & ~kUnscaled);
+    if (IsActive()) SetFlag(pool_->Clock(slot_).flags, kUnscaled, mode == TimeMode::Unscaled);
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (!IsActive()) return *this;
-    std::uint16_t& flags = pool_->Clock(slot_).flags;
-    flags = relative ? (flags | kRelative) : (flags & ~kRelative);
+    if (IsActive()) SetFlag(pool_->Clock(slot_).flags, kRelative, relative);
     return *this;
 }
 

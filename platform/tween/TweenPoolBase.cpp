@@ -172,8 +172,7 @@ bool TweenPoolBase::Matches(std::uint32_t slot, const TweenId& id,
     if ((clock_[slot].flags & (kLive | kKilled | kInSequence)) != kLive) return false;
     const TweenControl& control = control_[slot];
     if (control.serial > lastSerial) return false;
-    if (control.id == id) return true;
-    return id.Object() != nullptr && control.target.Identity() == id.Object();
+    return MatchesId(id, control.id, control.target);
 }
 
 }  // namespace tween::detail

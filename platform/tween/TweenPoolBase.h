@@ -41,6 +41,16 @@ constexpr std::uint16_t kSlowStep = kHasTarget | kPunch | kYoyo;
 // The flags that pick the plain step: only (kLive | kStarted) among these takes it.
 constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep | kStarted;
 
+inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
+    flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
+}
+
+// Whether an identifier query reaches a tween or sequence tagged `own` and driving `target`:
+// the same tag, or the queried object as its target.
+inline bool MatchesId(const TweenId& query, const TweenId& own, const TweenTarget& target) {
+    return own == query || (query.Object() != nullptr && target.Identity() == query.Object());
+}
+
 struct TweenClock {
     float elapsed = 0.0f;  // within the current loop; negative while the start is delayed
     float duration = 0.0f;
