@@ -40,6 +40,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 float InOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t); }
 
+// Runs `frame` once per iteration and reports the heap allocations per frame.
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, Frame&& frame) {
+    const long before = gAllocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs/frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+
 // --- our package -----------------------------------------------------------------------
 
 void StartAll(tween::Tweens& tweens, std::vector<float>& values) {
@@ -72,13 +81,10 @@ void BM_Update_Tweens(benchmark::State& state) {
     std::vector<float> values(kCount, 0.0f);
     StartAll(tweens, values);
     tweens.Update(kFrame, kFrame);
-    const long before = gAllocations.load();
-    for (auto _ : state) {
+    MeasureFrames(state, [&] {
         tweens.Update(kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    });
 }
 
 // The same through a getter/setter pair, the form engine properties use.
@@ -91,13 +97,10 @@ void BM_Update_TweensGetterSetter(benchmark::State& state) {
             .SetEase(tween::Ease::InOutQuad);
     }
     tweens.Update(kFrame, kFrame);
-    const long before = gAllocations.load();
-    for (auto _ : state) {
+    MeasureFrames(state, [&] {
         tweens.Update(kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    });
 }
 
 // --- tweeny (durations in milliseconds) ------------------------------------------------
@@ -129,13 +132,10 @@ void BM_Update_Tweeny(benchmark::State& state) {
     StartAllTweeny(tweens);
     std::vector<float> values(kCount, 0.0f);
     const auto frameMs = static_cast<int32_t>(kFrame * 1000.0f);
-    const long before = gAllocations.load();
-    for (auto _ : state) {
+    MeasureFrames(state, [&] {
         for (int i = 0; i < kCount; ++i) values[i] = tweens[i].step(frameMs);
         benchmark::DoNotOptimize(values.data());
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    });
 }
 
 // --- hand-written loop (the floor) -----------------------------------------------------
