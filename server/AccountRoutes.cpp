@@ -50,6 +50,7 @@ TW_RECORD(PasswordBody, password)
 
 const char* kNoAccount = "No account matches these details.";
 const char* kEmailTaken = "This e-mail address is already registered.";
+const char* kAlreadyActivated = "This account is already activated.";
 
 // Reads the body as the record, or answers 400 naming the member that is not a string.
 template <typename T>
@@ -73,6 +74,12 @@ bool Refused(const FormErrors& form, httplib::Response& res) {
     if (form.Empty()) return false;
     JsonAnswer::Send(res, 400, form.ToJson());
     return true;
+}
+
+// Answers 400 with the form, `message` added on `field`.
+void Refuse(FormErrors& form, const char* field, const char* message, httplib::Response& res) {
+    form.Add(field, message);
+    Refused(form, res);
 }
 
 std::string Lowered(std::string text) {
@@ -155,11 +162,7 @@ void AccountRoutes::Registration(const httplib::Request& req, httplib::Response&
         0,    body->name, body->email, credentials_.HashPassword(body->password), body->birthDate,
         false};
     auto id = store_.CreateAccount(account, clock_());
-    if (!id) {
-        form.Add("email", kEmailTaken);
-        Refused(form, res);
-        return;
-    }
+    if (!id) return Refuse(form, "email", kEmailTaken, res);
     account.id = *id;
     SendCode(account, CodePurpose::Activation, account.email);
     JsonAnswer::Send(res, 201, UserRecord(account));
@@ -176,11 +179,7 @@ void AccountRoutes::ConfirmRegistration(const httplib::Request& req, httplib::Re
 
     auto account = store_.FindByEmail(body->email);
     if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
-    if (account->activated) {
-        form.Add("email", "This account is already activated.");
-        Refused(form, res);
-        return;
-    }
+    if (account->activated) return Refuse(form, "email", kAlreadyActivated, res);
     auto now = clock_();
     if (!AcceptCode(store_.CheckCode(account->id, CodePurpose::Activation,
                                      credentials_.HashCode(body->code), now),
@@ -198,11 +197,7 @@ void AccountRoutes::ResendRegistrationCode(const httplib::Request& req, httplib:
     if (Refused(form, res)) return;
     auto account = store_.FindByEmail(body->email);
     if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
-    if (account->activated) {
-        form.Add("email", "This account is already activated.");
-        Refused(form, res);
-        return;
-    }
+    if (account->activated) return Refuse(form, "email", kAlreadyActivated, res);
     SendCode(*account, CodePurpose::Activation, account->email);
     JsonAnswer::Send(res, 200, Message("A new code has been sent."));
 }
@@ -269,11 +264,8 @@ void AccountRoutes::ConfirmEmailChange(const httplib::Request& req, httplib::Res
     auto now = clock_();
     auto check = store_.CheckCode(pending->first, CodePurpose::EmailChange, codeHash, now);
     if (!AcceptCode(check, form, res)) return;
-    if (!store_.SetEmail(pending->first, pending->second)) {
-        form.Add("email", kEmailTaken);
-        Refused(form, res);
-        return;
-    }
+    if (!store_.SetEmail(pending->first, pending->second))
+        return Refuse(form, "email", kEmailTaken, res);
     JsonAnswer::Send(res, 200, {{"token", keys_.Issue(pending->first, now)}});
 }
 
@@ -304,11 +296,8 @@ void AccountRoutes::ChangeProfile(const httplib::Request& req, httplib::Response
     if (Refused(form, res)) return;
 
     bool newAddress = !SameAddress(body->email, account.email);
-    if (newAddress && store_.FindByEmail(body->email)) {
-        form.Add("email", kEmailTaken);
-        Refused(form, res);
-        return;
-    }
+    if (newAddress && store_.FindByEmail(body->email))
+        return Refuse(form, "email", kEmailTaken, res);
     store_.SetName(account.id, body->name);
     Account updated = account;
     updated.name = body->name;

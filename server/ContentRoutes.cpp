@@ -15,6 +15,8 @@
 namespace tidewander::server {
 namespace {
 constexpr const char* kMediaPrefix = "/media/";
+constexpr const char* kNameRefused = "This file name is not allowed.";
+constexpr const char* kNoSuchFile = "No such media file.";
 
 std::optional<std::int64_t> PositiveInteger(const std::string& text) {
     std::int64_t value = 0;
@@ -65,14 +67,14 @@ void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& 
 
     std::string name = req.matches[1];
     FormErrors form{"file", "expiry"};
-    if (!MediaNames::IsSafe(name)) form.Add("file", "This file name is not allowed.");
+    if (!MediaNames::IsSafe(name)) form.Add("file", kNameRefused);
     auto lifetime = PositiveInteger(req.get_param_value("expiry"));
     if (!lifetime || *lifetime > maxLifetimeSeconds_)
         form.Add("expiry", fmt::format("The expiry must be a whole number of seconds from 1 to {}.",
                                        maxLifetimeSeconds_));
     if (!form.Empty()) return JsonAnswer::Send(res, 400, form.ToJson());
     if (!IsRegularFile(mediaFolder_ / name))
-        return JsonAnswer::Error(res, 404, "No such media file.");
+        return JsonAnswer::Error(res, 404, kNoSuchFile);
 
     JsonAnswer::Send(res, 200, {{"url", baseUrl_ + SignedPath(name, now + *lifetime)}});
 }
@@ -80,13 +82,13 @@ void ContentRoutes::SignAddress(const httplib::Request& req, httplib::Response& 
 void ContentRoutes::ServeMedia(const httplib::Request& req, httplib::Response& res) {
     std::string name = req.matches[1];
     if (!MediaNames::IsSafe(name))
-        return JsonAnswer::Error(res, 400, "This file name is not allowed.");
+        return JsonAnswer::Error(res, 400, kNameRefused);
     auto expiresAt = PositiveInteger(req.get_param_value("expires"));
     if (!expiresAt || *expiresAt <= clock_() ||
         !signer_.Verify(kMediaPrefix + name, *expiresAt, req.get_param_value("signature")))
         return JsonAnswer::Error(res, 403, "This address is not valid or has expired.");
     std::filesystem::path file = mediaFolder_ / name;
-    if (!IsRegularFile(file)) return JsonAnswer::Error(res, 404, "No such media file.");
+    if (!IsRegularFile(file)) return JsonAnswer::Error(res, 404, kNoSuchFile);
     if (MediaNames::IsPlaylist(name)) return ServePlaylist(name, *expiresAt, res);
     ServeFile(req, file, name, res);
 }
@@ -129,7 +131,7 @@ void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem
     auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
     std::error_code error;
     auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, error));
-    if (!*stream || error) return JsonAnswer::Error(res, 404, "No such media file.");
+    if (!*stream || error) return JsonAnswer::Error(res, 404, kNoSuchFile);
 
     // One range is honoured, clamped to the file; several are answered with the whole file.
     std::int64_t first = 0;
