@@ -2,16 +2,23 @@
 
 namespace engine {
 
+namespace {
+template <typename Map, typename Value>
+void Assign(Map& values, std::string_view name, const Value& value) {
+    if (auto it = values.find(name); it != values.end())
+        it->second = value;
+    else
+        values.emplace(std::string(name), value);
+}
+}  // namespace
+
 float MaterialProperties::GetFloat(std::string_view name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.f : it->second;
 }
 
 void MaterialProperties::SetFloat(std::string_view name, float value) {
-    if (auto it = floats_.find(name); it != floats_.end())
-        it->second = value;
-    else
-        floats_.emplace(std::string(name), value);
+    Assign(floats_, name, value);
 }
 
 Vector4 MaterialProperties::GetVector(std::string_view name) const {
@@ -20,10 +27,7 @@ Vector4 MaterialProperties::GetVector(std::string_view name) const {
 }
 
 void MaterialProperties::SetVector(std::string_view name, const Vector4& value) {
-    if (auto it = vectors_.find(name); it != vectors_.end())
-        it->second = value;
-    else
-        vectors_.emplace(std::string(name), value);
+    Assign(vectors_, name, value);
 }
 
 TextureProperty& MaterialProperties::Slot(std::string_view name) {

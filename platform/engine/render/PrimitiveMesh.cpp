@@ -29,7 +29,9 @@ std::shared_ptr<Mesh> MakeSphere(int lon, int lat, bool insideOut, std::string n
     for (int i = 0; i <= lat; ++i) {
         float theta = Math::kPi * static_cast<float>(i) / static_cast<float>(lat);
         for (int j = 0; j <= lon; ++j) {
-            float phi = 2.f * Math::kPi * static_cast<float>(j) / static_cast<float>(lon);
+            // Seen from inside, the middle of the image (u = 0.5) lies straight ahead (+z).
+            float phi = 2.f * Math::kPi * static_cast<float>(j) / static_cast<float>(lon) -
+                        (insideOut ? Math::kPi * 0.5f : 0.f);
             Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
                       std::sin(theta) * std::sin(phi));
             float u = static_cast<float>(j) / static_cast<float>(lon);

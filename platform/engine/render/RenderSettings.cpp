@@ -2,6 +2,7 @@
 
 #include "platform/engine/render/RenderWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

@@ -29,6 +29,12 @@ Registry& Shaders() {
             {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"),
              ColorProperty("_EmissionColor", Color::Black()), TextureProperty("_EmissionMap"),
              FloatProperty("_Cutoff", 0.5f), FloatProperty("_Glossiness", 0.5f)});
+        add("Unlit/Color", RenderQueue::kGeometry, {ColorProperty("_Color", Color::White())});
+        // The inside of a sphere showing a 360-degree image; "_StereoPacking" 0 mono,
+        // 1 top-bottom (left eye on top), 2 left-right.
+        add("Video/360", RenderQueue::kBackground,
+            {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"),
+             FloatProperty("_StereoPacking", 0.f)});
         add("Unlit/Textured", RenderQueue::kGeometry,
             {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex")});
         add("Unlit/Transparent", RenderQueue::kTransparent,

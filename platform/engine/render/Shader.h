@@ -33,7 +33,8 @@ class Shader {
 public:
     Shader(std::string name, int renderQueue, std::vector<ShaderProperty> properties);
 
-    // The built-in shaders: "Lit", "Unlit/Textured", "Unlit/Transparent", "Sprite", "Line".
+    // The built-in shaders: "Lit", "Unlit/Color", "Unlit/Textured", "Unlit/Transparent",
+    // "Video/360", "Sprite", "Line".
     // Unknown names log an error and give nothing.
     static std::shared_ptr<const Shader> Find(std::string_view name);
     // Adds (or replaces) a shader that Find returns from now on.
