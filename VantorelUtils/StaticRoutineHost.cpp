@@ -10,8 +10,7 @@ StaticRoutineHost* StaticRoutineHost::Build() {
     if (m_instance) return m_instance.get();
     if (engine::Application::isPlaying()) {
         engine::SceneObject* object = engine::SceneObject::Create(TypeName<StaticRoutineHost>());
-        object->AddComponent<StaticRoutineHost>();
-        m_instance = object->GetComponent<StaticRoutineHost>();
+        m_instance = object->AddComponent<StaticRoutineHost>();
     }
     if (!m_instance) engine::Log::Error("Build did not generate a replacement instance. Method Failed!");
     return m_instance.get();
