@@ -35,7 +35,12 @@ int RunApp(const RunOptions& options) {
     commands.Listen(script);
 
     content::RegisterContent();
-    engine::SceneManager::LoadScene(content::kFirstScene);
+    const std::string& firstScene = options.scene.empty() ? std::string(content::kFirstScene) : options.scene;
+    if (!engine::SceneManager::IsRegistered(firstScene)) {
+        engine::Log::Error("--scene: no scene is named '{}'", firstScene);
+        return 2;
+    }
+    engine::SceneManager::LoadScene(firstScene);
 
     bool window = options.host == HostKind::Window || (options.host == HostKind::Automatic && DisplayPresent());
     if (options.host == HostKind::Automatic && !window)

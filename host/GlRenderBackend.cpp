@@ -61,23 +61,9 @@ Vector3 CameraPositionOf(const Matrix4x4& view) { return Vector3(glm::inverse(vi
 
 }  // namespace
 
-void GlRenderBackend::RegisterShaders() {
-    using engine::ShaderProperty;
-    using engine::ShaderPropertyKind;
-    engine::Shader::Register(std::make_shared<const engine::Shader>(
-        "Unlit/Color", engine::RenderQueue::kGeometry,
-        std::vector<ShaderProperty>{{"_Color", ShaderPropertyKind::Color, {1, 1, 1, 1}}}));
-    engine::Shader::Register(std::make_shared<const engine::Shader>(
-        "Video/360", engine::RenderQueue::kBackground,
-        std::vector<ShaderProperty>{{"_Color", ShaderPropertyKind::Color, {1, 1, 1, 1}},
-                                    {"_MainTex", ShaderPropertyKind::Texture, {}},
-                                    {"_StereoPacking", ShaderPropertyKind::Float, {}}}));
-}
-
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(ScreenTarget screen, std::string& error) {
     std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(screen));
     if (!backend->Build(error)) return nullptr;
-    RegisterShaders();
     return backend;
 }
 

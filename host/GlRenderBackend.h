@@ -35,10 +35,6 @@ class GlRenderBackend : public engine::RenderBackend {
 public:
     // Builds the programs in the current GL context; none, with the reason, when it cannot.
     static std::unique_ptr<GlRenderBackend> Create(ScreenTarget screen, std::string& error);
-    // Adds the shaders this backend draws beyond the model's built-in ones: "Unlit/Color" and
-    // "Video/360" (an equirectangular video texture on an inside-out sphere, its float
-    // "_StereoPacking" 0 mono, 1 top-bottom, 2 left-right).
-    static void RegisterShaders();
 
     bool drawsPixels() const override { return true; }
     void BeginFrame(int screenWidth, int screenHeight) override;

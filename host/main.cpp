@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.scriptFile, "Drive input from a JSON script")->check(CLI::ExistingFile);
     cli.add_option("--capture", options.captureFolder, "Write screenshots into this folder");
     cli.add_option("--capture-every", options.captureEvery, "A screenshot every N frames (needs --capture)");
+    cli.add_option("--scene", options.scene, "Start from this scene (e.g. KitDemo) instead of the app's first one");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -140,7 +140,6 @@ TEST_F(RendererPixels, InsideOutSphereShowsTheVideoCentreStraightAhead) {
     MakeCamera();
     SceneObject* sphere = PrimitiveMesh::CreateObject(PrimitiveType::InsideOutSphere, "Video");
     sphere->transform().SetLocalScale(Vector3(20.f));
-    sphere->transform().SetRotation(Math::Euler(0, 90, 0));  // the mesh has u = 0.5 on its -x side
     auto material = Material::Create("Video/360");
     material->SetMainTexture(texture);
     sphere->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
@@ -157,7 +156,6 @@ TEST_F(RendererPixels, StereoVideoGivesEachEyeItsHalfOfThePackedImage) {
     MakeCamera();
     SceneObject* sphere = PrimitiveMesh::CreateObject(PrimitiveType::InsideOutSphere, "Video");
     sphere->transform().SetLocalScale(Vector3(20.f));
-    sphere->transform().SetRotation(Math::Euler(0, 90, 0));  // the mesh has u = 0.5 on its -x side
     auto material = Material::Create("Video/360");
     material->SetMainTexture(texture);
     material->SetFloat("_StereoPacking", 1.f);
