@@ -1,9 +1,6 @@
 #include "tests/app/server/ServerClientTest.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/platform/http/ClosedLoopbackPort.h"
 
 #include <chrono>
 
@@ -40,15 +37,7 @@ ServerCallback ServerClientTest::Into(std::optional<Answer>& answer) {
 }
 
 std::string ServerClientTest::ClosedServerBase() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    return "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort());
 }
 
 }  // namespace app::test

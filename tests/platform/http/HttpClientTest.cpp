@@ -1,14 +1,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
+#include "tests/platform/http/ClosedLoopbackPort.h"
 #include "tests/platform/http/RawLoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,19 +46,6 @@ HttpRequest Request(HttpMethod method, std::string url, std::string body = {}) {
     request.url = std::move(url);
     request.body = std::move(body);
     return request;
-}
-
-// A port on which nothing listens: bound, then released.
-int ClosedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
 }
 
 // Holds requests on the server until the test lets them go.
@@ -278,7 +263,7 @@ TEST(HttpClientNoResponse, RefusedConnection_IsNoResponseWithAWarning) {
     HttpClient client;
     auto answer = Exchange(
         client, Request(HttpMethod::Get,
-                        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/user?k=secret"));
+                        "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/user?k=secret"));
     ASSERT_TRUE(answer);
     EXPECT_FALSE(*answer);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "got no response"));
