@@ -91,6 +91,70 @@ AnimatorState CompileState(const AnimatorStateDefinition& d, const std::string& 
     return state;
 }
 
+int IndexOfParameter(const std::vector<AnimatorParameter>& parameters, std::string_view name) {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+AnimatorParameter CompileParameter(const AnimatorParameterDefinition& d, const std::vector<AnimatorParameter>& earlier,
+                                   const std::string& at) {
+    if (d.name.empty()) throw DefinitionError(at + ".name", "empty parameter name");
+    if (IndexOfParameter(earlier, d.name) >= 0) throw DefinitionError(at + ".name", "duplicate parameter '" + d.name + "'");
+    auto type = ParameterTypeOf(d.type);
+    if (!type) throw DefinitionError(at + ".type", "unknown parameter type '" + d.type + "'");
+    return {d.name, *type, d.defaultValue};
+}
+
+AnimatorCondition CompileCondition(const AnimatorConditionDefinition& d, const std::vector<AnimatorParameter>& parameters,
+                                   const std::string& at) {
+    int parameter = IndexOfParameter(parameters, d.parameter);
+    if (parameter < 0) throw DefinitionError(at + ".parameter", "no parameter '" + d.parameter + "'");
+    auto mode = ModeOf(d.mode);
+    if (!mode) throw DefinitionError(at + ".mode", "unknown mode '" + d.mode + "'");
+    if (!ModeFits(*mode, parameters[parameter].type))
+        throw DefinitionError(at + ".mode", "'" + d.mode + "' does not apply to parameter '" + d.parameter + "'");
+    return {parameter, *mode, d.threshold};
+}
+
+// `layer` holds its states already.
+AnimatorTransition CompileTransition(const AnimatorTransitionDefinition& d, const AnimatorLayer& layer,
+                                     const std::vector<AnimatorParameter>& parameters, const std::string& at) {
+    AnimatorTransition transition{-1, layer.FindState(d.to), {}, d.hasExitTime, d.exitTime};
+    if (transition.to < 0) throw DefinitionError(at + ".to", "no state '" + d.to + "'");
+    if (!d.anyState) {
+        transition.from = layer.FindState(d.from);
+        if (transition.from < 0) throw DefinitionError(at + ".from", "no state '" + d.from + "'");
+    }
+    if (d.conditions.empty() && !d.hasExitTime)
+        throw DefinitionError(at + ".conditions", "a transition needs conditions or an exit time");
+    for (std::size_t c = 0; c < d.conditions.size(); ++c)
+        transition.conditions.push_back(
+            CompileCondition(d.conditions[c], parameters, fmt::format("{}.conditions[{}]", at, c)));
+    return transition;
+}
+
+AnimatorLayer CompileLayer(const AnimatorLayerDefinition& d, const std::vector<AnimatorParameter>& parameters,
+                           const std::string& at) {
+    AnimatorLayer layer{d.name, 0, {}, {}};
+    if (d.states.empty()) throw DefinitionError(at + ".states", "no states");
+    for (std::size_t s = 0; s < d.states.size(); ++s) {
+        const std::string stateAt = fmt::format("{}.states[{}]", at, s);
+        AnimatorState state = CompileState(d.states[s], stateAt);
+        if (layer.FindState(state.name) >= 0)
+            throw DefinitionError(stateAt + ".name", "duplicate state '" + state.name + "'");
+        layer.states.push_back(std::move(state));
+    }
+    if (!d.defaultState.empty()) {
+        layer.defaultState = layer.FindState(d.defaultState);
+        if (layer.defaultState < 0) throw DefinitionError(at + ".defaultState", "no state '" + d.defaultState + "'");
+    }
+    for (std::size_t t = 0; t < d.transitions.size(); ++t)
+        layer.transitions.push_back(
+            CompileTransition(d.transitions[t], layer, parameters, fmt::format("{}.transitions[{}]", at, t)));
+    return layer;
+}
+
 }  // namespace
 
 PropertyValue AnimationTrack::Evaluate(float time) const {
@@ -114,66 +178,20 @@ int AnimatorLayer::FindState(std::string_view name) const {
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (std::size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == name) return static_cast<int>(i);
-    return -1;
+    return IndexOfParameter(parameters_, name);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Create(const AnimatorDefinition& definition,
                                                                      std::string_view source) {
     auto controller = std::make_shared<AnimatorController>();
     try {
-        for (std::size_t i = 0; i < definition.parameters.size(); ++i) {
-            const auto& p = definition.parameters[i];
-            std::string at = fmt::format("parameters[{}]", i);
-            if (p.name.empty()) throw DefinitionError(at + ".name", "empty parameter name");
-            if (controller->FindParameter(p.name) >= 0) throw DefinitionError(at + ".name", "duplicate parameter '" + p.name + "'");
-            auto type = ParameterTypeOf(p.type);
-            if (!type) throw DefinitionError(at + ".type", "unknown parameter type '" + p.type + "'");
-            controller->parameters_.push_back({p.name, *type, p.defaultValue});
-        }
+        for (std::size_t i = 0; i < definition.parameters.size(); ++i)
+            controller->parameters_.push_back(CompileParameter(definition.parameters[i], controller->parameters_,
+                                                               fmt::format("parameters[{}]", i)));
         if (definition.layers.empty()) throw DefinitionError("layers", "no layers");
-        for (std::size_t l = 0; l < definition.layers.size(); ++l) {
-            const auto& ld = definition.layers[l];
-            std::string at = fmt::format("layers[{}]", l);
-            AnimatorLayer layer{ld.name, 0, {}, {}};
-            if (ld.states.empty()) throw DefinitionError(at + ".states", "no states");
-            for (std::size_t s = 0; s < ld.states.size(); ++s) {
-                std::string sat = fmt::format("{}.states[{}]", at, s);
-                AnimatorState state = CompileState(ld.states[s], sat);
-                if (layer.FindState(state.name) >= 0) throw DefinitionError(sat + ".name", "duplicate state '" + state.name + "'");
-                layer.states.push_back(std::move(state));
-            }
-            if (!ld.defaultState.empty()) {
-                layer.defaultState = layer.FindState(ld.defaultState);
-                if (layer.defaultState < 0) throw DefinitionError(at + ".defaultState", "no state '" + ld.defaultState + "'");
-            }
-            for (std::size_t t = 0; t < ld.transitions.size(); ++t) {
-                const auto& td = ld.transitions[t];
-                std::string tat = fmt::format("{}.transitions[{}]", at, t);
-                AnimatorTransition transition{-1, layer.FindState(td.to), {}, td.hasExitTime, td.exitTime};
-                if (transition.to < 0) throw DefinitionError(tat + ".to", "no state '" + td.to + "'");
-                if (!td.anyState) {
-                    transition.from = layer.FindState(td.from);
-                    if (transition.from < 0) throw DefinitionError(tat + ".from", "no state '" + td.from + "'");
-                }
-                if (td.conditions.empty() && !td.hasExitTime)
-                    throw DefinitionError(tat + ".conditions", "a transition needs conditions or an exit time");
-                for (std::size_t c = 0; c < td.conditions.size(); ++c) {
-                    const auto& cd = td.conditions[c];
-                    std::string cat = fmt::format("{}.conditions[{}]", tat, c);
-                    int parameter = controller->FindParameter(cd.parameter);
-                    if (parameter < 0) throw DefinitionError(cat + ".parameter", "no parameter '" + cd.parameter + "'");
-                    auto mode = ModeOf(cd.mode);
-                    if (!mode) throw DefinitionError(cat + ".mode", "unknown mode '" + cd.mode + "'");
-                    if (!ModeFits(*mode, controller->parameters_[parameter].type))
-                        throw DefinitionError(cat + ".mode", "'" + cd.mode + "' does not apply to parameter '" + cd.parameter + "'");
-                    transition.conditions.push_back({parameter, *mode, cd.threshold});
-                }
-                layer.transitions.push_back(std::move(transition));
-            }
-            controller->layers_.push_back(std::move(layer));
-        }
+        for (std::size_t l = 0; l < definition.layers.size(); ++l)
+            controller->layers_.push_back(
+                CompileLayer(definition.layers[l], controller->parameters_, fmt::format("layers[{}]", l)));
     } catch (const DefinitionError& e) {
         Log::Error("AnimatorController {}: field '{}': {}", source, e.field, e.what());
         return nullptr;
