@@ -1,7 +1,6 @@
 #include "platform/tween/TweenPoolBase.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tween::detail {
 

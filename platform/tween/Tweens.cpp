@@ -1,6 +1,8 @@
 #include "platform/tween/Tweens.h"
 
-#include "platform/engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 #include <atomic>
 
