@@ -5,15 +5,14 @@
 
 namespace engine {
 
-namespace {
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-// Backwards playback is not supported; a pitch of 0 holds the voice where it is.
-float ClampPitch(float p) { return std::clamp(p, 0.f, 3.f); }
+float VoiceSettings::ClampVolume(float volume) { return std::clamp(volume, 0.f, 1.f); }
+float VoiceSettings::ClampPitch(float pitch) { return std::clamp(pitch, 0.f, 3.f); }
 
+namespace {
 VoiceSettings Clamped(VoiceSettings s) {
-    s.volume = Clamp01(s.volume);
+    s.volume = VoiceSettings::ClampVolume(s.volume);
     s.volumeScale = std::max(s.volumeScale, 0.f);
-    s.pitch = ClampPitch(s.pitch);
+    s.pitch = VoiceSettings::ClampPitch(s.pitch);
     return s;
 }
 }  // namespace
@@ -84,18 +83,18 @@ void AudioMixer::SetPaused(const void* owner, bool paused) {
 void AudioMixer::SetVolume(const void* owner, float volume) {
     std::lock_guard lock(mutex_);
     for (auto& v : voices_)
-        if (v.owner == owner) v.settings.volume = Clamp01(volume);
+        if (v.owner == owner) v.settings.volume = VoiceSettings::ClampVolume(volume);
 }
 
 void AudioMixer::SetPitch(const void* owner, float pitch) {
     std::lock_guard lock(mutex_);
     for (auto& v : voices_)
-        if (v.owner == owner) v.settings.pitch = ClampPitch(pitch);
+        if (v.owner == owner) v.settings.pitch = VoiceSettings::ClampPitch(pitch);
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
-    masterVolume_ = Clamp01(volume);
+    masterVolume_ = VoiceSettings::ClampVolume(volume);
 }
 
 float AudioMixer::masterVolume() const {

@@ -19,6 +19,11 @@ struct VoiceSettings {
     float volumeScale = 1;  // this voice's own factor (one-shots)
     float pitch = 1;        // playback rate
     bool loop = false;
+
+    // The ranges voices play in. Backwards playback is not supported; a pitch of 0 holds the
+    // voice where it is.
+    static float ClampVolume(float volume);
+    static float ClampPitch(float pitch);
 };
 
 class AudioMixer {

@@ -19,12 +19,12 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
-    volume_ = std::clamp(volume, 0.f, 1.f);
+    volume_ = VoiceSettings::ClampVolume(volume);
     Mixer().SetVolume(this, volume_);
 }
 
 void AudioSource::SetPitch(float pitch) {
-    pitch_ = std::clamp(pitch, 0.f, 3.f);
+    pitch_ = VoiceSettings::ClampPitch(pitch);
     Mixer().SetPitch(this, pitch_);
 }
 
