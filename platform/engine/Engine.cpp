@@ -29,17 +29,8 @@ template <typename F>
 void Pass(RunningList& list, F call, const char* name) {
     list.Prepare();
     std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list.at(i);
-        if (!c) continue;
-        try {
-            call(c);
-        } catch (const std::exception& e) {
-            Log::Error("{}: {} threw: {}", c->objectName(), name, e.what());
-        } catch (...) {
-            Log::Error("{}: {} threw", c->objectName(), name);
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = list.at(i)) GuardedCall(c, name, [&] { call(c); });
 }
 
 }  // namespace
@@ -144,13 +135,7 @@ void RunningLists::Remove(Component* c) {
 // ---- lifecycle ----
 
 void Lifecycle::Call(Component* c, void (Component::*hook)(), const char* hookName) {
-    try {
-        (c->*hook)();
-    } catch (const std::exception& e) {
-        Log::Error("{}: {} threw: {}", c->objectName(), hookName, e.what());
-    } catch (...) {
-        Log::Error("{}: {} threw", c->objectName(), hookName);
-    }
+    GuardedCall(c, hookName, [&] { (c->*hook)(); });
 }
 
 void Lifecycle::Refresh(Component* c) {

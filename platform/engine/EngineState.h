@@ -132,6 +132,19 @@ struct Engine::State {
     Scene* persistent() const { return scenes.front().get(); }
 };
 
+// Runs `call` for component `c`; what it throws is logged with the object's name and the hook's,
+// and the frame goes on.
+template <typename F>
+void GuardedCall(Component* c, const char* hookName, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error("{}: {} threw: {}", c->objectName(), hookName, e.what());
+    } catch (...) {
+        Log::Error("{}: {} threw", c->objectName(), hookName);
+    }
+}
+
 // Lifecycle steps shared by the engine's sources.
 struct Lifecycle {
     // Brings a component's hooks in line with its object's state (create, enable, disable).

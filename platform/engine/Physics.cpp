@@ -23,14 +23,11 @@ void Notify(Collider* self, Collider* other, bool enter) {
     std::vector<Ref<Component>> targets;
     for (const auto& c : self->sceneObject()->components()) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) {
-            try {
+        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+            GuardedCall(c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
                 if (enter) c->OnTriggerEnter(other);
                 else c->OnTriggerExit(other);
-            } catch (const std::exception& e) {
-                Log::Error("{}: a trigger hook threw: {}", c->objectName(), e.what());
-            }
-        }
+            });
 }
 }  // namespace
 
