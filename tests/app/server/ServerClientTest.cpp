@@ -36,6 +36,14 @@ ServerCallback ServerClientTest::Into(std::optional<Answer>& answer) {
     };
 }
 
+Answer ServerClientTest::Await(const std::function<void(ServerCallback)>& send) {
+    std::optional<Answer> answer;
+    send(Into(answer));
+    AwaitAnswers();
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(Answer{});
+}
+
 std::string ServerClientTest::ClosedServerBase() {
     return "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort());
 }

@@ -7,6 +7,7 @@
 #include "app/server/TidewanderServer.h"
 #include "tests/support/EngineTest.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ protected:
     void AwaitAnswers();
     // A callback that records into `answer`.
     static ServerCallback Into(std::optional<Answer>& answer);
+    // Makes one call through `send` and answers what its callback received.
+    Answer Await(const std::function<void(ServerCallback)>& send);
     // A loopback address on which nothing listens.
     static std::string ClosedServerBase();
 

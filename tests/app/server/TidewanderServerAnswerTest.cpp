@@ -46,13 +46,6 @@ protected:
         TidewanderServer::CreateServerURLs(ClosedServerBase());
         return Await(send);
     }
-    Answer Await(const std::function<void(ServerCallback)>& send) {
-        std::optional<Answer> answer;
-        send(Into(answer));
-        AwaitAnswers();
-        EXPECT_TRUE(answer.has_value());
-        return answer.value_or(Answer{});
-    }
 
     std::vector<Raised> raised_;
 };

@@ -32,13 +32,6 @@ protected:
         server_.Stop();
     }
 
-    Answer Await(const std::function<void(ServerCallback)>& send) {
-        std::optional<Answer> answer;
-        send(Into(answer));
-        AwaitAnswers();
-        EXPECT_TRUE(answer.has_value());
-        return answer.value_or(Answer{});
-    }
     // The code in the newest e-mail of the outbox.
     std::string LatestCode() const {
         std::set<std::filesystem::path> mails;

@@ -58,10 +58,7 @@ protected:
     Exchange SendOne(const std::function<void(ServerCallback)>& send) {
         RawLoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
         TidewanderServer::CreateServerURLs(server.Url(""));
-        std::optional<Answer> answer;
-        send(Into(answer));
-        AwaitAnswers();
-        EXPECT_TRUE(answer.has_value());
+        Await(send);
         auto requests = server.Requests();
         EXPECT_EQ(requests.size(), 1u);
         return requests.empty() ? Exchange{} : ParseRequest(requests.front());
