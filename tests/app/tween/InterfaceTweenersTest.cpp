@@ -1,7 +1,7 @@
 #include "app/tween/InterfaceTweeners.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/tween/PropertyTweenerTest.h"
 
-#include <functional>
+#include <vector>
 
 using namespace engine;
 
@@ -9,16 +9,7 @@ namespace {
 
 constexpr float kFrame = 0.25f;
 
-class InterfaceTweenersTest : public testing_support::EngineTest {
-protected:
-    template <typename T>
-    T* AddTweener(std::function<void(T&)> configure) {
-        T* t = SceneObject::Create("tweener")->AddConfigured<T>(configure);
-        t->onTweenFinished.Add(this, [this] { ++finished_; });
-        return t;
-    }
-    int finished_ = 0;
-};
+class InterfaceTweenersTest : public testing_support::PropertyTweenerTest {};
 
 TEST_F(InterfaceTweenersTest, EachTweenerDrivesItsInterfaceProperty) {
     SceneObject* panel = SceneObject::Create("panel");

@@ -1,7 +1,6 @@
 #include "app/tween/RenderTweeners.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/tween/PropertyTweenerTest.h"
 
-#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -11,7 +10,7 @@ namespace {
 
 constexpr float kFrame = 0.25f;
 
-class RenderTweenersTest : public testing_support::EngineTest {
+class RenderTweenersTest : public testing_support::PropertyTweenerTest {
 protected:
     // A mesh renderer whose two slots hold the shared materials `first` and `second`.
     MeshRenderer* Renderer(const std::shared_ptr<Material>& first,
@@ -20,12 +19,6 @@ protected:
         r->SetSharedMaterials({first, second});
         return r;
     }
-    template <typename T>
-    T* AddTweener(std::function<void(T&)> configure) {
-        T* t = SceneObject::Create("tweener")->AddConfigured<T>(configure);
-        t->onTweenFinished.Add(this, [this] { ++finished_; });
-        return t;
-    }
     // Plays forward from a frame in progress to the natural end.
     template <typename T>
     void PlayToEnd(T* tweener) {
@@ -33,7 +26,6 @@ protected:
         tweener->PlayForward();
         Steps(5, kFrame);
     }
-    int finished_ = 0;
 };
 
 TEST_F(RenderTweenersTest, MeshOpacityWritesOnlyItsOwnInstanceOfTheChosenSlot) {

@@ -1,5 +1,5 @@
 #include "app/tween/TransformTweeners.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/tween/PropertyTweenerTest.h"
 
 #include <functional>
 
@@ -20,20 +20,18 @@ public:
     void OnFrame() override { transform().SetLocalPosition(transform().localPosition() + step); }
 };
 
-class TransformTweenersTest : public testing_support::EngineTest {
+class TransformTweenersTest : public testing_support::PropertyTweenerTest {
 protected:
+    // A counted tweener on `object` from `from` to `to`; `more` sets the rest.
     template <typename T>
     T* AddTweener(SceneObject* object, Vector3 from, Vector3 to,
                   std::function<void(T&)> more = {}) {
-        T* t = object->AddConfigured<T>([&](T& c) {
+        return CountFinishes(object->AddConfigured<T>([&](T& c) {
             c.from = from;
             c.to = to;
             if (more) more(c);
-        });
-        t->onTweenFinished.Add(this, [this] { ++finished_; });
-        return t;
+        }));
     }
-    int finished_ = 0;
 };
 
 TEST_F(TransformTweenersTest, ScaleAlreadyAtTargetEndsAtOnceWithoutFinishing) {
