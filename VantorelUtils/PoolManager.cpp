@@ -2,6 +2,15 @@
 
 namespace Vantorel::Utils {
 
+namespace {
+void HandOver(const PooledObject& pooled, engine::Transform* newParent, bool setActive) {
+    if (engine::SceneObject* object = pooled.sceneObject.get()) {
+        object->transform().SetParent(newParent);
+        object->SetActive(setActive);
+    }
+}
+}  // namespace
+
 void PoolManager::CreatePool() {
     pooledObjects_.clear();
     for (const PoolObject& obj : poolObjects)
@@ -27,20 +36,15 @@ std::optional<PooledObject> PoolManager::GetObjectFromPool(int index, engine::Tr
     if (index < 0 || index >= static_cast<int>(pooledObjects_.size())) return std::nullopt;
     PooledObject taken = std::move(pooledObjects_[static_cast<std::size_t>(index)]);
     pooledObjects_.erase(pooledObjects_.begin() + index);
-    if (engine::SceneObject* object = taken.sceneObject.get()) {
-        object->transform().SetParent(newParent);
-        object->SetActive(setActive);
-    }
+    HandOver(taken, newParent, setActive);
     return taken;
 }
 
 std::optional<PooledObject> PoolManager::GetPooledObject(const std::string& id, engine::Transform* newParent, bool setActive) {
     for (std::size_t i = 0; i < pooledObjects_.size(); ++i)
         if (pooledObjects_[i].ID == id) return GetObjectFromPool(static_cast<int>(i), newParent, setActive);
-    auto spawned = SpawnNewObjectById(id);
-    if (!spawned) return std::nullopt;
-    spawned->sceneObject->transform().SetParent(newParent);
-    spawned->sceneObject->SetActive(setActive);
+    std::optional<PooledObject> spawned = SpawnNewObjectById(id);
+    if (spawned) HandOver(*spawned, newParent, setActive);
     return spawned;
 }
 

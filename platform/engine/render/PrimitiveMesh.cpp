@@ -5,6 +5,8 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
