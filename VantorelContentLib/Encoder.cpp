@@ -99,42 +99,29 @@ std::vector<AssetData> Encoder::listAssets(const std::string& dirPath, const std
     return entries;
 }
 
-AssetData Encoder::encodeAsset(AssetData entry) {
-    if (entry.error) {
-        entry.encoded = false;
-        entry.ignored = true;
-        return entry;
-    }
-    if (entry.encoded) {
-        entry.ignored = true;
-        return entry;
-    }
-    try {
-        entry.encoded = platformEncoder_->encodeFile(entry.filePath);
-        entry.ignored = !entry.encoded;
-    } catch (const ContentIOError&) {
-        entry.encoded = false;
-        entry.ignored = true;
-        entry.error = true;
-    }
-    return entry;
-}
+AssetData Encoder::encodeAsset(AssetData entry) { return changeAsset(std::move(entry), true); }
 
-AssetData Encoder::decodeAsset(AssetData entry) {
+AssetData Encoder::decodeAsset(AssetData entry) { return changeAsset(std::move(entry), false); }
+
+AssetData Encoder::changeAsset(AssetData entry, bool encoding) {
+    // A file that failed its listing, or fails the change, is reported in the form the
+    // operation changes from.
     if (entry.error) {
-        entry.encoded = true;
+        entry.encoded = !encoding;
         entry.ignored = true;
         return entry;
     }
-    if (!entry.encoded) {
+    if (entry.encoded == encoding) {
         entry.ignored = true;
         return entry;
     }
     try {
-        entry.encoded = !platformEncoder_->decodeFile(entry.filePath);
-        entry.ignored = entry.encoded;
+        bool changed = encoding ? platformEncoder_->encodeFile(entry.filePath)
+                                : platformEncoder_->decodeFile(entry.filePath);
+        entry.encoded = changed == encoding;
+        entry.ignored = !changed;
     } catch (const ContentIOError&) {
-        entry.encoded = true;
+        entry.encoded = !encoding;
         entry.ignored = true;
         entry.error = true;
     }

@@ -59,6 +59,8 @@ public:
     BasePlatformEncoder& platformEncoder() { return *platformEncoder_; }
 
 private:
+    // encodeAsset when `encoding`, else decodeAsset.
+    AssetData changeAsset(AssetData entry, bool encoding);
     std::vector<AssetData> processAll(std::vector<AssetData> entries, AssetData (Encoder::*operation)(AssetData));
 
     std::unique_ptr<BasePlatformEncoder> platformEncoder_;

@@ -4,6 +4,12 @@
 #include <vector>
 
 namespace VantorelContentLib {
+namespace {
+// A range shorter than one chunk is journaled as a single chunk of its own length.
+std::uint64_t JournalChunkSize(std::uint64_t chunkLength, std::uint64_t scrambleEnd) {
+    return std::min(chunkLength, std::max<std::uint64_t>(scrambleEnd, 1));
+}
+}  // namespace
 
 bool StandalonePlatformEncoder::isFileEncoded(const std::string& filePath) {
     ContentFile file = ContentFile::Open(filePath, ContentFile::Mode::Read);
@@ -50,7 +56,7 @@ void StandalonePlatformEncoder::decodeFileBeginning(ContentFile& reader) { decod
 
 void StandalonePlatformEncoder::encodeRange(ContentFile& reader, std::uint64_t scrambleEnd) {
     std::uint64_t length = reader.Size();
-    JournalHeader header{length, length + SignatureLength, std::min(chunkLength(), std::max<std::uint64_t>(scrambleEnd, 1)), {}};
+    JournalHeader header{length, length + SignatureLength, JournalChunkSize(chunkLength(), scrambleEnd), {}};
     runJournaled(reader.Path(), header, [&](ChangeJournal& journal) {
         scrambleJournaled(reader, scrambleEnd, journal);
         reader.WriteAt(length, signatureBytes());
@@ -60,7 +66,7 @@ void StandalonePlatformEncoder::encodeRange(ContentFile& reader, std::uint64_t s
 
 void StandalonePlatformEncoder::decodeRange(ContentFile& reader, std::uint64_t scrambleEnd) {
     std::uint64_t length = reader.Size();
-    JournalHeader header{length, length - SignatureLength, std::min(chunkLength(), std::max<std::uint64_t>(scrambleEnd, 1)), {}};
+    JournalHeader header{length, length - SignatureLength, JournalChunkSize(chunkLength(), scrambleEnd), {}};
     header.cutTail.resize(SignatureLength);
     reader.ReadExactlyAt(header.finalLength, header.cutTail);
     runJournaled(reader.Path(), header, [&](ChangeJournal& journal) {
