@@ -6,6 +6,23 @@
 
 namespace app {
 
+namespace {
+// A float property must equal the target exactly; vectors and colours compare approximately
+// (Color's == is approximate).
+bool TweenValueReached(float property, float target) {
+    return property == target;
+}
+bool TweenValueReached(const engine::Vector2& property, const engine::Vector2& target) {
+    return engine::Math::ApproxEqual(property, target);
+}
+bool TweenValueReached(const engine::Vector3& property, const engine::Vector3& target) {
+    return engine::Math::ApproxEqual(property, target);
+}
+bool TweenValueReached(const engine::Color& property, const engine::Color& target) {
+    return property == target;
+}
+}  // namespace
+
 template <typename T>
 void Tweener<T>::OnCreate() {
     if (enabled() && playOnAwake) {

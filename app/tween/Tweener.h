@@ -93,21 +93,6 @@ private:
     std::uint64_t playCount_ = 0;  // tells a play started from inside another's first step
 };
 
-// A float property must equal the target exactly; vectors and colours compare approximately
-// (Color's == is approximate).
-inline bool TweenValueReached(float property, float target) {
-    return property == target;
-}
-inline bool TweenValueReached(const engine::Vector2& property, const engine::Vector2& target) {
-    return engine::Math::ApproxEqual(property, target);
-}
-inline bool TweenValueReached(const engine::Vector3& property, const engine::Vector3& target) {
-    return engine::Math::ApproxEqual(property, target);
-}
-inline bool TweenValueReached(const engine::Color& property, const engine::Color& target) {
-    return property == target;
-}
-
 extern template class Tweener<float>;
 extern template class Tweener<engine::Color>;
 extern template class Tweener<engine::Vector2>;
