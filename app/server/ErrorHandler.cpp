@@ -50,10 +50,8 @@ std::string ErrorHandler::GetErrorMessage(int errorCode, const platform::HttpRes
 std::vector<std::string> ErrorHandler::ParseErrors(std::string_view errorData) {
     std::vector<std::string> messages;
     auto document = platform::JsonDocument::Parse(errorData);
-    for (const auto& [field, value] : document.Root()["errors"]["children"].Members()) {
-        if (value.Count() == 0) continue;
+    for (const auto& [field, value] : document.Root()["errors"]["children"].Members())
         for (const auto& message : value["errors"].Elements()) messages.push_back(message.AsText());
-    }
     return messages;
 }
 

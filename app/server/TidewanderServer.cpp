@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <span>
+#include <utility>
+
 namespace app {
 
 using platform::HttpCallback;
@@ -16,6 +19,23 @@ using platform::HttpRequest;
 using platform::HttpResponsePtr;
 
 namespace {
+
+// Each address of the table after the base, with the path it adds to the base.
+std::span<const std::pair<std::string*, const char*>> AddressPaths() {
+    static const std::pair<std::string*, const char*> paths[] = {
+        {&TidewanderServer::SERVER_URL_CONTENT, "/cdn/mobile-content/"},
+        {&TidewanderServer::SERVER_URL_LOGIN, "/auth/login"},
+        {&TidewanderServer::SERVER_URL_REGISTER, "/auth/register"},
+        {&TidewanderServer::SERVER_URL_REGISTER_CONFIRM, "/auth/register/confirm"},
+        {&TidewanderServer::SERVER_URL_RESEND_REGCODE, "/auth/register/resend-code"},
+        {&TidewanderServer::SERVER_URL_FORGOT_PASSWORD, "/auth/forgot-password"},
+        {&TidewanderServer::SERVER_URL_RESET_PASSWORD, "/auth/reset-password"},
+        {&TidewanderServer::SERVER_URL_RESEND_CODE, "/auth/user/resend-code"},
+        {&TidewanderServer::SERVER_URL_USER_INFO, "/user"},
+        {&TidewanderServer::SERVER_URL_CONFIRM_EMAILCHANGE, "/auth/user/confirm-email"},
+    };
+    return paths;
+}
 
 template <typename Record>
 std::optional<Record> ReadRecord(std::string_view body) {
@@ -50,25 +70,12 @@ void TidewanderServer::OnDestroy() {
 
 void TidewanderServer::CreateServerURLs(std::string_view server) {
     SERVER_URL = server;
-    SERVER_URL_CONTENT = SERVER_URL + "/cdn/mobile-content/";
-    SERVER_URL_LOGIN = SERVER_URL + "/auth/login";
-    SERVER_URL_REGISTER = SERVER_URL + "/auth/register";
-    SERVER_URL_REGISTER_CONFIRM = SERVER_URL + "/auth/register/confirm";
-    SERVER_URL_RESEND_REGCODE = SERVER_URL + "/auth/register/resend-code";
-    SERVER_URL_FORGOT_PASSWORD = SERVER_URL + "/auth/forgot-password";
-    SERVER_URL_RESET_PASSWORD = SERVER_URL + "/auth/reset-password";
-    SERVER_URL_RESEND_CODE = SERVER_URL + "/auth/user/resend-code";
-    SERVER_URL_USER_INFO = SERVER_URL + "/user";
-    SERVER_URL_CONFIRM_EMAILCHANGE = SERVER_URL + "/auth/user/confirm-email";
+    for (const auto& [address, path] : AddressPaths()) *address = SERVER_URL + path;
 }
 
 void TidewanderServer::ClearServerURLs() {
-    for (std::string* field :
-         {&SERVER_URL, &SERVER_URL_CONTENT, &SERVER_URL_LOGIN, &SERVER_URL_REGISTER,
-          &SERVER_URL_REGISTER_CONFIRM, &SERVER_URL_RESEND_REGCODE, &SERVER_URL_FORGOT_PASSWORD,
-          &SERVER_URL_RESET_PASSWORD, &SERVER_URL_RESEND_CODE, &SERVER_URL_USER_INFO,
-          &SERVER_URL_CONFIRM_EMAILCHANGE})
-        field->clear();
+    SERVER_URL.clear();
+    for (const auto& [address, path] : AddressPaths()) address->clear();
 }
 
 void TidewanderServer::InitServerCredentials() {
