@@ -36,6 +36,8 @@ private:
     bool LoadKey();
     void LoadValues();
     bool Save(const Values& values);
+    // Saves `next` and makes it the store's values; the old ones stay when saving fails.
+    bool Replace(Values next);
 
     std::filesystem::path folder_;
     std::array<unsigned char, 32> key_{};

@@ -100,16 +100,17 @@ std::optional<std::string> SecureStore::Get(std::string_view key) const {
 bool SecureStore::Set(std::string_view key, std::string_view value) {
     Values next = values_;
     next.insert_or_assign(std::string(key), std::string(value));
-    if (!Save(next)) return false;
-    values_ = std::move(next);
-    return true;
+    return Replace(std::move(next));
 }
 
 bool SecureStore::Delete(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return true;
+    if (!values_.contains(key)) return true;
     Values next = values_;
     next.erase(std::string(key));
+    return Replace(std::move(next));
+}
+
+bool SecureStore::Replace(Values next) {
     if (!Save(next)) return false;
     values_ = std::move(next);
     return true;
