@@ -2,20 +2,32 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 
-#include "tests/platform/engine/audio/GeneratedSound.h"
 #include "tests/support/EngineTest.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
+// One second of a 440 Hz mono tone at 48 kHz. Decoding has its own tests; sources only need
+// a clip of a known length.
+std::shared_ptr<AudioClip> OneSecondTone() {
+    constexpr int kRate = 48000;
+    std::vector<float> samples(kRate);
+    for (int i = 0; i < kRate; ++i)
+        samples[static_cast<std::size_t>(i)] =
+            0.5f * std::sin(2.f * std::numbers::pi_v<float> * 440.f * static_cast<float>(i) / kRate);
+    return std::make_shared<AudioClip>("tone", 1, kRate, std::move(samples));
+}
+
 class AudioSourceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string file = data_ / "sine.wav";
-        ASSERT_TRUE(testing_support::GenerateSine(file, 1.f, "-ac 1 -ar 48000"));
-        clip_ = AudioClip::Load(file);
+        clip_ = OneSecondTone();
         ASSERT_NEAR(clip_->length(), 1.f, 1e-4f);
         SceneObject* listener = SceneObject::Create("listener");
         listener->AddComponent<AudioListener>();
