@@ -15,7 +15,7 @@
 //   Easing            Ease, Evaluate(ease, t)
 //
 // A binding to an engine property is one line: a getter, a setter and the object as target,
-//   tweens.To<float>([g] { return g->Alpha(); }, [g](const float& a) { g->SetAlpha(a); }, 1.0f, 0.2f)
+//   tweens.To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, 1.0f, 0.2f)
 //       .SetTarget({g.Get(), [g] { return bool(g); }});
 #include "platform/tween/Ease.h"
 #include "platform/tween/PunchCurve.h"
