@@ -16,7 +16,7 @@
 //
 // A binding to an engine property is one line: a getter, a setter and the object as target,
 //   tweens.To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, 1.0f, 0.2f)
-//       .SetTarget({g.Get(), [g] { return bool(g); }});
+//       .SetTarget({g.get(), [g] { return bool(g); }});
 #include "platform/tween/Ease.h"
 #include "platform/tween/PunchCurve.h"
 #include "platform/tween/Sequence.h"
