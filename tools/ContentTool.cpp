@@ -91,6 +91,36 @@ std::optional<std::string> ReadKeyFile(const std::string& path, std::string& pro
     return key;
 }
 
+// Runs the command on one existing file or folder. A folder operation draws its progress on
+// `progressTerminal` when there is one.
+std::vector<AssetData> Process(Encoder& encoder, Command command, const std::string& path,
+                               const std::vector<std::string>& extensions, std::ostream* progressTerminal) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        std::optional<ProgressBar> bar;
+        if (progressTerminal && command != Command::Recover) {
+            bar.emplace(*progressTerminal, path);
+            encoder.setProgressHandler([&bar](std::size_t done, std::size_t total) { bar->Show(done, total); });
+        }
+        std::vector<AssetData> entries;
+        switch (command) {
+            case Command::List:
+            case Command::Status: entries = encoder.listAssets(path, extensions); break;
+            case Command::Encode: entries = encoder.encodeAssets(path, extensions); break;
+            case Command::Decode: entries = encoder.decodeAssets(path, extensions); break;
+            case Command::Recover: entries = encoder.recoverAssets(path); break;
+        }
+        encoder.setProgressHandler(nullptr);
+        return entries;
+    }
+    if (command == Command::Recover) return encoder.recoverAssets(path);
+    if (command == Command::Encode || command == Command::Decode) encoder.recoverAssets(path);
+    AssetData entry = encoder.describeFile(path);
+    if (command == Command::Encode) entry = encoder.encodeAsset(entry);
+    if (command == Command::Decode) entry = encoder.decodeAsset(entry);
+    return {entry};
+}
+
 }  // namespace
 
 int ContentTool::Run(int argc, const char* const* argv) {
@@ -154,6 +184,7 @@ int ContentTool::Run(int argc, const char* const* argv) {
             out_ << EntryLine(command, entry) << "\n";
     };
 
+    std::ostream* progressTerminal = progressOnTerminal_ ? &err_ : nullptr;
     for (const std::string& path : paths) {
         std::error_code error;
         if (!fs::exists(path, error)) {
@@ -161,31 +192,8 @@ int ContentTool::Run(int argc, const char* const* argv) {
             ++tally.failed;
             continue;
         }
-        std::vector<AssetData> entries;
-        if (fs::is_directory(path, error)) {
-            std::optional<ProgressBar> bar;
-            if (progressOnTerminal_ && command != Command::Recover) {
-                bar.emplace(err_, path);
-                encoder.setProgressHandler([&bar](std::size_t done, std::size_t total) { bar->Show(done, total); });
-            }
-            switch (command) {
-                case Command::List:
-                case Command::Status: entries = encoder.listAssets(path, extensions); break;
-                case Command::Encode: entries = encoder.encodeAssets(path, extensions); break;
-                case Command::Decode: entries = encoder.decodeAssets(path, extensions); break;
-                case Command::Recover: entries = encoder.recoverAssets(path); break;
-            }
-            encoder.setProgressHandler(nullptr);
-        } else if (command == Command::Recover) {
-            entries = encoder.recoverAssets(path);
-        } else {
-            if (command == Command::Encode || command == Command::Decode) encoder.recoverAssets(path);
-            AssetData entry = encoder.describeFile(path);
-            if (command == Command::Encode) entry = encoder.encodeAsset(entry);
-            if (command == Command::Decode) entry = encoder.decodeAsset(entry);
-            entries.push_back(entry);
-        }
-        for (const AssetData& entry : entries) report(entry);
+        for (const AssetData& entry : Process(encoder, command, path, extensions, progressTerminal))
+            report(entry);
     }
     (json ? err_ : out_) << SummaryLine(command, tally) << "\n";
     return tally.failed > 0 ? ExitSomeFailed : ExitDone;
