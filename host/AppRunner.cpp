@@ -35,7 +35,7 @@ int RunApp(const RunOptions& options) {
     commands.Listen(script);
 
     content::RegisterContent();
-    const std::string& firstScene = options.scene.empty() ? std::string(content::kFirstScene) : options.scene;
+    const std::string firstScene = options.scene.empty() ? std::string(content::kFirstScene) : options.scene;
     if (!engine::SceneManager::IsRegistered(firstScene)) {
         engine::Log::Error("--scene: no scene is named '{}'", firstScene);
         return 2;

@@ -69,18 +69,21 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(ScreenTarget screen, st
 
 bool GlRenderBackend::Build(std::string& error) {
     using namespace GlShaderSources;
-    std::string why;
-    if (!unlit_.Build(kMeshVertex, kUnlitFragment, why)) {
-        error = "unlit program: " + why;
-        return false;
-    }
-    if (!lit_.Build(kMeshVertex, kLitFragment, why)) {
-        error = "lit program: " + why;
-        return false;
-    }
-    if (!distortion_.Build(kScreenVertex, kDistortionFragment, why)) {
-        error = "distortion program: " + why;
-        return false;
+    struct ProgramSource {
+        GlProgram& program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    };
+    const ProgramSource programs[] = {{unlit_, kMeshVertex, kUnlitFragment, "unlit"},
+                                      {lit_, kMeshVertex, kLitFragment, "lit"},
+                                      {distortion_, kScreenVertex, kDistortionFragment, "distortion"}};
+    for (const ProgramSource& p : programs) {
+        std::string why;
+        if (!p.program.Build(p.vertex, p.fragment, why)) {
+            error = std::string(p.name) + " program: " + why;
+            return false;
+        }
     }
     resources_ = std::make_unique<GlResourceCache>();
     interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_);
@@ -164,9 +167,9 @@ void GlRenderBackend::DrawPass(const engine::CameraView& view, const EyePass& pa
     if (view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end())
         DrawArBackground(view);
     glEnable(GL_DEPTH_TEST);
-    SetViewUniforms(view, pass);
-    Vector3 eyePosition = CameraPositionOf(pass.view);
-    for (const engine::DrawCall& d : view.draws) DrawCall(d, pass, eyePosition);
+    const Vector3 eyePosition = CameraPositionOf(pass.view);
+    SetViewUniforms(view, pass, eyePosition);
+    for (const engine::DrawCall& d : view.draws) DrawCall(d, view.lights, pass, eyePosition);
     if (view.camera) interface_->DrawForCamera(*view.camera, pass.projection * pass.view);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -186,9 +189,9 @@ void GlRenderBackend::Clear(const engine::CameraView& view) {
     }
 }
 
-void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass) {
+void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass,
+                                      const Vector3& cameraPosition) {
     Matrix4x4 viewProjection = pass.projection * pass.view;
-    Vector3 cameraPosition = CameraPositionOf(pass.view);
     const auto& s = view.settings;
 
     int count = 0;
@@ -269,8 +272,8 @@ void GlRenderBackend::ApplyBlend(int renderQueue) {
     }
 }
 
-void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& d, Look look,
-                                          int eye) {
+void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& d,
+                                          const std::vector<engine::Light*>& lights, Look look, int eye) {
     Color color = d.material || d.renderer->propertyBlock().HasVector("_Color") ? d.GetColor("_Color")
                                                                                 : Color::White();
     if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) color = color * sprite->color;
@@ -290,19 +293,18 @@ void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine
         Color e = d.material ? d.GetColor("_EmissionColor") : Color::Black();
         glUniform4f(program[Uniform::EmissionColor], e.r, e.g, e.b, e.a);
         glUniform1f(program[Uniform::Glossiness], FloatOr(d, "_Glossiness", 0.f));
+        // Bit i stands for the view's light i, as SetViewUniforms uploads them.
         unsigned layer = static_cast<unsigned>(d.renderer->sceneObject()->layer());
-        int mask = 0, i = 0;
-        for (engine::Light* light : engine::Light::allLights()) {
-            if (i == kMaxLights) break;
-            if (!light->isActiveAndEnabled()) continue;
-            if ((light->cullingMask >> layer) & 1u) mask |= 1 << i;
-            ++i;
-        }
+        int mask = 0;
+        const std::size_t count = std::min(lights.size(), static_cast<std::size_t>(kMaxLights));
+        for (std::size_t i = 0; i < count; ++i)
+            if ((lights[i]->cullingMask >> layer) & 1u) mask |= 1 << i;
         glUniform1i(program[Uniform::LightMask], mask);
     }
 }
 
-void GlRenderBackend::DrawCall(const engine::DrawCall& d, const EyePass& pass, const Vector3& eyePosition) {
+void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::vector<engine::Light*>& lights,
+                               const EyePass& pass, const Vector3& eyePosition) {
     Look look = Look::Lit;
     if (d.material && d.material->shader()) {
         const std::string& name = d.material->shader()->name();
@@ -311,7 +313,7 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const EyePass& pass, c
     }
     const GlProgram& program = look == Look::Lit ? lit_ : unlit_;
     glUseProgram(program.id());
-    SetMaterialUniforms(program, d, look, pass.eye);
+    SetMaterialUniforms(program, d, lights, look, pass.eye);
     ApplyBlend(d.renderQueue);
 
     Matrix4x4 model = d.localToWorld;

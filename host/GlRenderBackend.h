@@ -60,10 +60,13 @@ private:
     GLuint ScreenFramebuffer() const;
     void DrawPass(const engine::CameraView& view, const EyePass& pass);
     void Clear(const engine::CameraView& view);
-    void SetViewUniforms(const engine::CameraView& view, const EyePass& pass);
+    void SetViewUniforms(const engine::CameraView& view, const EyePass& pass, const engine::Vector3& cameraPosition);
     void DrawArBackground(const engine::CameraView& view);
-    void DrawCall(const engine::DrawCall& draw, const EyePass& pass, const engine::Vector3& eyePosition);
-    void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw, Look look, int eye);
+    // `lights` are the view's, in the order SetViewUniforms uploaded them.
+    void DrawCall(const engine::DrawCall& draw, const std::vector<engine::Light*>& lights, const EyePass& pass,
+                  const engine::Vector3& eyePosition);
+    void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw,
+                             const std::vector<engine::Light*>& lights, Look look, int eye);
     void ApplyBlend(int renderQueue);
     void DistortToScreen();
 

@@ -18,12 +18,17 @@ GLuint MakeTexture(int width, int height, const void* pixels) {
     return id;
 }
 
+// Uploads `data` into a new buffer bound to vertex attribute `slot` of the bound vertex array,
+// one float vector of T's size per vertex.
 template <typename T>
-GLuint ArrayBuffer(const std::vector<T>& data) {
+GLuint AttributeBuffer(GLuint slot, const std::vector<T>& data) {
+    static_assert(sizeof(T) % sizeof(float) == 0);
     GLuint id = 0;
     glGenBuffers(1, &id);
     glBindBuffer(GL_ARRAY_BUFFER, id);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, static_cast<GLint>(sizeof(T) / sizeof(float)), GL_FLOAT, GL_FALSE, 0, nullptr);
     return id;
 }
 
@@ -116,24 +121,10 @@ void GlResourceCache::Upload(MeshEntry& e, const engine::Mesh& mesh) {
     glGenVertexArrays(1, &e.buffers.vao);
     glBindVertexArray(e.buffers.vao);
     auto n = mesh.vertices.size();
-    e.arrays[0] = ArrayBuffer(mesh.vertices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    if (mesh.normals.size() == n) {
-        e.arrays[1] = ArrayBuffer(mesh.normals);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    if (mesh.uv.size() == n) {
-        e.arrays[2] = ArrayBuffer(mesh.uv);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    if (mesh.colors.size() == n) {
-        e.arrays[3] = ArrayBuffer(mesh.colors);
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
+    e.arrays[0] = AttributeBuffer(0, mesh.vertices);
+    if (mesh.normals.size() == n) e.arrays[1] = AttributeBuffer(1, mesh.normals);
+    if (mesh.uv.size() == n) e.arrays[2] = AttributeBuffer(2, mesh.uv);
+    if (mesh.colors.size() == n) e.arrays[3] = AttributeBuffer(3, mesh.colors);
     // Indices outside the vertex arrays would read past the buffers: leave them out.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
@@ -194,22 +185,18 @@ void GlResourceCache::DrawStreamRange(std::size_t first, std::size_t count, GLen
 }
 
 void GlResourceCache::Sweep() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.source.expired()) {
-            ++it;
-            continue;
+    auto sweep = [](auto& entries) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.source.expired()) {
+                Free(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
         }
-        Free(it->second);
-        it = textures_.erase(it);
-    }
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (!it->second.source.expired()) {
-            ++it;
-            continue;
-        }
-        Free(it->second);
-        it = meshes_.erase(it);
-    }
+    };
+    sweep(textures_);
+    sweep(meshes_);
 }
 
 }  // namespace host

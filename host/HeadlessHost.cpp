@@ -6,8 +6,6 @@
 #include "platform/engine.h"
 #include "platform/engine/render/RenderPipeline.h"
 
-#include <fmt/format.h>
-
 #include <cstdio>
 
 namespace host {
@@ -34,7 +32,7 @@ int HeadlessHost::Run() {
     for (std::uint64_t frame = 1; options_.frames == 0 || frame <= options_.frames; ++frame) {
         pacer.BeginFrame();
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
-            commands_.Capture(fmt::format("frame_{:06}", frame));
+            commands_.CaptureFrame(frame);
         bool running = engine_.Frame(dt);
         pacer.EndFrame(backend ? backend->lastFrameStats().submitMilliseconds : 0.0, openEnded);
         if (!running) break;

@@ -41,15 +41,19 @@ bool HostCommands::Capture(const std::string& name) {
         engine::Log::Warning("Screenshot '{}' not taken: no capture folder (--capture DIR)", name);
         return false;
     }
+    if (name.empty()) return CaptureFrame(engine::Time::frameCount());
     std::string file = name;
-    if (file.empty()) file = fmt::format("frame_{:06}", engine::Time::frameCount());
-    else if (!IsPlainFileName(file)) {
+    if (!IsPlainFileName(file)) {
         engine::Log::Error("Screenshot name '{}' refused: it must be a plain file name", name);
         return false;
     }
     if (!file.ends_with(".png")) file += ".png";
     engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(folder_) / file).string());
     return true;
+}
+
+bool HostCommands::CaptureFrame(std::uint64_t frame) {
+    return Capture(fmt::format("frame_{:06}", frame));
 }
 
 bool HostCommands::SetTrackerFound(bool found) {

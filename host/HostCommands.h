@@ -24,6 +24,8 @@ public:
     // or "frame_<frame>.png" without a name. Names that are not a plain file name are
     // refused (a script must not write outside its folder). False when refused.
     bool Capture(const std::string& name = {});
+    // The same as "frame_<frame>.png", numbered by the host's own frame counter.
+    bool CaptureFrame(std::uint64_t frame);
     // Turns the simulated tracker's cube found or lost; false (and a warning) when the AR
     // source is another tracker.
     bool SetTrackerFound(bool found);

@@ -97,7 +97,7 @@ int WindowHost::Run() {
         if (w > 0 && h > 0 && (w != engine::Screen::width() || h != engine::Screen::height()))
             engine::Screen::SetSize(w, h);
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
-            commands_.Capture(fmt::format("frame_{:06}", frame));
+            commands_.CaptureFrame(frame);
         bool running = engine_.Frame(dt);
         SDL_GL_SwapWindow(window);
         if (!running) break;

@@ -52,7 +52,6 @@ public:
     bool Start(std::string&) override { return true; }
     std::optional<CubePose> Poll() override;
     void SetFound(bool found) { found_ = found || always_; }
-    void Toggle() { SetFound(!found_); }
     bool found() const { return found_; }
     CubePose pose{{0, 0, 0.5f}, {1, 0, 0, 1}};
 
@@ -106,13 +105,10 @@ bool SetTorch(bool on);
 bool torch();
 
 // ---- components ----
-class TrackableEventHandler;
-
 // The multi-image cube target. While the tracker runs and sees the cube, the target's object
 // is placed where the cube is relative to the AR camera; found and lost go to its handler.
 class CubeTarget : public engine::Component {
 public:
-    CubeGeometry geometry;
     bool tracked() const { return tracked_; }
     void OnEnable() override;
     void OnDisable() override;

@@ -5,8 +5,6 @@
 #include "app/core/AppManager.h"
 #include "app/core/ExperienceCamera.h"
 
-#include <algorithm>
-
 namespace app {
 namespace {
 std::vector<engine::Ref<ExperienceManager>>& Registry() {
@@ -60,16 +58,13 @@ void ExperienceManager::OnCreate() {
 void ExperienceManager::AddToActiveList() {
     auto& registry = Registry();
     // Controllers of scenes that are gone read empty; drop them so the list stays short.
-    registry.erase(std::remove_if(registry.begin(), registry.end(), [](const auto& e) { return !e; }),
-                   registry.end());
+    std::erase_if(registry, [](const auto& e) { return !e; });
     registry.emplace_back(this);
     onExperienceAdded().Invoke(this);
 }
 
 void ExperienceManager::RemoveFromActiveList() {
-    auto& registry = Registry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(), [this](const auto& e) { return e.get() == this; }),
-                   registry.end());
+    std::erase_if(Registry(), [this](const auto& e) { return e.get() == this; });
     onExperienceRemoved().Invoke(this);
 }
 

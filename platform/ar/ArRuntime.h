@@ -2,8 +2,6 @@
 // The state behind the runtime part of platform/ar.h, one per engine (an engine service).
 #include "platform/ar.h"
 
-#include <vector>
-
 namespace ar {
 
 class ArRuntime {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -92,6 +93,14 @@ struct CameraTracker::Impl {
         return pose;
     }
 
+    // Makes `pose`, seen in `frame`, the latest detection and camera image.
+    void Publish(const std::optional<CubePose>& pose, const cv::Mat& frame) {
+        std::lock_guard lock(mutex);
+        latest = pose;
+        frame.copyTo(latestFrame);
+        frameChanged = true;
+    }
+
     void Run() {
         double fps = capture.get(cv::CAP_PROP_FPS);
         auto period = std::chrono::duration<double>(fps > 1 ? 1.0 / fps : 1.0 / 30);
@@ -103,13 +112,7 @@ struct CameraTracker::Impl {
                 if (file && capture.set(cv::CAP_PROP_POS_FRAMES, 0)) continue;  // loop the file
                 break;
             }
-            auto pose = Detect(frame);
-            {
-                std::lock_guard lock(mutex);
-                latest = pose;
-                frame.copyTo(latestFrame);
-                frameChanged = true;
-            }
+            Publish(Detect(frame), frame);
             if (file) {  // a file plays at its own rate; a camera paces itself
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
                 std::this_thread::sleep_until(next);
@@ -130,8 +133,8 @@ bool CameraTracker::Start(std::string& error) {
     bool opened = file.empty() ? impl_->capture.open(impl_->options.cameraIndex, cv::CAP_V4L2)
                                : std::filesystem::is_regular_file(file) && impl_->capture.open(file, cv::CAP_FFMPEG);
     if (!opened) {
-        error = impl_->options.videoFile.empty() ? "no camera at index " + std::to_string(impl_->options.cameraIndex)
-                                                 : "cannot read " + impl_->options.videoFile;
+        error = file.empty() ? "no camera at index " + std::to_string(impl_->options.cameraIndex)
+                             : "cannot read " + file;
         return false;
     }
     impl_->running = true;
@@ -170,11 +173,8 @@ std::shared_ptr<engine::Texture2D> CameraTracker::image() {
 
 std::optional<CubePose> CameraTracker::ProcessFrame(const std::uint8_t* bgr, int width, int height) {
     cv::Mat frame(height, width, CV_8UC3, const_cast<std::uint8_t*>(bgr));
-    auto pose = impl_->Detect(frame);
-    std::lock_guard lock(impl_->mutex);
-    impl_->latest = pose;
-    frame.copyTo(impl_->latestFrame);
-    impl_->frameChanged = true;
+    std::optional<CubePose> pose = impl_->Detect(frame);
+    impl_->Publish(pose, frame);
     return pose;
 }
 
