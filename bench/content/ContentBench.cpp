@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -39,11 +40,9 @@ Folder MakeFolder(const fs::path& root, const std::string& name, std::size_t fil
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 131 + i / 4096) & 0xff);
     for (std::size_t i = 0; i < files; ++i) {
         std::uint64_t size = sizeOf(i);
-        std::ofstream out(folder.path / fmt::format("sub{}/clip{:03}.mp4", i % 4, i), std::ios::binary);
-        if (!out) {
-            fs::create_directories(folder.path / fmt::format("sub{}", i % 4));
-            out.open(folder.path / fmt::format("sub{}/clip{:03}.mp4", i % 4, i), std::ios::binary);
-        }
+        fs::path file = folder.path / fmt::format("sub{}", i % 4) / fmt::format("clip{:03}.mp4", i);
+        fs::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
         for (std::uint64_t written = 0; written < size; written += MiB)
             out.write(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(MiB, size - written)));
         folder.bytes += size;
