@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventDispatch.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/PointerInputModule.h"
 
 #include <algorithm>
 
@@ -274,12 +275,7 @@ void TouchableEventSystem::PlaceRaycastCamera(const Pose& pose) {
 // ---- press, release, drag ----
 
 void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit) {
-    data.eligibleForClick = true;
-    data.delta = {0, 0};
-    data.useDragThreshold = true;
-    data.dragging = false;
-    data.pressPosition = data.position;
-    data.pointerPressRaycast = data.pointerCurrentRaycast;
+    data.BeginPress();
     DeselectIfSelectionChanged(data, hit);
 
     SceneObject* press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
@@ -296,19 +292,7 @@ void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit
 }
 
 void TouchableEventSystem::ProcessRelease(PointerEventData& data, SceneObject* hit) {
-    Dispatch::Execute(data.pointerPress(), data, &engine::IPointerUpHandler::OnPointerUp);
-    SceneObject* clickHandler = Dispatch::GetEventHandler<engine::IPointerClickHandler>(hit);
-    const bool dragged = data.pointerDrag && data.dragging;
-    if (data.pointerPress() && data.pointerPress() == clickHandler && data.eligibleForClick)
-        Dispatch::Execute(clickHandler, data, &engine::IPointerClickHandler::OnPointerClick);
-    else if (dragged)
-        Dispatch::ExecuteHierarchy(hit, data, &engine::IDropHandler::OnDrop);
-    data.eligibleForClick = false;
-    data.SetPointerPress(nullptr);
-    data.rawPointerPress = nullptr;
-    if (dragged) Dispatch::Execute(data.pointerDrag.get(), data, &engine::IEndDragHandler::OnEndDrag);
-    data.dragging = false;
-    data.pointerDrag = nullptr;
+    engine::PointerInputModule::SendRelease(data, hit);
     if (hit != data.pointerEnter.get()) {
         HandlePointerExitAndEnter(data, nullptr);
         HandlePointerExitAndEnter(data, hit);
@@ -327,9 +311,7 @@ void TouchableEventSystem::ProcessDrag(PointerEventData& pointerEvent) {
     }
     if (pointerEvent.pointerPress() != drag) {
         Dispatch::Execute(pointerEvent.pointerPress(), pointerEvent, &engine::IPointerUpHandler::OnPointerUp);
-        pointerEvent.eligibleForClick = false;
-        pointerEvent.SetPointerPress(nullptr);
-        pointerEvent.rawPointerPress = nullptr;
+        pointerEvent.ClearPress();
     }
     Dispatch::Execute(drag, pointerEvent, &engine::IDragHandler::OnDrag);
 }

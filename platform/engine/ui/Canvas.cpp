@@ -78,6 +78,7 @@ void Canvas::RefreshScreenPose() {
     if (rect->sizeDelta() != Vector2(w, h)) rect->SetSizeDelta({w, h});
     if (rect->pivot() != Vector2(0.5f, 0.5f)) rect->SetPivot({0.5f, 0.5f});
     Transform& t = transform();
+    float worldUnitsPerPixel = 1.f;
     if (Camera* cam = eventCamera()) {
         // The screen's rectangle on a plane in front of the camera, filling its view.
         float viewHeight = cam->orthographic
@@ -85,14 +86,12 @@ void Canvas::RefreshScreenPose() {
                                : 2.f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Math::kDeg2Rad);
         Transform& ct = cam->transform();
         t.SetPositionAndRotation(ct.position() + ct.forward() * planeDistance, ct.rotation());
-        float s = h > 0 ? viewHeight / h : 1.f;
-        Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::one;
-        t.SetLocalScale(Vector3(s) / parentScale);
+        if (h > 0) worldUnitsPerPixel = viewHeight / h;
     } else {
         t.SetPositionAndRotation({w * 0.5f, h * 0.5f, 0}, QuatIdentity());
-        Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::one;
-        t.SetLocalScale(Vec3::one / parentScale);
     }
+    Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::one;
+    t.SetLocalScale(Vector3(worldUnitsPerPixel) / parentScale);
 }
 
 void Canvas::OnCreate() { InterfaceRect::Of(sceneObject()); }

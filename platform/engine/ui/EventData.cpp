@@ -10,6 +10,21 @@ void PointerEventData::SetPointerPress(SceneObject* press) {
     pointerPress_ = press;
 }
 
+void PointerEventData::BeginPress() {
+    eligibleForClick = true;
+    delta = {0, 0};
+    useDragThreshold = true;
+    dragging = false;
+    pressPosition = position;
+    pointerPressRaycast = pointerCurrentRaycast;
+}
+
+void PointerEventData::ClearPress() {
+    eligibleForClick = false;
+    SetPointerPress(nullptr);
+    rawPointerPress = nullptr;
+}
+
 Camera* PointerEventData::enterEventCamera() const {
     Raycaster* m = pointerCurrentRaycast.module.get();
     return m ? m->eventCamera() : nullptr;

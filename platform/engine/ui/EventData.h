@@ -63,6 +63,12 @@ public:
     void SetPointerPress(SceneObject* press);
     SceneObject* lastPress() const { return lastPress_.get(); }
 
+    // A press starting at the current position over the current hit: eligible for a click,
+    // not dragging, the drag threshold in force.
+    void BeginPress();
+    // Forgets the pressed object; the press can no longer click.
+    void ClearPress();
+
     // The cameras of the raycasters behind the current and the press hit (none for overlays).
     Camera* enterEventCamera() const;
     Camera* pressEventCamera() const;

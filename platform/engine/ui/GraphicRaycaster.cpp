@@ -27,9 +27,9 @@ int GraphicRaycaster::renderOrderPriority() const {
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    // The canvas is cast where it was last placed, not placed again here: a camera lent to
+    // the canvas for the cast must not move it.
     Canvas* c = canvas();
-    // The canvas is cast as it was last placed: a camera lent to the canvas for the cast
-    // must not move it.
     if (!c) return;
     Camera* cam = eventCamera();
     Vector2 point = eventData.position;
@@ -39,11 +39,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         ray = cam->ScreenPointToRay({point.x, point.y, 0});
     }
 
-    std::vector<Graphic*>& graphics = graphics_;
-    c->GraphicsInDrawOrder(graphics);
+    c->GraphicsInDrawOrder(graphics_);
     // Front to back, so the list comes out in draw order reversed.
-    for (int depth = static_cast<int>(graphics.size()) - 1; depth >= 0; --depth) {
-        Graphic* g = graphics[static_cast<std::size_t>(depth)];
+    for (int depth = static_cast<int>(graphics_.size()) - 1; depth >= 0; --depth) {
+        Graphic* g = graphics_[static_cast<std::size_t>(depth)];
         if (!g->raycastTarget || !InterfaceGroup::BlocksRaycasts(g->sceneObject())) continue;
         if (!g->Raycast(point, cam)) continue;
         const Transform& t = g->transform();

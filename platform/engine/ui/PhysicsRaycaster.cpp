@@ -1,7 +1,6 @@
 #include "platform/engine/ui/PhysicsRaycaster.h"
 
 #include "platform/engine/Camera.h"
-#include "platform/engine/Physics.h"
 #include "platform/engine/ui/EventData.h"
 
 namespace engine {

@@ -4,8 +4,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventDispatch.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void PointerInputModule::Process() {
@@ -39,12 +37,7 @@ void PointerInputModule::ProcessPress(bool pressed, bool released) {
     SceneObject* hit = data_.pointerCurrentRaycast.sceneObject.get();
     if (pressed) {
         data_.Reset();
-        data_.eligibleForClick = true;
-        data_.delta = {0, 0};
-        data_.dragging = false;
-        data_.useDragThreshold = true;
-        data_.pressPosition = data_.position;
-        data_.pointerPressRaycast = data_.pointerCurrentRaycast;
+        data_.BeginPress();
         DeselectIfSelectionChanged(hit);
         if (data_.pointerEnter.get() != hit) HandlePointerExitAndEnter(data_, hit);
 
@@ -61,19 +54,7 @@ void PointerInputModule::ProcessPress(bool pressed, bool released) {
         EventDispatch::Execute(data_.pointerDrag.get(), data_, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released) {
-        EventDispatch::Execute(data_.pointerPress(), data_, &IPointerUpHandler::OnPointerUp);
-        SceneObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickHandler>(hit);
-        bool dragged = data_.pointerDrag && data_.dragging;
-        if (data_.pointerPress() && data_.pointerPress() == clickHandler && data_.eligibleForClick)
-            EventDispatch::Execute(clickHandler, data_, &IPointerClickHandler::OnPointerClick);
-        else if (dragged)
-            EventDispatch::ExecuteHierarchy(hit, data_, &IDropHandler::OnDrop);
-        data_.eligibleForClick = false;
-        data_.SetPointerPress(nullptr);
-        data_.rawPointerPress = nullptr;
-        if (dragged) EventDispatch::Execute(data_.pointerDrag.get(), data_, &IEndDragHandler::OnEndDrag);
-        data_.dragging = false;
-        data_.pointerDrag = nullptr;
+        SendRelease(data_, hit);
         if (hit != data_.pointerEnter.get()) {
             HandlePointerExitAndEnter(data_, nullptr);
             HandlePointerExitAndEnter(data_, hit);
@@ -93,11 +74,23 @@ void PointerInputModule::ProcessDrag() {
     }
     if (data_.pointerPress() != drag) {
         EventDispatch::Execute(data_.pointerPress(), data_, &IPointerUpHandler::OnPointerUp);
-        data_.eligibleForClick = false;
-        data_.SetPointerPress(nullptr);
-        data_.rawPointerPress = nullptr;
+        data_.ClearPress();
     }
     if (data_.IsPointerMoving()) EventDispatch::Execute(drag, data_, &IDragHandler::OnDrag);
+}
+
+void PointerInputModule::SendRelease(PointerEventData& data, SceneObject* hit) {
+    EventDispatch::Execute(data.pointerPress(), data, &IPointerUpHandler::OnPointerUp);
+    SceneObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickHandler>(hit);
+    const bool dragged = data.pointerDrag && data.dragging;
+    if (data.pointerPress() && data.pointerPress() == clickHandler && data.eligibleForClick)
+        EventDispatch::Execute(clickHandler, data, &IPointerClickHandler::OnPointerClick);
+    else if (dragged)
+        EventDispatch::ExecuteHierarchy(hit, data, &IDropHandler::OnDrop);
+    data.ClearPress();
+    if (dragged) EventDispatch::Execute(data.pointerDrag.get(), data, &IEndDragHandler::OnEndDrag);
+    data.dragging = false;
+    data.pointerDrag = nullptr;
 }
 
 void PointerInputModule::DeselectIfSelectionChanged(SceneObject* hit) {

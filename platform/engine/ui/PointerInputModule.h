@@ -21,6 +21,10 @@ public:
     // Exit from the objects the record hovers that the new target is not inside, then enter
     // into the new target and its ancestors up to the common one.
     static void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newTarget);
+    // Ends the record's press over `hit`: pointer-up to the pressed object, then a click when it
+    // is still the click handler under the pointer, or a drop when a drag was on; ends the drag
+    // and clears the press. Enter and exit are the caller's, which may send its own kinds.
+    static void SendRelease(PointerEventData& data, SceneObject* hit);
 
 private:
     void ProcessPress(bool pressed, bool released);

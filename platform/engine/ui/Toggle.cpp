@@ -3,6 +3,8 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/ToggleGroup.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Toggle::SetGroup(ToggleGroup* group) {
@@ -19,9 +21,8 @@ void Toggle::SetGroup(ToggleGroup* group) {
 void Toggle::Set(bool on, bool notify) {
     ToggleGroup* g = group_.get();
     if (!on && g && g->isActiveAndEnabled() && isActiveAndEnabled() && !g->allowSwitchOff) {
-        bool anotherOn = false;
-        for (Toggle* t : g->toggles())
-            if (t != this && t->isOn_) anotherOn = true;
+        const auto& all = g->toggles();
+        bool anotherOn = std::any_of(all.begin(), all.end(), [this](const Toggle* t) { return t != this && t->isOn_; });
         if (!anotherOn) on = true;  // the last one on stays on
     }
     if (on == isOn_) return;
