@@ -2,10 +2,6 @@
 
 namespace tidewander::server::MediaNames {
 namespace {
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool IsSafeCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.';
@@ -29,18 +25,18 @@ bool IsSafe(std::string_view name) {
 }
 
 std::string ContentType(std::string_view name) {
-    if (EndsWith(name, ".mp4")) return "video/mp4";
-    if (EndsWith(name, ".m3u8")) return "application/vnd.apple.mpegurl";
-    if (EndsWith(name, ".ts")) return "video/mp2t";
-    if (EndsWith(name, ".m4s")) return "video/iso.segment";
-    if (EndsWith(name, ".mp3")) return "audio/mpeg";
-    if (EndsWith(name, ".png")) return "image/png";
-    if (EndsWith(name, ".jpg")) return "image/jpeg";
+    if (name.ends_with(".mp4")) return "video/mp4";
+    if (name.ends_with(".m3u8")) return "application/vnd.apple.mpegurl";
+    if (name.ends_with(".ts")) return "video/mp2t";
+    if (name.ends_with(".m4s")) return "video/iso.segment";
+    if (name.ends_with(".mp3")) return "audio/mpeg";
+    if (name.ends_with(".png")) return "image/png";
+    if (name.ends_with(".jpg")) return "image/jpeg";
     return "application/octet-stream";
 }
 
 bool IsPlaylist(std::string_view name) {
-    return EndsWith(name, ".m3u8");
+    return name.ends_with(".m3u8");
 }
 
 }  // namespace tidewander::server::MediaNames

@@ -28,12 +28,8 @@ constexpr const char* kAgentHeader = "X-Vantorel-Agent";
 constexpr const char* kVersionHeader = "X-Vantorel-Version";
 constexpr size_t kMaxBodyBytes = 64 * 1024;
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 bool IsApiPath(const std::string& path) {
-    return StartsWith(path, "/auth/") || path == "/user" || StartsWith(path, "/cdn/");
+    return path.starts_with("/auth/") || path == "/user" || path.starts_with("/cdn/");
 }
 
 // Bodies for the answers that the HTTP layer itself gives.
@@ -134,7 +130,7 @@ int StandInServer::Start(const ServerConfig& config) {
         if (!IsApiPath(req.path)) return httplib::Server::HandlerResponse::Unhandled;
         bool outdated =
             AppVersion::IsBelow(req.get_header_value(kVersionHeader), settings.minimumAppVersion);
-        bool forced = StartsWith(req.path, "/cdn/") && req.get_param_value("gone") == "1";
+        bool forced = req.path.starts_with("/cdn/") && req.get_param_value("gone") == "1";
         if (!outdated && !forced) return httplib::Server::HandlerResponse::Unhandled;
         JsonAnswer::Error(res, 410, "Please update the app to continue.");
         return httplib::Server::HandlerResponse::Handled;

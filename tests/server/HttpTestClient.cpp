@@ -35,7 +35,7 @@ HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& pa
                                 const std::vector<std::string>& headers) const {
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
-    std::string url = path.rfind("http", 0) == 0 ? path : baseUrl_ + path;
+    std::string url = path.starts_with("http") ? path : baseUrl_ + path;
     curl_slist* list = nullptr;
     for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
     // No content type of its own, as the app sends none.

@@ -63,10 +63,10 @@ private:
                         inData = false;
                         say("250 queued\r\n");
                     }
-                } else if (line.rfind("DATA", 0) == 0) {
+                } else if (line.starts_with("DATA")) {
                     inData = true;
                     say("354 go on\r\n");
-                } else if (line.rfind("QUIT", 0) == 0) {
+                } else if (line.starts_with("QUIT")) {
                     say("221 bye\r\n");
                     close(fd);
                     return;

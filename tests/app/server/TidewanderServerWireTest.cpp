@@ -38,7 +38,7 @@ Exchange ParseRequest(const std::string& raw) {
         std::string name = line.substr(0, colon);
         std::string value = line.substr(colon + 1);
         if (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        if (name.rfind("X-Vantorel-", 0) == 0) exchange.appHeaders.emplace_back(name, value);
+        if (name.starts_with("X-Vantorel-")) exchange.appHeaders.emplace_back(name, value);
         if (name == "Content-Type") exchange.hasContentType = true;
     }
     exchange.body = headerEnd == std::string::npos ? "" : raw.substr(headerEnd + 4);
