@@ -69,7 +69,7 @@ void BuildMenu(engine::Scene&) {
     SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
     socket->transform().SetLocalPosition({0, 1.6f, -2.f});
 
-    // Until the menu world is built: a lit cube where the marker would be, so a run shows
+    // A lit cube where the marker would be stands in for the menu world, so that a run shows
     // something in front of the camera.
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));

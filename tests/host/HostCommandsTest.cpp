@@ -35,3 +35,15 @@ TEST_F(HostCommandsTest, CaptureWritesIntoTheFolderAndRefusesOtherPaths) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(captures.path()), {}), 1);
     EXPECT_EQ(log.Count("must be a plain file name"), 2);
 }
+
+TEST_F(HostCommandsTest, CaptureWithoutANameIsNumberedByTheFrame) {
+    testing_support::TempFolder captures;
+    host::HostCommands commands(captures.path());
+    commands.Listen(script_);
+    script_.Command(3, "capture");
+    Steps(3);
+    EXPECT_TRUE(std::filesystem::exists(captures / "frame_000003.png"));
+    EXPECT_TRUE(commands.CaptureFrame(42));
+    Step();
+    EXPECT_TRUE(std::filesystem::exists(captures / "frame_000042.png"));
+}
