@@ -60,16 +60,14 @@ struct Run {
     std::unique_ptr<host::EglHeadlessContext> context;
     std::unique_ptr<Engine> engine;
     host::GlRenderBackend* backend = nullptr;
-    std::string dataFolder;
 };
 
 Run Start(bool withGl, bool stereo) {
     Run r;
-    r.dataFolder = (std::filesystem::temp_directory_path() / "tw-bench-render").string();
     EngineConfig config;
     config.screenWidth = 1280;
     config.screenHeight = 720;
-    config.persistentDataPath = r.dataFolder;
+    config.persistentDataPath = (std::filesystem::temp_directory_path() / "tw-bench-render").string();
     r.engine = std::make_unique<Engine>(config);
     if (withGl) {
         std::string error;
