@@ -1,5 +1,7 @@
 #include "VantorelUI/SelectableColorsData.h"
 
+#include <utility>
+
 namespace Vantorel::UI {
 namespace {
 
@@ -15,22 +17,24 @@ void ReadColor(const engine::Json& j, const char* name, engine::Color& out) {
     engine::detail::ReadField(*it, "a", out.a);
 }
 
+// Each state's colour under its member name.
+constexpr std::pair<const char*, engine::Color SelectableColorsData::*> kStateColors[] = {
+    {"normal", &SelectableColorsData::normal},
+    {"highlighted", &SelectableColorsData::highlighted},
+    {"pressed", &SelectableColorsData::pressed},
+    {"disabled", &SelectableColorsData::disabled},
+};
+
 }  // namespace
 
 void to_json(engine::Json& j, const SelectableColorsData& data) {
     j = engine::Json::object();
-    j["normal"] = ColorToJson(data.normal);
-    j["highlighted"] = ColorToJson(data.highlighted);
-    j["pressed"] = ColorToJson(data.pressed);
-    j["disabled"] = ColorToJson(data.disabled);
+    for (const auto& [name, color] : kStateColors) j[name] = ColorToJson(data.*color);
 }
 
 void from_json(const engine::Json& j, SelectableColorsData& data) {
     if (!j.is_object()) throw std::runtime_error("expected an object for SelectableColorsData");
-    ReadColor(j, "normal", data.normal);
-    ReadColor(j, "highlighted", data.highlighted);
-    ReadColor(j, "pressed", data.pressed);
-    ReadColor(j, "disabled", data.disabled);
+    for (const auto& [name, color] : kStateColors) ReadColor(j, name, data.*color);
 }
 
 }  // namespace Vantorel::UI

@@ -3,31 +3,11 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
 constexpr std::string_view kEmailSpecials = "!#$%&'*+-/=?^_`{|}~";
-
-std::size_t CharLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;  // a stray continuation byte counts as one character
-}
-
-int CountChars(std::string_view s) {
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); i += CharLength(static_cast<unsigned char>(s[i]))) ++n;
-    return n;
-}
-
-// Byte offset of the last character of a non-empty string.
-std::size_t LastCharStart(std::string_view s) {
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 }  // namespace
@@ -48,12 +28,12 @@ void InputField::SetCharacterLimit(int limit) {
 
 std::string InputField::displayText() const {
     if (inputType() != InputType::Password) return text_;
-    return std::string(static_cast<std::size_t>(CountChars(text_)), asteriskChar);
+    return std::string(static_cast<std::size_t>(Utf8::CountChars(text_)), asteriskChar);
 }
 
 bool InputField::Accepts(std::string_view c) const {
     if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x20) return false;
-    if (characterLimit_ > 0 && CountChars(text_) >= characterLimit_) return false;
+    if (characterLimit_ > 0 && Utf8::CountChars(text_) >= characterLimit_) return false;
     char ch = c.size() == 1 ? c[0] : '\0';
     switch (contentType_) {
     case InputContentType::Standard:
@@ -73,7 +53,7 @@ bool InputField::Accepts(std::string_view c) const {
 bool InputField::Append(std::string_view typed) {
     bool changed = false;
     for (std::size_t i = 0; i < typed.size();) {
-        std::size_t n = std::min(CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
+        std::size_t n = std::min(Utf8::CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
         std::string_view c = typed.substr(i, n);
         if (Accepts(c)) {
             text_ += c;
@@ -148,7 +128,7 @@ void InputField::OnFrame() {
     }
     bool changed = Append(Input::inputString());
     if (Input::GetKeyDown(KeyCode::Backspace) && !text_.empty()) {
-        text_.erase(LastCharStart(text_));
+        text_.erase(Utf8::LastCharStart(text_));
         changed = true;
     }
     if (changed) Changed(true);
