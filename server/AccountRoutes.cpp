@@ -191,12 +191,8 @@ void AccountRoutes::ConfirmRegistration(const httplib::Request& req, httplib::Re
 
 void AccountRoutes::ResendRegistrationCode(const httplib::Request& req, httplib::Response& res) {
     FormErrors form{"email"};
-    auto body = ReadBody<EmailBody>(req, res, form);
-    if (!body) return;
-    Check(form, "email", AccountValidation::CheckEmail(body->email));
-    if (Refused(form, res)) return;
-    auto account = store_.FindByEmail(body->email);
-    if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
+    auto account = AccountOfEmailBody(req, res, form);
+    if (!account) return;
     if (account->activated) return Refuse(form, "email", kAlreadyActivated, res);
     SendCode(*account, CodePurpose::Activation, account->email);
     JsonAnswer::Send(res, 200, Message("A new code has been sent."));
@@ -204,12 +200,8 @@ void AccountRoutes::ResendRegistrationCode(const httplib::Request& req, httplib:
 
 void AccountRoutes::ForgotPassword(const httplib::Request& req, httplib::Response& res) {
     FormErrors form{"email"};
-    auto body = ReadBody<EmailBody>(req, res, form);
-    if (!body) return;
-    Check(form, "email", AccountValidation::CheckEmail(body->email));
-    if (Refused(form, res)) return;
-    auto account = store_.FindByEmail(body->email);
-    if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
+    auto account = AccountOfEmailBody(req, res, form);
+    if (!account) return;
     SendCode(*account, CodePurpose::PasswordReset, account->email);
     JsonAnswer::Send(res, 200, Message("A password reset code has been sent."));
 }
@@ -321,6 +313,18 @@ void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Respons
     store_.SetPasswordHash(account.id, credentials_.HashPassword(body->password));
     keys_.RevokeAllExcept(account.id, req.get_header_value(kKeyHeader));
     JsonAnswer::Send(res, 200, UserRecord(account));
+}
+
+std::optional<Account> AccountRoutes::AccountOfEmailBody(const httplib::Request& req,
+                                                         httplib::Response& res,
+                                                         FormErrors& form) {
+    auto body = ReadBody<EmailBody>(req, res, form);
+    if (!body) return std::nullopt;
+    Check(form, "email", AccountValidation::CheckEmail(body->email));
+    if (Refused(form, res)) return std::nullopt;
+    auto account = store_.FindByEmail(body->email);
+    if (!account) JsonAnswer::Error(res, 404, kNoAccount);
+    return account;
 }
 
 std::optional<Account> AccountRoutes::Authenticate(const httplib::Request& req,

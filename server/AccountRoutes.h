@@ -43,6 +43,9 @@ private:
     void ChangePassword(const httplib::Request& req, httplib::Response& res,
                         const Account& account);
 
+    // The account named by an {"email"} body, or a 400 or 404 answer.
+    std::optional<Account> AccountOfEmailBody(const httplib::Request& req, httplib::Response& res,
+                                              FormErrors& form);
     // The signed-in account of the request, or a 403 answer.
     std::optional<Account> Authenticate(const httplib::Request& req, httplib::Response& res);
     // Counts one attempt against the client address and the account; a 429 answer past either
