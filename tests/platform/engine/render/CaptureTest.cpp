@@ -98,6 +98,18 @@ TEST_F(RenderCaptureTest, ScreenshotFileIsWrittenInTheDataFolderAfterTheFramesRe
     EXPECT_FALSE(std::filesystem::exists(file));  // one request, one file
 }
 
+TEST_F(RenderCaptureTest, EveryScreenshotRequestedInOneFrameGetsItsFile) {
+    Screen::SetSize(32, 16);
+    ScreenCapture::CaptureScreenshot("first.png");
+    ScreenCapture::CaptureScreenshot("second.png");
+    Step();
+    for (const char* name : {"first.png", "second.png"}) {
+        Decoded d = DecodePng(ReadFile(data_ / name));
+        EXPECT_EQ(d.width, 32) << name;
+        EXPECT_EQ(d.height, 16) << name;
+    }
+}
+
 TEST_F(RenderCaptureTest, UnwritablePngPathIsAnErrorLineAndFalse) {
     LogCapture log;
     Texture2D image(2, 2);
