@@ -141,19 +141,10 @@ TEST_F(PointerSourcesTest, MousePressMovedWithoutDragHandlerStillClicks) {
     EXPECT_EQ(button->Take(), (Events{"enter", "down", "up", "click 1"}));
 }
 
-class DragLog : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IDropHandler {
-public:
-    std::vector<std::string> events;
-    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
-    void OnDrag(PointerEventData&) override { events.push_back("drag"); }
-    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
-    void OnDrop(PointerEventData&) override { events.push_back("drop"); }
-};
-
 TEST_F(PointerSourcesTest, PressMovedPastTheThresholdDragsTheParentAndDropsInsteadOfClicking) {
     Canvas* panel = MakeWorldCanvas("Panel", 3);
     EventRecorder* handle = MakeTarget(panel, "Button");
-    auto* drag = panel->sceneObject()->AddComponent<DragLog>();
+    auto* drag = panel->sceneObject()->AddComponent<DragRecorder>();
     MakeMousePointer();
     script_.Pointer(frame() + 1, Centre(), ScriptedInput::Entry::Action::Down);
     script_.Pointer(frame() + 3, Centre() + Vector2(3, 0), ScriptedInput::Entry::Action::Move);

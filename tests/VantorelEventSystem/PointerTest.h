@@ -48,6 +48,20 @@ public:
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 };
 
+// Records the drag family and drops its object receives.
+class DragRecorder : public Component,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler,
+                     public IDropHandler {
+public:
+    std::vector<std::string> events;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    void OnDrag(PointerEventData&) override { events.push_back("drag"); }
+    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+    void OnDrop(PointerEventData&) override { events.push_back("drop"); }
+};
+
 // A pointer whose rays the test sets; a gaze record owned by nothing.
 class ScriptedPointer : public Pointer {
 public:

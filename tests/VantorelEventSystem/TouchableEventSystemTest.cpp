@@ -283,15 +283,6 @@ TEST_F(TouchableEventSystemTest, PositionOnlyRayProjectsOntoTheCanvasPlane) {
     EXPECT_TRUE(Math::ApproxEqual(hit.worldPosition, Vector3(0.2f, 0.1f, 3)));
 }
 
-class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IDropHandler {
-public:
-    std::vector<std::string> events;
-    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
-    void OnDrag(PointerEventData&) override { events.push_back("drag"); }
-    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
-    void OnDrop(PointerEventData&) override { events.push_back("drop"); }
-};
-
 TEST_F(TouchableEventSystemTest, DragStartsOnceThePressMovesFivePixels) {
     auto* drag = MakeTarget(MakeWorldCanvas("Panel", 3), "Handle")->sceneObject()->AddComponent<DragRecorder>();
     PointerEventData data;
