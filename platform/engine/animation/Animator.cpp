@@ -149,11 +149,16 @@ int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
 template <typename F>
 void Animator::ForBehaviours(int layer, int state, F&& call) {
     if (behaviours_.empty()) return;
-    const std::string& name = controller_->layers()[layer].states[state].name;
-    AnimatorStateInfo info = GetCurrentStateInfo(layer);
-    auto snapshot = behaviours_;
-    for (const auto& b : snapshot)
-        if (b.state == name) call(*b.behaviour, info);
+    const auto controller = controller_;  // a behaviour may replace it
+    const std::string& name = controller->layers()[layer].states[state].name;
+    const AnimatorStateInfo info = GetCurrentStateInfo(layer);
+    // Behaviours are only ever appended: those added by a callback wait for the next call.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (behaviours_[i].state != name) continue;
+        const std::shared_ptr<AnimatorStateBehaviour> behaviour = behaviours_[i].behaviour;
+        call(*behaviour, info);
+    }
 }
 
 void Animator::Enter(int layer, int state, float normalizedTime) {
@@ -235,12 +240,14 @@ bool Animator::RaiseEvents(int layer, float from, float to) {
 
 void Animator::Raise(const AnimatorState& state, const AnimationEvent& event) {
     int ran = 0;
-    auto bindings = bindings_;
-    for (const auto& b : bindings)
-        if (b.function == event.function) {
-            b.handler(event);
-            ++ran;
-        }
+    // Bindings are only ever appended: those added by a handler wait for the next event.
+    const std::size_t count = bindings_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bindings_[i].function != event.function) continue;
+        const auto handler = bindings_[i].handler;  // binding more may move the list
+        handler(event);
+        ++ran;
+    }
     if (ran == 0) ran = AnimationEventReceivers::Dispatch(*sceneObject(), event);
     if (ran == 0)
         Log::DevWarning("Animator on {}: event '{}' of state '{}' has no receiver", objectName(), event.function,
