@@ -2,6 +2,8 @@
 
 #include "platform/engine/SceneObject.h"
 
+#include <algorithm>
+
 namespace Vantorel::UI {
 
 void ButtonInteractableToggleIsOn::OnCreate() {
@@ -21,9 +23,7 @@ void ButtonInteractableToggleIsOn::CheckToggles(bool) { Check(); }
 
 void ButtonInteractableToggleIsOn::Check() {
     if (!selectableEventController) return;
-    bool anyOn = false;
-    for (auto& toggle : toggles)
-        if (toggle && toggle->IsOn()) anyOn = true;
+    const bool anyOn = std::any_of(toggles.begin(), toggles.end(), [](auto& toggle) { return toggle && toggle->IsOn(); });
     selectableEventController->SetInteractable(anyOn);
 }
 
