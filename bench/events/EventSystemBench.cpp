@@ -17,9 +17,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -62,9 +62,9 @@ public:
     void OnGaze(GazePointerEventData& e) override { total += e.gazeTime; }
 };
 
-// The scene: canvases side by side 5 units ahead, each in an interface group, colliders in a wall behind them, one gaze
-// pointer at the origin aimed at a graphic of each canvas, and a main camera with a physics
-// raycaster for the baseline.
+// The scene: canvases side by side 5 units ahead, each in an interface group, colliders in a
+// wall behind them, one gaze pointer at the origin aimed at a graphic of each canvas, and a
+// main camera with a physics raycaster for the baseline.
 struct Scene {
     explicit Scene(bool gazeHandlers) {
         EngineConfig config;
