@@ -7,21 +7,12 @@
 namespace tween::detail {
 
 std::uint32_t SequencePool::Create() {
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
-    }
+    bool pending = false;
+    const std::uint32_t slot = slots_.Take(records_.size(), pending);
+    if (slot == records_.size()) records_.emplace_back();
     SequenceRecord& record = records_[slot];
-    record.flags = kLive;
-    record.serial = ++serial_;
-    if (stepping_) {
-        record.flags |= kPending;
-        pending_.push_back(slot);
-    }
+    record.flags = pending ? (kLive | kPending) : kLive;
+    record.serial = slots_.NextSerial();
     return slot;
 }
 
@@ -48,19 +39,16 @@ void SequencePool::Step(float scaledDelta, float unscaledDelta) {
 }
 
 void SequencePool::EndStep() {
-    for (std::uint32_t slot : pending_) records_[slot].flags &= ~kPending;
-    pending_.clear();
-    for (std::uint32_t slot : killed_) {
-        SequenceRecord& record = records_[slot];
-        std::vector<SequenceEntry> entries = std::move(record.entries);
-        entries.clear();  // keeps its capacity for the next sequence in this slot
-        const std::uint32_t generation = record.generation + 1;
-        record = SequenceRecord{};
-        record.generation = generation;
-        record.entries = std::move(entries);
-        free_.push_back(slot);
-    }
-    killed_.clear();
+    slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
+                   [this](std::uint32_t slot) {
+                       SequenceRecord& record = records_[slot];
+                       std::vector<SequenceEntry> entries = std::move(record.entries);
+                       entries.clear();  // keeps its capacity for the next sequence in this slot
+                       const std::uint32_t generation = record.generation + 1;
+                       record = SequenceRecord{};
+                       record.generation = generation;
+                       record.entries = std::move(entries);
+                   });
 }
 
 bool SequencePool::IsActive(std::uint32_t slot, std::uint32_t generation) const {
@@ -111,7 +99,7 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
 
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
     if (id.IsEmpty()) return 0;
-    const std::uint64_t lastSerial = serial_;
+    const std::uint64_t lastSerial = slots_.LastSerial();
     int count = 0;
     for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
         if (!Matches(slot, id, lastSerial)) continue;
@@ -124,7 +112,7 @@ int SequencePool::KillMatching(const TweenId& id, bool complete) {
 bool SequencePool::AnyMatching(const TweenId& id) const {
     if (id.IsEmpty()) return false;
     for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
-        if (Matches(slot, id, serial_)) return true;
+        if (Matches(slot, id, slots_.LastSerial())) return true;
     return false;
 }
 
@@ -198,7 +186,7 @@ void SequencePool::Finish(std::uint32_t slot) {
 void SequencePool::MarkKilled(std::uint32_t slot) {
     SequenceRecord& record = records_[slot];
     record.flags |= kKilled;
-    killed_.push_back(slot);
+    slots_.MarkKilled(slot);
     for (const SequenceEntry& entry : record.entries)
         if (entry.pool && entry.pool->IsActive(entry.slot, entry.generation))
             entry.pool->Kill(entry.slot, false);

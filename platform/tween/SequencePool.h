@@ -2,6 +2,7 @@
 // Sequences: a timeline of child tweens and callbacks played as one tween. Records stay in
 // place (a deque, so a callback may create sequences while it runs) and keep their entry
 // lists' capacity when reused.
+#include "platform/tween/SlotBook.h"
 #include "platform/tween/TweenPoolBase.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ struct SequenceRecord {
 
 class SequencePool {
 public:
-    explicit SequencePool(const bool& stepping) : stepping_(stepping) {}
+    explicit SequencePool(const bool& stepping) : slots_(stepping) {}
 
     std::uint32_t Create();
     void Step(float scaledDelta, float unscaledDelta);
@@ -69,12 +70,8 @@ private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
     bool TargetGone(std::uint32_t slot) const;
 
-    const bool& stepping_;
-    std::uint64_t serial_ = 0;
     std::deque<SequenceRecord> records_;
-    std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> pending_;
-    std::vector<std::uint32_t> killed_;
+    SlotBook slots_;
 };
 
 }  // namespace tween::detail

@@ -5,18 +5,15 @@
 namespace tween::detail {
 
 void TweenPoolBase::EndStep() {
-    for (std::uint32_t slot : pending_) clock_[slot].flags &= ~kPending;
-    pending_.clear();
-    for (std::uint32_t slot : killed_) {
-        ReleaseValue(slot);
-        TweenControl& control = control_[slot];
-        const std::uint32_t generation = control.generation + 1;
-        control = TweenControl{};
-        control.generation = generation;
-        clock_[slot] = TweenClock{};
-        free_.push_back(slot);
-    }
-    killed_.clear();
+    slots_.EndStep([this](std::uint32_t slot) { clock_[slot].flags &= ~kPending; },
+                   [this](std::uint32_t slot) {
+                       ReleaseValue(slot);
+                       TweenControl& control = control_[slot];
+                       const std::uint32_t generation = control.generation + 1;
+                       control = TweenControl{};
+                       control.generation = generation;
+                       clock_[slot] = TweenClock{};
+                   });
 }
 
 bool TweenPoolBase::IsActive(std::uint32_t slot, std::uint32_t generation) const {
@@ -36,7 +33,7 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
 
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
     if (id.IsEmpty()) return 0;
-    const std::uint64_t lastSerial = serial_;
+    const std::uint64_t lastSerial = slots_.LastSerial();
     int count = 0;
     for (std::uint32_t slot = 0; slot < clock_.size(); ++slot) {
         if (!Matches(slot, id, lastSerial)) continue;
@@ -49,7 +46,7 @@ int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
     if (id.IsEmpty()) return false;
     for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
-        if (Matches(slot, id, serial_)) return true;
+        if (Matches(slot, id, slots_.LastSerial())) return true;
     return false;
 }
 
@@ -101,12 +98,9 @@ void TweenPoolBase::RewindChild(std::uint32_t slot) {
 }
 
 std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
-    std::uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(clock_.size());
+    bool pending = false;
+    const std::uint32_t slot = slots_.Take(clock_.size(), pending);
+    if (slot == clock_.size()) {
         clock_.emplace_back();
         control_.Grow();
     }
@@ -114,18 +108,14 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     clock.duration = std::max(duration, 0.0f);
     clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;
     clock.ease = ease;
-    clock.flags = kLive;
-    control_[slot].serial = ++serial_;
-    if (stepping_) {
-        clock.flags |= kPending;
-        pending_.push_back(slot);
-    }
+    clock.flags = pending ? (kLive | kPending) : kLive;
+    control_[slot].serial = slots_.NextSerial();
     return slot;
 }
 
 void TweenPoolBase::MarkKilled(std::uint32_t slot) {
     clock_[slot].flags |= kKilled;
-    killed_.push_back(slot);
+    slots_.MarkKilled(slot);
 }
 
 void TweenPoolBase::Advance(std::uint32_t slot) {

@@ -5,6 +5,7 @@
 // identifiers, which never move so that a callback may create tweens while it runs.
 #include "platform/tween/ChunkedStore.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/SlotBook.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
@@ -73,7 +74,7 @@ struct TweenControl {
 
 class TweenPoolBase {
 public:
-    explicit TweenPoolBase(const bool& stepping) : stepping_(stepping) {}
+    explicit TweenPoolBase(const bool& stepping) : slots_(stepping) {}
     virtual ~TweenPoolBase() = default;
     TweenPoolBase(const TweenPoolBase&) = delete;
     TweenPoolBase& operator=(const TweenPoolBase&) = delete;
@@ -121,11 +122,7 @@ protected:
 private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
 
-    const bool& stepping_;
-    std::uint64_t serial_ = 0;
-    std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> pending_;
-    std::vector<std::uint32_t> killed_;
+    SlotBook slots_;
 };
 
 }  // namespace detail
