@@ -53,11 +53,6 @@ CameraView ViewOf(Camera& camera) {
 
 }  // namespace
 
-// Lets the render step stamp renderers as drawn.
-struct RenderPass {
-    static void MarkRendered(Renderer& r) { r.lastRenderedFrame_ = Time::frameCount(); }
-};
-
 namespace RenderPipeline {
 
 void SetBackend(std::unique_ptr<RenderBackend> backend) {
@@ -88,7 +83,7 @@ void RenderCamera(Camera& camera) {
     for (auto& ref : seen) {
         Renderer* r = ref.get();
         if (!r || !Sees(camera, *r)) continue;
-        RenderPass::MarkRendered(*r);
+        r->lastRenderedFrame_ = Time::frameCount();
         DrawCall d;
         d.renderer = r;
         d.localToWorld = r->transform().localToWorldMatrix();

@@ -16,6 +16,10 @@ namespace engine {
 
 class Camera;
 
+namespace RenderPipeline {
+void RenderCamera(Camera& camera);
+}  // namespace RenderPipeline
+
 class Renderer : public Component {
 public:
     // Shared materials: the assets as assigned. Editing them changes every renderer using them.
@@ -60,7 +64,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend struct RenderPass;
+    friend void RenderPipeline::RenderCamera(Camera& camera);  // stamps lastRenderedFrame_
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<std::weak_ptr<Material>> instances_;  // copies this renderer made of its shared materials
     MaterialPropertyBlock block_;
