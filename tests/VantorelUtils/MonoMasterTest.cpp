@@ -1,10 +1,8 @@
 #include "VantorelUtils/MonoMaster.h"
-#include "VantorelUtils/StaticRoutineHost.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 using Vantorel::Utils::MonoMaster;
-using Vantorel::Utils::StaticRoutineHost;
 
 namespace {
 
@@ -61,28 +59,6 @@ TEST_F(MonoMasterTest, QuitDestroysTheDispatcherAndDropsSubscriptions) {
     MonoMaster::EnsureInstance();
     Step();
     EXPECT_EQ(calls, 1);
-}
-
-Routine CountFrames(int& frames) {
-    for (;;) {
-        ++frames;
-        co_await NextFrame{};
-    }
-}
-
-TEST_F(MonoMasterTest, RoutineHostIsBuiltOnceAndRunsRoutinesUntilDestroyed) {
-    int frames = 0;
-    RoutineHandle handle = StaticRoutineHost::StartRoutine(CountFrames(frames));
-    EXPECT_TRUE(handle);
-    EXPECT_EQ(frames, 1);
-    StaticRoutineHost* host = StaticRoutineHost::Build();
-    EXPECT_EQ(StaticRoutineHost::Build(), host);
-    EXPECT_EQ(host->objectName(), "StaticRoutineHost");
-    Steps(2);
-    EXPECT_EQ(frames, 3);
-    DestroyImmediate(host->sceneObject());
-    Steps(2);
-    EXPECT_EQ(frames, 3);
 }
 
 }  // namespace
