@@ -3,6 +3,7 @@
 // casting the same 4 pointer positions through the same scene (RaycastAll, which sorts every
 // hit). Reports time per frame and heap allocations per frame once warm; the second case puts
 // gaze handlers under the pointers, so every frame sends them a gaze event.
+#include "bench/support/AllocationCounter.h"
 #include "VantorelEventSystem/CameraPointer.h"
 #include "VantorelEventSystem/PointerEventHandlers.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
@@ -15,32 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts every allocation made through new. GCC pairs the replaced operators with malloc and
-// free and would warn about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -131,9 +112,9 @@ void BM_TouchableFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) scene.system->Process();  // warm the scratch lists
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = bench_support::AllocationCount();
         scene.system->Process();
-        allocations += gAllocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
     }
     for (const auto& p : scene.system->pointers)
         if (!p->data->pointerCurrentRaycast.isValid()) state.SkipWithError("a pointer hits nothing");
@@ -156,13 +137,13 @@ void BM_Baseline_EngineRaycastAll(benchmark::State& state) {
     }
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = bench_support::AllocationCount();
         for (const Vector2& p : positions) {
             data.position = p;
             base.RaycastAll(data, results);
             benchmark::DoNotOptimize(results.data());
         }
-        allocations += gAllocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
     }
     ReportAllocations(state, allocations);
 }

@@ -2,35 +2,16 @@
 // update, for our package, the tweeny library and a hand-written loop over float arrays
 // (the floor). Prints each case's time as a ratio to tweeny and to the floor, and the heap
 // allocations per frame once the pool is warm.
+#include "bench/support/AllocationCounter.h"
 #include "platform/tween.h"
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts every allocation made through new. GCC pairs the replaced operators with malloc and
-// free and would warn about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,10 +24,10 @@ float InOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f 
 // Runs `frame` once per iteration and reports the heap allocations per frame.
 template <typename Frame>
 void MeasureFrames(benchmark::State& state, Frame&& frame) {
-    const long before = gAllocations.load();
+    const long before = bench_support::AllocationCount();
     for (auto _ : state) frame();
     state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 // --- our package -----------------------------------------------------------------------
@@ -64,9 +45,9 @@ void BM_Start_Tweens(benchmark::State& state) {
     tweens.Update(0.0f, 0.0f);
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = bench_support::AllocationCount();
         StartAll(tweens, values);
-        allocations += gAllocations.load() - before;
+        allocations += bench_support::AllocationCount() - before;
         state.PauseTiming();
         tweens.KillAll();
         tweens.Update(0.0f, 0.0f);
