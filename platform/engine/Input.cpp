@@ -127,46 +127,23 @@ ScriptedInput& ScriptedInput::Add(Entry e) {
 }
 
 ScriptedInput& ScriptedInput::Key(std::uint64_t frame, KeyCode key, Entry::Action action) {
-    Entry e;
-    e.frame = frame;
-    e.kind = Entry::Kind::Key;
-    e.key = key;
-    e.action = action;
-    return Add(e);
+    return Add({.frame = frame, .kind = Entry::Kind::Key, .action = action, .key = key});
 }
 
 ScriptedInput& ScriptedInput::Pointer(std::uint64_t frame, Vector2 position, Entry::Action action) {
-    Entry e;
-    e.frame = frame;
-    e.kind = Entry::Kind::Pointer;
-    e.position = position;
-    e.action = action;
-    return Add(e);
+    return Add({.frame = frame, .kind = Entry::Kind::Pointer, .action = action, .position = position});
 }
 
 ScriptedInput& ScriptedInput::Attitude(std::uint64_t frame, Vector3 euler) {
-    Entry e;
-    e.frame = frame;
-    e.kind = Entry::Kind::Attitude;
-    e.euler = euler;
-    return Add(e);
+    return Add({.frame = frame, .kind = Entry::Kind::Attitude, .euler = euler});
 }
 
 ScriptedInput& ScriptedInput::Text(std::uint64_t frame, std::string text) {
-    Entry e;
-    e.frame = frame;
-    e.kind = Entry::Kind::Text;
-    e.text = std::move(text);
-    return Add(e);
+    return Add({.frame = frame, .kind = Entry::Kind::Text, .text = std::move(text)});
 }
 
 ScriptedInput& ScriptedInput::Command(std::uint64_t frame, std::string name, std::string arg) {
-    Entry e;
-    e.frame = frame;
-    e.kind = Entry::Kind::Command;
-    e.text = std::move(name);
-    e.arg = std::move(arg);
-    return Add(e);
+    return Add({.frame = frame, .kind = Entry::Kind::Command, .text = std::move(name), .arg = std::move(arg)});
 }
 
 std::uint64_t ScriptedInput::lastFrame() const {

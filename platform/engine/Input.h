@@ -116,8 +116,8 @@ public:
         KeyCode key = KeyCode::None;
         Vector2 position{0, 0};
         Vector3 euler{0, 0, 0};
-        std::string text;  // typed text, or the command's name
-        std::string arg;
+        std::string text{};  // typed text, or the command's name
+        std::string arg{};
     };
 
     // Loads a script; false and an error line naming the file and the entry when malformed.
