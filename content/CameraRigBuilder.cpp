@@ -68,11 +68,13 @@ void BuildCameraRig(Transform* parent) {
     normalObject->SetTag("MainCamera");
     auto* normal = normalObject->AddComponent<engine::Camera>();
     normal->clearFlags = engine::CameraClearFlags::SolidColor;
-    normal->backgroundColor = {0.02f, 0.18f, 0.32f, 1.f};  // deep water
+    const engine::Color deepWater{0.02f, 0.18f, 0.32f, 1.f};
+    normal->backgroundColor = deepWater;
     SceneObject* arObject = SceneObject::CreateInactive("ARCamera", &pivot->transform());
+    arObject->SetTag("MainCamera");  // one of the two is active at a time
     auto* arCamera = arObject->AddComponent<engine::Camera>();
     arCamera->clearFlags = engine::CameraClearFlags::SolidColor;
-    arCamera->backgroundColor = engine::Color::Black();
+    arCamera->backgroundColor = deepWater;  // behind the simulated cube; a camera image covers it
     magicWindow->cameraTransforms = {normalObject, arObject};
     gyro->cameraTransforms = {normalObject, arObject};
 

@@ -11,6 +11,7 @@
 #include "content/CameraRigBuilder.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
+#include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
@@ -64,28 +65,43 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
 
+// A box of the stand-in world: `size` in metres, its base centred at `base`.
+SceneObject* WorldBlock(const char* name, engine::Transform* parent, const engine::Vector3& base,
+                        const engine::Vector3& size, const engine::Color& color) {
+    SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, name, parent);
+    block->transform().SetLocalPosition(base + engine::Vector3(0, size.y * 0.5f, 0));
+    block->transform().SetLocalScale(size);
+    auto material = engine::Material::Create("Lit", name);
+    material->SetColor(color);
+    block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    return block;
+}
+
 void BuildMenu(engine::Scene&) {
     SceneObject* menu = SceneObject::Create("MenuStandIn");
     SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
     socket->transform().SetLocalPosition({0, 1.6f, -2.f});
 
-    // A lit cube where the marker would be stands in for the menu world, so that a run shows
-    // something in front of the camera.
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
     sun->AddComponent<engine::Light>();
-    SceneObject* cube = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "StandInCube", &menu->transform());
-    cube->transform().SetLocalPosition({0, 1.6f, 0});
-    cube->transform().SetLocalRotation(engine::Math::Euler(20, 35, 0));
-    cube->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-    auto material = engine::Material::Create("Lit", "StandInCube");
-    material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
-    cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+
+    // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
+    // the menu world: an island and a tower that shows which way is up.
+    SceneObject* target = SceneObject::Create("CubeTarget", &menu->transform());
+    target->AddComponent<ar::CubeTarget>();
+    auto* handler = target->AddComponent<ar::TrackableEventHandler>();
+    SceneObject* world = SceneObject::Create("World", &target->transform());
+    const float top = ar::CubeGeometry{}.edge * 0.5f;
+    WorldBlock("Island", &world->transform(), {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
+    WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
 
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
     controller->cameraSocket = socket;
+    controller->cubeHandler = handler;
+    controller->world = world;
 }
 
 void BuildEndlessRunner(engine::Scene&) {
