@@ -75,6 +75,7 @@ void BuildCameraRig(Transform* parent) {
     auto* arCamera = arObject->AddComponent<engine::Camera>();
     arCamera->clearFlags = engine::CameraClearFlags::SolidColor;
     arCamera->backgroundColor = deepWater;  // behind the simulated cube; a camera image covers it
+    arCamera->nearClipPlane = 0.02f;        // a hand-held cube is a few tens of centimetres away
     magicWindow->cameraTransforms = {normalObject, arObject};
     gyro->cameraTransforms = {normalObject, arObject};
 

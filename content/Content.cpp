@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
@@ -27,6 +28,21 @@ namespace {
 
 using engine::SceneObject;
 
+// The version line on the overlay: in the screen's bottom-left corner (`centre` 0), or
+// centred on that fraction of the screen's width near its bottom.
+engine::Text* VersionLabel(const char* name, engine::Transform* parent, float centre) {
+    SceneObject* object = SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::InterfaceRect>();
+    rect->SetAnchorMin({centre, 0.f});
+    rect->SetAnchorMax({centre, 0.f});
+    rect->SetPivot({centre > 0.f ? 0.5f : 0.f, 0.f});
+    rect->SetSizeDelta({480.f, 24.f});
+    rect->SetAnchoredPosition({centre > 0.f ? 0.f : 12.f, centre > 0.f ? 48.f : 8.f});
+    auto* text = object->AddComponent<engine::Text>();
+    if (centre > 0.f) text->alignment = engine::TextAnchor::LowerCenter;
+    return text;
+}
+
 // The managers. AppManager comes first so that it is registered before any experience
 // controller is created; the start-up entry runs once all of them are enabled.
 void BuildBase(engine::Scene&) {
@@ -37,19 +53,26 @@ void BuildBase(engine::Scene&) {
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
-    SceneObject* versionObject = SceneObject::Create("VersionLabel", &overlay->transform());
-    auto* versionRect = versionObject->AddComponent<engine::InterfaceRect>();  // bottom-left corner
-    versionRect->SetAnchorMin({0.f, 0.f});
-    versionRect->SetAnchorMax({0.f, 0.f});
-    versionRect->SetPivot({0.f, 0.f});
-    versionRect->SetSizeDelta({480.f, 24.f});
-    versionRect->SetAnchoredPosition({12.f, 8.f});
-    auto* versionLabel = versionObject->AddComponent<engine::Text>();
+    auto* versionLabel = VersionLabel("VersionLabel", &overlay->transform(), 0.f);  // bottom-left corner
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;
     build->applicationQuitKey = engine::KeyCode::F10;  // Escape is the viewer's back key
     build->versionLabel = versionLabel;
+    if (build->releaseType != app::ReleaseType::Published) {
+        // In Goggles mode the line sits low in the middle of each eye's half, where the lens
+        // shows it, instead of the screen's corner.
+        SceneObject* goggles = SceneObject::CreateInactive("GogglesVersionLabels", &overlay->transform());
+        auto* whole = goggles->AddComponent<engine::InterfaceRect>();  // the whole screen
+        whole->SetAnchorMin({0.f, 0.f});
+        whole->SetAnchorMax({1.f, 1.f});
+        whole->SetSizeDelta({0.f, 0.f});
+        for (float eyeCentre : {0.25f, 0.75f})
+            VersionLabel("EyeVersionLabel", &goggles->transform(), eyeCentre)->text = build->VersionText();
+        auto* swapper = SceneObject::Create("VersionLabelSwapper", root)->AddComponent<app::ControlTypeUISwapper>();
+        swapper->phoneUI = versionLabel->sceneObject();
+        swapper->vrUI = goggles;
+    }
 
     // The server client before the account state, which reads the stored account at creation.
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();

@@ -25,7 +25,13 @@ void MenuStandInController::OnDestroy() {
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
     ExperienceManager::OpenExperience();
-    if (app::CameraRig::IsAvailable()) app::CameraRig::Instance()->SetupCamera(true, true);
+    if (!app::CameraRig::IsAvailable()) return;
+    app::CameraRig* rig = app::CameraRig::Instance();
+    if (auto* canvases = rig->GetComponent<app::CameraRigCanvasController>())
+        canvases->ActivateUI(app::CanvasType::scan);
+    rig->SetupCamera(true, true);
+    auto* target = cubeHandler ? cubeHandler->GetComponent<ar::CubeTarget>() : nullptr;
+    ShowWorld(target && target->tracked());
 }
 
 void MenuStandInController::ShowWorld(bool shown) {

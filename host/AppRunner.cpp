@@ -44,6 +44,9 @@ int RunApp(const RunOptions& options) {
     config.screenHeight = options.height;
     EmbeddedServer server;  // outlives the engine and its HTTP client
     engine::Engine engine(config);
+    // A desktop screen never turns, and its attitude (keys, drag, script) is already in the
+    // view's axes, which the magic window leaves as they are in landscape left.
+    engine::Screen::SetFixedOrientation(engine::ScreenOrientation::LandscapeLeft);
     server.StartUnlessConfigured();
 
     engine::ScriptedInput script;

@@ -75,6 +75,10 @@ void WindowHost::OpenAudio() {
     engine::Log::Warning("No audio ({}): sound is not heard", SDL_GetError());
 }
 
+void WindowHost::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
+
 int WindowHost::Run() {
     auto* window = static_cast<SDL_Window*>(window_);
     std::string error;
@@ -99,27 +103,30 @@ int WindowHost::Run() {
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
         bool running = engine_.Frame(dt);
+        pacer.FrameSubmitted(backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
         SDL_GL_SwapWindow(window);
+        if (backend) {
+            backend->Finish();
+            pacer.FrameFinished();
+        }
         if (!running) break;
         if (input.quitRequested()) engine::Application::Quit();
         double now = engine::Time::realtimeSinceStartup();
         if (now - titleShownAt >= 1.0) {
             titleShownAt = now;
-            std::string title = fmt::format("{} — {:.0f} fps, {:.1f} ms a frame, render {:.2f} ms",
-                                            engine::Application::productName(), pacer.framesPerSecond(),
-                                            pacer.lastFrameMilliseconds(),
-                                            backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
-            SDL_SetWindowTitle(window, title.c_str());
+            SetTitle(fmt::format("{} \u2014 {:.0f} fps, frame {:.1f} ms finished ({:.1f} ms submitted), render {:.2f} ms",
+                                 engine::Application::productName(), pacer.framesPerSecond(),
+                                 pacer.lastFinishedMilliseconds(), pacer.lastSubmittedMilliseconds(),
+                                 backend ? backend->lastFrameStats().submitMilliseconds : 0.0));
         }
-        pacer.EndFrame(backend ? backend->lastFrameStats().submitMilliseconds : 0.0, true);
+        pacer.WaitForNextFrame();
     }
     if (!engine_.hasQuit()) engine_.Quit();
     engine_.SetInputSource(&script_);
     engine::RenderPipeline::SetBackend(nullptr);  // its GL objects go while the context lives
     if (audio_) engine::AudioSystem::Get().SetOutput(nullptr);
-    engine::Log::Info("{} ran {} frames in a window: mean frame {:.2f} ms, render submission {:.2f} ms",
-                      engine::Application::productName(), engine_.clock().frameCount, pacer.meanFrameMilliseconds(),
-                      pacer.meanRenderMilliseconds());
+    engine::Log::Info("{} ran {} frames in a window: {}", engine::Application::productName(),
+                      engine_.clock().frameCount, FrameTimeSummary(pacer));
     return 0;
 }
 

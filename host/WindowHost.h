@@ -28,6 +28,7 @@ public:
 
 private:
     void OpenAudio();
+    void SetTitle(const std::string& title);
 
     engine::Engine& engine_;
     engine::ScriptedInput& script_;

@@ -6,9 +6,12 @@
 #include "content/Content.h"
 #include "content/MenuStandInController.h"
 #include "platform/ar.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -29,7 +32,9 @@ protected:
     }
     static bool ScanPromptShown() {
         auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
-        return canvases->GetCanvas(app::CanvasType::scan)->AnyCanvasesTurnedOn();
+        for (const auto& canvas : canvases->GetCanvas(app::CanvasType::scan)->canvases)
+            if (canvas && canvas->activeInHierarchy()) return true;
+        return false;
     }
 };
 
@@ -78,9 +83,23 @@ TEST_F(HostCommandsTest, GogglesTogglesStereoBackAndForth) {
     Step();
     EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Goggles);
     EXPECT_TRUE(vr::stereoEnabled());
+    // The version line has a place in each eye's half; the corner one is gone.
+    std::vector<float> eyeCentres;
+    for (auto* text : SceneObject::FindObjectsOfType<Text>())
+        if (text->sceneObject()->name() == "EyeVersionLabel") {
+            EXPECT_EQ(text->text, app::BuildSetup::Instance()->VersionText());
+            const auto corners = text->GetComponent<InterfaceRect>()->GetWorldCorners();
+            eyeCentres.push_back((corners[0].x + corners[2].x) * 0.5f / static_cast<float>(Screen::width()));
+        }
+    std::sort(eyeCentres.begin(), eyeCentres.end());
+    ASSERT_EQ(eyeCentres.size(), 2u);
+    EXPECT_NEAR(eyeCentres[0], 0.25f, 0.01f);
+    EXPECT_NEAR(eyeCentres[1], 0.75f, 0.01f);
+    EXPECT_FALSE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
     EXPECT_TRUE(commands.ToggleGoggles());
     EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Phone);
     EXPECT_FALSE(vr::stereoEnabled());
+    EXPECT_TRUE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
 }
 
 TEST_F(HostCommandsTest, RelativeCaptureFolderIsTakenFromTheCurrentFolderAndTold) {
