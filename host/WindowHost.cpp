@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace host {
@@ -23,6 +24,9 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::Open(std::string& error) {
+    // Xlib converts window titles through the C library's character type: in the default "C"
+    // locale a UTF-8 title lands mangled in WM_NAME and _NET_WM_NAME is refused.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
     // An ES context through EGL works under every X server Mesa drives.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
