@@ -29,8 +29,8 @@ struct PinholeCamera {
 cv::Mat DrawCubeView(const SheetOptions& options, const cv::Mat& sheet, const Placement& cube,
                      const PinholeCamera& camera);
 
-// The sample video: a camera circling the cube at the origin, that looks away from it for a
-// second midway and comes back from higher up.
+// The sample video: a camera circling the cube at the origin, that looks away from it between
+// 2 and 3 seconds and comes back from higher up.
 struct OrbitVideo {
     float seconds = 4.f;
     int framesPerSecond = 30;
