@@ -178,13 +178,19 @@ std::vector<AssetData> Encoder::decodeAssets(const std::string& dirPath, const s
 
 std::vector<AssetData> Encoder::recoverAssets(const std::string& path) {
     // Journals are named after their file's inode, which a file beside them in the same
-    // folder (not a link to it) has.
-    std::vector<std::string> files, journals;
+    // folder (not a link to it) has. A symbolic link in the folder leads to its target's
+    // journal, wherever that is.
+    std::vector<std::string> files, journals, links;
     std::error_code error;
     if (fs::is_directory(path, error)) {
         ForEachFile(path, [&](const std::string& filePath) {
-            if (ChangeJournal::IsJournalPath(filePath)) journals.push_back(filePath);
+            std::error_code linkError;
+            if (ChangeJournal::IsJournalPath(filePath))
+                journals.push_back(filePath);
+            else if (fs::is_symlink(filePath, linkError) && BasePlatformEncoder::hasInterruptedOperation(filePath))
+                links.push_back(filePath);
         });
+        std::set<std::string> journalsSeen(journals.begin(), journals.end());
         for (const std::string& journalPath : journals) {
             std::string file = FileOfJournal(journalPath);
             if (file.empty()) {
@@ -197,6 +203,8 @@ std::vector<AssetData> Encoder::recoverAssets(const std::string& path) {
             }
             files.push_back(file);
         }
+        for (const std::string& link : links)
+            if (journalsSeen.insert(BasePlatformEncoder::journalPathOf(link)).second) files.push_back(link);
     } else if (BasePlatformEncoder::hasInterruptedOperation(path)) {
         files.push_back(path);
     }

@@ -232,6 +232,31 @@ TEST(InterruptedRollBack, OperationStillRunningIsNotRolledBackFromElsewhere) {
     EXPECT_FALSE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
 }
 
+TEST(InterruptedRollBack, CrashWhileWorkingThroughASymbolicLinkIsRolledBackFromEitherFolder) {
+    TempFolder folder;
+    const std::string target = folder.File("media/clip.mp4"), link = folder.File("links/clip.mp4");
+    const Bytes plain = PatternBytes(3 * 8192 + 100, 14);
+    WriteBytes(target, plain);
+    std::filesystem::create_directories(folder.File("links"));
+    std::filesystem::create_symlink(target, link);
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    for (const char* recoveredFrom : {"media", "links"}) {
+        SCOPED_TRACE(recoveredFrom);
+        int steps = CrashAtEveryStep(
+            FaultAction::Crash, [&] { WriteBytes(target, plain); }, [&] { encoder.encodeFile(link); },
+            [&](int step) {
+                SCOPED_TRACE(::testing::Message() << "crash at step " << step);
+                bool pending = BasePlatformEncoder::hasInterruptedOperation(target);
+                EXPECT_EQ(encoder.recoverAssets(folder.File(recoveredFrom)).size(), pending ? 1u : 0u);
+                Bytes now = ReadBytes(target);
+                EXPECT_TRUE(pending ? now == plain : (now == plain || now == EncodedForm(plain)));
+                EXPECT_FALSE(BasePlatformEncoder::hasInterruptedOperation(link));
+            });
+        EXPECT_GT(steps, 4);
+    }
+}
+
 TEST(InterruptedRollBack, JournalWrittenWithAnotherKeyIsReportedAndKept) {
     TempFolder folder;
     std::string path = folder.File("clip.mp4");
