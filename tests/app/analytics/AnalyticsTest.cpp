@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace engine;
@@ -148,9 +149,16 @@ TEST_F(AnalyticsTest, BatchesGoToTheCollectorAndTheFileKeepsEveryEvent) {
     collector.stop();
     serving.join();
 
-    ASSERT_EQ(batches.size(), 2u);
-    EXPECT_EQ(Json::parse(batches[0]).size(), 2u);
-    EXPECT_EQ(Json::parse(batches[1])[0]["event"], "c");
+    // Two connections may deliver the batches in either order.
+    std::multiset<std::string> posted;
+    std::multiset<std::size_t> sizes;
+    for (const std::string& body : batches) {
+        const Json batch = Json::parse(body);
+        sizes.insert(batch.size());
+        for (const auto& event : batch) posted.insert(event["event"].get<std::string>());
+    }
+    EXPECT_EQ(sizes, (std::multiset<std::size_t>{1, 2}));
+    EXPECT_EQ(posted, (std::multiset<std::string>{"a", "b", "c"}));
     std::ifstream in(data_ / "events.jsonl");
     int lines = 0;
     for (std::string line; std::getline(in, line);) ++lines;
