@@ -187,18 +187,12 @@ int ContentTool::Run(int argc, const char* const* argv) {
 
     Tally tally;
     auto report = [&](const AssetData& entry) {
-        try {
-            if (json)
-                out_ << JsonLine(engine::Json(entry)) << "\n";
-            else if (command != Command::Status || entry.error)
-                out_ << EntryLine(command, entry) << "\n";
-        } catch (const std::exception& e) {
-            // One entry that cannot be written does not cost the rest of the report.
-            err_ << "tidewander-content: cannot report " << entry.filePath << ": " << e.what() << "\n";
-            ++tally.failed;
-            return;
-        }
         tally.Add(entry);
+        // JsonLine writes any bytes of a name, so no entry can end the report.
+        if (json)
+            out_ << JsonLine(engine::Json(entry)) << "\n";
+        else if (command != Command::Status || entry.error)
+            out_ << EntryLine(command, entry) << "\n";
     };
 
     std::ostream* progressTerminal = progressOnTerminal_ ? &err_ : nullptr;
