@@ -17,6 +17,8 @@ struct AppBuildSettings {
     std::string prodBuildServerURL;
     // The media scrambling key: 16 bytes, the same as the content tool's.
     std::string encryptionKey = VantorelContentLib::EncoderSettings{}.encryptionKey;
+    // Where the connection notice probes the network; empty: the server's health route.
+    std::string connectivityProbeURL{};
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -27,6 +29,6 @@ struct AppBuildSettings {
     // The development address inside the editor or in a development build, else production.
     const std::string& ServerURL() const;
 };
-TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey)
+TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey, connectivityProbeURL)
 
 }  // namespace app
