@@ -46,6 +46,14 @@ void ScreenshotManager::ScreenshotInit() {
 
     engine::SceneObject* cameraObject = screenshotCamera->sceneObject();
     cameraObject->SetActive(true);
+    // The photo shows what the user sees.
+    if (engine::Camera* view = CurrentCamera()) {
+        cameraObject->transform().SetPosition(view->transform().position());
+        cameraObject->transform().SetRotation(view->transform().rotation());
+        screenshotCamera->fieldOfView = view->fieldOfView;
+        screenshotCamera->nearClipPlane = view->nearClipPlane;
+        screenshotCamera->farClipPlane = view->farClipPlane;
+    }
     saveLocation = engine::Application::persistentDataPath() + "/StreamingAssets";
     const int width = engine::Screen::width(), height = engine::Screen::height();
     screenshotResolution = {static_cast<float>(width), static_cast<float>(height)};
