@@ -1,5 +1,10 @@
 #include "content/Content.h"
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/AnalyticsSenders.h"
+#include "app/art/FBXAttributeAnimator.h"
+#include "app/art/RotateOverTime.h"
+#include "app/art/ScrollTexture.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
@@ -10,7 +15,9 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
+#include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
@@ -78,6 +85,13 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
     SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
 
+    // Usage events (switched off in development builds).
+    SceneObject* analytics = SceneObject::Create("Analytics", root);
+    analytics->AddComponent<app::AnalyticsManager>();
+    analytics->AddComponent<app::AnalyticsControlMode>();
+    analytics->AddComponent<app::AnalyticsDevice>();
+    analytics->AddComponent<app::AnalyticsExperience>();
+
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
@@ -110,14 +124,25 @@ void BuildMenu(engine::Scene&) {
     sun->AddComponent<engine::Light>();
 
     // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
-    // the menu world: an island and a tower that shows which way is up.
+    // the menu world: an island with light rippling over its sand, and a turning tower that
+    // shows which way is up.
     SceneObject* target = SceneObject::Create("CubeTarget", &menu->transform());
     target->AddComponent<ar::CubeTarget>();
     auto* handler = target->AddComponent<ar::TrackableEventHandler>();
     SceneObject* world = SceneObject::Create("World", &target->transform());
     const float top = ar::CubeGeometry{}.edge * 0.5f;
     WorldBlock("Island", &world->transform(), {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
-    WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
+    SceneObject* tower =
+        WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
+    tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &world->transform());
+    sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
+    sand->transform().SetLocalScale({0.008f, 1.f, 0.008f});  // the plane is 10 m wide: 8 cm
+    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
+    sandMaterial->SetMainTexture(RippleTexture());
+    sandMaterial->SetMainTextureScale({3.f, 3.f});
+    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
+    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
@@ -138,10 +163,12 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterPhotoOpScenes();
 }
 
 }  // namespace content

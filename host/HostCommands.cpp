@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
@@ -38,6 +39,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "found") SetTrackerFound(true);
     else if (name == "lost") SetTrackerFound(false);
     else if (name == "goggles") ToggleGoggles();
+    else if (name == "open") OpenExperience(arg);
     else if (name == "quit") engine::Application::Quit();
     else engine::Log::Warning("Unknown host command '{}'", name);
 }
@@ -62,6 +64,21 @@ bool HostCommands::Capture(const std::string& name) {
     }
     engine::ScreenCapture::CaptureScreenshot(path);
     return true;
+}
+
+bool HostCommands::OpenExperience(const std::string& name) {
+    for (int value = 0; value <= static_cast<int>(app::Experience::InitialUI); ++value) {
+        const auto experience = static_cast<app::Experience>(value);
+        if (app::ExperienceName(experience) != name) continue;
+        if (!app::AppManager::IsAvailable()) {
+            engine::Log::Warning("Experience '{}' not opened: the app has not started yet", name);
+            return false;
+        }
+        app::AppManager::Instance()->OpenExperience(experience);
+        return true;
+    }
+    engine::Log::Error("No experience is named '{}'", name);
+    return false;
 }
 
 bool HostCommands::CaptureFrame(std::uint64_t frame) {

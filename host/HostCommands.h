@@ -1,8 +1,8 @@
 #pragma once
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
-// tracker's found/lost, the Phone/Goggles toggle, and quitting. The input script's commands
-// ("capture" with an optional file name, "found", "lost", "goggles", "quit") and the window's
-// keys both come here.
+// tracker's found/lost, the Phone/Goggles toggle, opening an experience, and quitting. The
+// input script's commands ("capture" with an optional file name, "found", "lost", "goggles",
+// "open" with an experience name, "quit") and the window's keys both come here.
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -35,6 +35,9 @@ public:
     // Switches between Phone and Goggles mode, as the viewer's own button does on a phone;
     // false (and a warning) before the app's build settings exist.
     bool ToggleGoggles();
+    // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
+    // false (and a line saying why) for an unknown name or before the app has started.
+    bool OpenExperience(const std::string& name);
     // Whether captures produce pictures (false when nothing is drawn).
     void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
 
