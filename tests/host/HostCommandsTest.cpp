@@ -8,6 +8,7 @@
 #include "content/MenuStandInController.h"
 #include "tests/app/core/TestExperience.h"
 #include "platform/ar.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
@@ -97,6 +98,15 @@ TEST_F(HostCommandsTest, GogglesTogglesStereoBackAndForth) {
     EXPECT_NEAR(eyeCentres[0], 0.25f, 0.01f);
     EXPECT_NEAR(eyeCentres[1], 0.75f, 0.01f);
     EXPECT_FALSE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
+    // So has the scan prompt: in the scene a metre ahead of the camera, seen by both eyes.
+    EXPECT_TRUE(commands.SetTrackerFound(false));
+    Step();
+    auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
+    SceneObject* prompt = canvases->GetCanvas(app::CanvasType::scan)->canvases[1].get();
+    ASSERT_TRUE(prompt && prompt->activeInHierarchy());
+    EXPECT_FALSE(prompt->GetComponent<Canvas>()->isOverlay());
+    const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+    EXPECT_TRUE(Math::ApproxEqual(prompt->transform().position(), eye.position() + eye.forward()));
     EXPECT_TRUE(commands.ToggleGoggles());
     EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Phone);
     EXPECT_FALSE(vr::stereoEnabled());
