@@ -21,6 +21,15 @@ struct ServerConfig {
     std::string publicUrl;       // base of signed addresses; empty: http://address:port
     int workerThreads = 16;
 
+    // What one client may hold: connections per address (and in all), and the time a request
+    // may take to arrive, counted from its first byte, or to begin on an open connection.
+    int connectionsPerAddress = 128;
+    int maxConnections = 1000;
+    std::int64_t requestDeadlineMilliseconds = 10'000;
+    std::int64_t idleTimeoutMilliseconds = 5'000;
+    int maxHeaderCount = 100;
+    int maxHeaderBytes = 16 * 1024;
+
     std::string minimumAppVersion = "1.0.0";
     std::int64_t codeLifetimeSeconds = 15 * 60;
     int codeAttempts = 5;
@@ -55,7 +64,8 @@ struct ServerConfig {
 };
 
 TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl,
-          workerThreads, minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds,
+          workerThreads, connectionsPerAddress, maxConnections, requestDeadlineMilliseconds,
+          idleTimeoutMilliseconds, maxHeaderCount, maxHeaderBytes, minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds,
           maxAddressLifetimeSeconds, rateWindowSeconds, loginAttemptsPerAddress,
           loginAttemptsPerAccount, codeAttemptsPerAddress, codeAttemptsPerAccount, passwordOpsLimit,
           passwordMemLimit, smtpUrl, mailFrom, demoName, demoEmail, demoPassword)
