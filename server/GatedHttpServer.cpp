@@ -208,6 +208,12 @@ GatedHttpServer::~GatedHttpServer() {
     ::close(epoll_);
 }
 
+bool GatedHttpServer::Listen() {
+    constexpr int kBacklog = 512;
+    ::listen(svr_sock_, kBacklog);
+    return listen_after_bind();
+}
+
 size_t GatedHttpServer::BusyWorkers() const {
     std::lock_guard lock(mutex_);
     return busyWorkers_;

@@ -40,6 +40,10 @@ public:
                     std::function<std::string(int status)> errorBody);
     ~GatedHttpServer() override;
 
+    // Serves on the bound socket until stopped, as listen_after_bind() does, with a backlog
+    // deep enough for a burst of connections (the library's own is 5).
+    bool Listen();
+
     // Workers inside a request right now.
     size_t BusyWorkers() const;
 

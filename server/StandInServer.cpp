@@ -190,7 +190,7 @@ int StandInServer::Start(const ServerConfig& config) {
     running->port = port;
     running->baseUrl = fmt::format("http://{}:{}", settings.address, port);
     running->content.SetBaseUrl(settings.publicUrl.empty() ? running->baseUrl : settings.publicUrl);
-    running->listener = std::thread([&http] { http.listen_after_bind(); });
+    running->listener = std::thread([&http] { http.Listen(); });
     // A stop that came before the listener loop began would be missed.
     while (!http.is_running()) std::this_thread::yield();
     engine::Log::Info("stand-in server listening on {}", running->baseUrl);
