@@ -90,7 +90,9 @@ struct StandInServer::Running {
           store(PreparedDatabaseFile(c)),
           signer(UrlSigner::LoadOrCreateKey(c.SigningKeyFile())),
           credentials(signer.Key(), static_cast<unsigned long long>(c.passwordOpsLimit),
-                      static_cast<size_t>(c.passwordMemLimit)),
+                      static_cast<size_t>(c.passwordMemLimit),
+                      c.passwordHashesAtOnce > 0 ? static_cast<size_t>(c.passwordHashesAtOnce)
+                                                 : std::thread::hardware_concurrency()),
           keys(store, c.tokenLifetimeSeconds),
           relay(c.smtpUrl.empty() ? nullptr : std::make_unique<SmtpRelay>(c.smtpUrl)),
           outbox(c.OutboxFolder(), c.mailFrom, relay.get()),
