@@ -11,6 +11,7 @@
 #include "server/JsonAnswer.h"
 #include "server/MailOutbox.h"
 #include "server/MediaSeeder.h"
+#include "server/PrivateFiles.h"
 #include "server/SmtpRelay.h"
 #include "server/UrlSigner.h"
 
@@ -100,10 +101,14 @@ struct StandInServer::Running {
           content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys),
           http(LimitsOf(c), static_cast<size_t>(std::max(1, c.workerThreads)), ErrorBody) {}
 
-    // Creates the data and media folders before anything opens a file in them.
+    // Creates the data and media folders before anything opens a file in them, and the
+    // database file owner-only (SQLite gives its journal files the same mode).
     static std::filesystem::path PreparedDatabaseFile(const ServerConfig& c) {
-        std::filesystem::create_directories(c.dataFolder);
-        std::filesystem::create_directories(c.MediaFolder());
+        PrivateFiles::MakeFolder(c.dataFolder);
+        std::error_code ignored;
+        if (!std::filesystem::exists(c.MediaFolder(), ignored))
+            PrivateFiles::MakeFolder(c.MediaFolder());
+        PrivateFiles::MakeFile(c.DatabaseFile());
         return c.DatabaseFile();
     }
 
