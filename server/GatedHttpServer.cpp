@@ -197,6 +197,10 @@ GatedHttpServer::GatedHttpServer(ConnectionLimits limits, size_t workers,
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
 
     new_task_queue = [this] { return new InlineQueue([this] { Shutdown(); }); };
+    // The library names these in its Keep-Alive answer header; the gate enforces them.
+    set_keep_alive_max_count(limits_.requestsPerConnection);
+    set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
     watcher_ = std::thread([this] { WatchLoop(); });
     for (size_t i = 0; i < std::max<size_t>(1, workers); ++i)
         workers_.emplace_back([this] { WorkerLoop(); });
