@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 
 namespace tidewander::server {
 namespace {
@@ -59,11 +60,13 @@ void SendNow(int fd, std::string_view bytes) {
     }
 }
 
-std::pair<std::string, int> PeerOf(int fd) {
+// Address and port of one end of a socket: getpeername or getsockname.
+template <typename Query>
+std::pair<std::string, int> EndOf(int fd, Query query) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     char text[INET6_ADDRSTRLEN] = "";
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {"", 0};
+    if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {"", 0};
     if (address.ss_family == AF_INET) {
         auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
         inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
@@ -123,21 +126,7 @@ public:
     }
 
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        char text[INET6_ADDRSTRLEN] = "";
-        port = 0;
-        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-        if (address.ss_family == AF_INET) {
-            auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-            inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-            port = ntohs(v4->sin_port);
-        } else {
-            auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-            inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-            port = ntohs(v6->sin6_port);
-        }
-        ip = text;
+        std::tie(ip, port) = EndOf(fd_, ::getsockname);
     }
 
     socket_t socket() const override { return fd_; }
@@ -224,7 +213,7 @@ size_t GatedHttpServer::BusyWorkers() const {
 }
 
 bool GatedHttpServer::process_and_close_socket(socket_t sock) {
-    auto [address, port] = PeerOf(sock);
+    auto [address, port] = EndOf(sock, ::getpeername);
     ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
     // Headers and body go out in separate writes, which Nagle's algorithm would hold back for
     // the peer's delayed acknowledgement.
