@@ -50,9 +50,9 @@ public:
 private:
     struct Connection;
     struct Job {
-        Connection* connection;
+        Connection* connection = nullptr;
         std::string request;
-        bool closeAfter;
+        bool closeAfter = false;  // the last request the connection may make
     };
 
     // Called on the accept thread for every new connection (the library's own hook).
