@@ -467,16 +467,18 @@ void GatedHttpServer::Serve(Job& job) {
                          limits_.writeTimeout);
     bool connectionClosed = false;
     bool written = process_request(stream, job.closeAfter, connectionClosed, {});
+    bool heldBack = false;
     {
         std::lock_guard lock(mutex_);
         auto busy = busyByAddress_.find(connection.address);
         if (--busy->second == 0) busyByAddress_.erase(busy);
         --busyWorkers_;
         returned_.emplace_back(&connection, !written || connectionClosed || job.closeAfter);
+        heldBack = !jobs_.empty();
     }
     Wake();
     // A job held back for this address's share may go now.
-    jobsChanged_.notify_all();
+    if (heldBack) jobsChanged_.notify_one();
 }
 
 }  // namespace tidewander::server
