@@ -164,7 +164,7 @@ struct GatedHttpServer::Connection {
     int port;
     std::string buffer;  // bytes read and not yet handed on
     RequestFramer framer;
-    State state = Connection::State::Reading;
+    State state = State::Reading;
     bool started = false;  // the current request's first byte is in
     bool peerDone = false;
     size_t served = 0;
@@ -238,12 +238,17 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock) {
         if (fromAddress == 0) connectionsByAddress_.erase(address);
     }
     engine::Log::Warning("connection from {} refused: too many open connections", address);
-    std::string body = errorBody_(503);
-    SendNow(sock, fmt::format("HTTP/1.1 503 {}\r\nContent-Type: application/json\r\n"
-                              "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
-                              Reason(503), body.size(), body));
+    SendNow(sock, RefusalAnswer(503));
     ::close(sock);
     return false;
+}
+
+std::string GatedHttpServer::RefusalAnswer(int status) const {
+    std::string body = errorBody_(status);
+    return fmt::format(
+        "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n"
+        "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
+        status, Reason(status), body.size(), body);
 }
 
 void GatedHttpServer::Shutdown() {
@@ -372,10 +377,7 @@ void GatedHttpServer::Frame(Connection& connection, bool peerDone) {
 
 void GatedHttpServer::Refuse(Connection& connection, int status) {
     engine::Log::Warning("request from {} refused with {}", connection.address, status);
-    std::string body = errorBody_(status);
-    SendNow(connection.fd, fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\n"
-                                       "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
-                                       status, Reason(status), body.size(), body));
+    SendNow(connection.fd, RefusalAnswer(status));
     ::shutdown(connection.fd, SHUT_WR);
     connection.buffer.clear();
     connection.state = Connection::State::Draining;

@@ -66,6 +66,8 @@ private:
     void OnReadable(Connection& connection);
     void Frame(Connection& connection, bool peerDone);
     void Refuse(Connection& connection, int status);
+    // A whole answer with `status` that closes the connection.
+    std::string RefusalAnswer(int status) const;
     void Close(Connection& connection);
     void TakeBack(Connection& connection, bool close);
     void ExpireDeadlines();
