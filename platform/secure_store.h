@@ -2,7 +2,9 @@
 // The secure credential store: texts kept by key, encrypted at rest and private to the app.
 // Both files live in the folder given at construction (the app's persistent-data folder):
 // a random key and the sealed store, each readable by this user only. Every write replaces
-// the store file whole and atomically. A store that cannot be opened — wrong key, damaged
+// the store file whole and atomically, through a temporary file of its own, so programs
+// sharing the folder never write into each other's; temporaries a killed writer left behind
+// are removed when a store opens. A store that cannot be opened — wrong key, damaged
 // file — reads as empty, with a warning, and is replaced by the next write.
 #include <array>
 #include <filesystem>

@@ -1,9 +1,7 @@
 #include "tests/support/EngineTest.h"
+#include "tests/support/Unprivileged.h"
 
-#include <grp.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -88,32 +86,6 @@ private:
     sqlite3* db_ = nullptr;
     bool locked_ = false;
 };
-
-// Runs `body` as a user the file permissions apply to: root writes anywhere, so as root it
-// runs in a child process dropped to the "nobody" ids. `body` returns what went wrong, empty
-// when nothing did.
-std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
-    if (geteuid() != 0) return body();
-    int channel[2];
-    if (pipe(channel) != 0) return "no pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string failure = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
-                                  ? body()
-                                  : "could not drop privileges";
-        _exit(write(channel[1], failure.data(), failure.size()) < 0 ? 1 : 0);
-    }
-    close(channel[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failure += " (the child process failed)";
-    return failure;
-}
 
 bool HasAsideFile(const std::string& folder) {
     for (auto& entry : fs::directory_iterator(folder))
@@ -202,7 +174,7 @@ TEST(SettingsStoreTest, DatabaseThatCannotBeWrittenIsReadAndSaysOnceThatChangesA
         fs::permissions(root.path(), fs::perms(0755));
         fs::permissions(db, c.file);
         fs::permissions(folder, c.folder);
-        std::string failure = AsUnprivilegedUser([&] {
+        std::string failure = testing_support::AsUnprivilegedUser([&] {
             std::string f;
             LogCapture log;
             {
@@ -236,7 +208,7 @@ TEST(SettingsStoreTest, UnreadableDatabaseInAReadOnlyFolderIsLeftInPlaceWithoutC
     std::ofstream(db, std::ios::binary) << garbage;
     fs::permissions(root.path(), fs::perms(0755));
     fs::permissions(folder, fs::perms(0555));
-    std::string failure = AsUnprivilegedUser([&] {
+    std::string failure = testing_support::AsUnprivilegedUser([&] {
         std::string f;
         LogCapture log;
         {
