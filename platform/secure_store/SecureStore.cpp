@@ -123,6 +123,24 @@ bool ReadText(const Bytes& in, size_t& at, std::string& text) {
     return true;
 }
 
+// Holds an exclusive lock on `path` (created if need be) while it lives; without the file
+// (a folder that cannot be written) nothing is locked, and the write that follows fails.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& path)
+        : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 SecureStore::SecureStore(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -148,22 +166,28 @@ std::optional<std::string> SecureStore::Get(std::string_view key) const {
     return it->second;
 }
 
-bool SecureStore::Set(std::string_view key, std::string_view value) {
-    Values next = values_;
-    next.insert_or_assign(std::string(key), std::string(value));
-    return Replace(std::move(next));
-}
+bool SecureStore::Set(std::string_view key, std::string_view value) { return Update(key, value); }
 
-bool SecureStore::Delete(std::string_view key) {
-    if (!values_.contains(key)) return true;
-    Values next = values_;
-    next.erase(std::string(key));
-    return Replace(std::move(next));
-}
+bool SecureStore::Delete(std::string_view key) { return Update(key, std::nullopt); }
 
-bool SecureStore::Replace(Values next) {
+bool SecureStore::Update(std::string_view key, std::optional<std::string_view> value) {
+    if (!usable_) return false;
+    // Programs sharing the folder take turns, each changing the file as the last one left it,
+    // so that no one's values are lost to another's older copy.
+    FolderLock lock(folder_ / kLockFileName);
+    Values next = ReadValues().value_or(values_);
+    const auto it = next.find(key);
+    if (value && it != next.end() && it->second == *value) return Keep(std::move(next));
+    if (!value && it == next.end()) return Keep(std::move(next));
+    if (value) next.insert_or_assign(std::string(key), std::string(*value));
+    else next.erase(it);
     if (!Save(next)) return false;
-    values_ = std::move(next);
+    return Keep(std::move(next));
+}
+
+bool SecureStore::Keep(Values values) {
+    for (auto& [key, old] : values_) sodium_memzero(old.data(), old.size());
+    values_ = std::move(values);
     return true;
 }
 
@@ -193,9 +217,18 @@ bool SecureStore::LoadKey() {
 }
 
 void SecureStore::LoadValues() {
-    const auto path = folder_ / kStoreFileName;
-    auto sealed = ReadFile(path);
-    if (!sealed) return;
+    if (auto values = ReadValues()) {
+        values_ = std::move(*values);
+        return;
+    }
+    engine::Log::Warning(
+        "Secure store {} could not be opened (wrong key or damaged file); it reads as empty",
+        (folder_ / kStoreFileName).string());
+}
+
+std::optional<SecureStore::Values> SecureStore::ReadValues() const {
+    auto sealed = ReadFile(folder_ / kStoreFileName);
+    if (!sealed) return Values{};
 
     constexpr size_t kHeader = kMagic.size() + crypto_secretbox_NONCEBYTES;
     const bool framed = sealed->size() >= kHeader + crypto_secretbox_MACBYTES &&
@@ -211,13 +244,8 @@ void SecureStore::LoadValues() {
         if (opened) values.insert_or_assign(std::move(key), std::move(value));
     }
     sodium_memzero(payload.data(), payload.size());
-    if (!opened) {
-        engine::Log::Warning(
-            "Secure store {} could not be opened (wrong key or damaged file); it reads as empty",
-            path.string());
-        return;
-    }
-    values_ = std::move(values);
+    if (!opened) return std::nullopt;
+    return values;
 }
 
 bool SecureStore::Save(const Values& values) {

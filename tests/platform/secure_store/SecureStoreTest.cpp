@@ -149,7 +149,7 @@ TEST_F(SecureStoreTest, FailedWrite_KeepsThePreviousValueOnDiskAndInMemory) {
     EXPECT_EQ(SecureStore(folder_).Get("authKey"), "old");
 }
 
-TEST_F(SecureStoreTest, ConcurrentWriters_NeverShareATemporaryFileOrLeaveOneBehind) {
+TEST_F(SecureStoreTest, ConcurrentWriters_LoseNoValueAndLeaveNoTemporaryFileBehind) {
     { SecureStore first(folder_); }
     constexpr int kWrites = 50;
     std::atomic<int> failed{0};
@@ -165,9 +165,25 @@ TEST_F(SecureStoreTest, ConcurrentWriters_NeverShareATemporaryFileOrLeaveOneBehi
     engine::LogCapture log;
     SecureStore reader(folder_);
     EXPECT_FALSE(log.Contains("could not be opened"));
-    EXPECT_TRUE(reader.Get("app" + std::to_string(kWrites - 1)) || reader.Get("tool" + std::to_string(kWrites - 1)));
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(reader.Get("app" + std::to_string(i)), "value");
+        EXPECT_EQ(reader.Get("tool" + std::to_string(i)), "value");
+    }
     for (const auto& entry : fs::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SecureStoreTest, TwoStoresOnOneFolder_EachWriteKeepsTheOthersValues) {
+    SecureStore app(folder_);
+    SecureStore tool(folder_);
+    ASSERT_TRUE(app.Set("authKey", "token"));
+    ASSERT_TRUE(tool.Set("deviceId", "d-1"));
+    ASSERT_TRUE(tool.Delete("never-set"));
+    EXPECT_EQ(tool.Get("authKey"), "token");
+    ASSERT_TRUE(app.Delete("deviceId"));
+    SecureStore reader(folder_);
+    EXPECT_EQ(reader.Get("authKey"), "token");
+    EXPECT_FALSE(reader.Get("deviceId"));
 }
 
 TEST_F(SecureStoreTest, StoresStartingTogetherOnAnEmptyFolder_AgreeOnOneKey) {
