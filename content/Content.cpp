@@ -1,5 +1,10 @@
 #include "content/Content.h"
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/AnalyticsSenders.h"
+#include "app/art/FBXAttributeAnimator.h"
+#include "app/art/RotateOverTime.h"
+#include "app/art/ScrollTexture.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
@@ -20,6 +25,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+
+#include <cmath>
 
 namespace content {
 namespace {
@@ -54,6 +61,13 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
     SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
 
+    // Usage events (switched off in development builds).
+    SceneObject* analytics = SceneObject::Create("Analytics", root);
+    analytics->AddComponent<app::AnalyticsManager>();
+    analytics->AddComponent<app::AnalyticsControlMode>();
+    analytics->AddComponent<app::AnalyticsDevice>();
+    analytics->AddComponent<app::AnalyticsExperience>();
+
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
@@ -62,6 +76,22 @@ void BuildBase(engine::Scene&) {
     BuildCameraRig(nullptr);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
+}
+
+// Sand-coloured tile crossed by soft bright bands, seamless in both directions.
+std::shared_ptr<engine::Texture2D> RippleTexture() {
+    constexpr int kSize = 128;
+    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "SandRipples");
+    constexpr float kTau = 6.2831853f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+            const float wave = std::sin(kTau * (2 * u + std::sin(kTau * v) * 0.15f)) *
+                               std::sin(kTau * (3 * v + std::sin(kTau * u) * 0.2f));
+            const float light = 0.5f + 0.5f * wave * wave;
+            texture->SetPixel(x, y, {0.62f + 0.3f * light, 0.55f + 0.3f * light, 0.38f + 0.25f * light, 1.f});
+        }
+    return texture;
 }
 
 void BuildMenu(engine::Scene&) {
@@ -81,6 +111,17 @@ void BuildMenu(engine::Scene&) {
     auto material = engine::Material::Create("Lit", "StandInCube");
     material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
     cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    cube->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+
+    // Light rippling over the sand below it.
+    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());
+    sand->transform().SetLocalPosition({0, 0.7f, 0});
+    sand->transform().SetLocalScale({0.4f, 1.f, 0.4f});
+    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
+    sandMaterial->SetMainTexture(RippleTexture());
+    sandMaterial->SetMainTextureScale({3.f, 3.f});
+    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
+    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
@@ -99,6 +140,7 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
