@@ -45,7 +45,7 @@ private:
     // as they were when saving fails.
     bool Update(std::string_view key, std::optional<std::string_view> value);
     // Makes `values` the store's, wiping the ones it had.
-    bool Keep(Values values);
+    void Keep(Values values);
 
     std::filesystem::path folder_;
     std::array<unsigned char, 32> key_{};

@@ -175,20 +175,23 @@ bool SecureStore::Update(std::string_view key, std::optional<std::string_view> v
     // Programs sharing the folder take turns, each changing the file as the last one left it,
     // so that no one's values are lost to another's older copy.
     FolderLock lock(folder_ / kLockFileName);
-    Values next = ReadValues().value_or(values_);
+    const auto onDisk = ReadValues();
+    Values next = onDisk.value_or(values_);
     const auto it = next.find(key);
-    if (value && it != next.end() && it->second == *value) return Keep(std::move(next));
-    if (!value && it == next.end()) return Keep(std::move(next));
-    if (value) next.insert_or_assign(std::string(key), std::string(*value));
-    else next.erase(it);
-    if (!Save(next)) return false;
-    return Keep(std::move(next));
+    const bool unchanged = value ? it != next.end() && it->second == *value : it == next.end();
+    // A file that could not be opened is replaced even so.
+    if (!unchanged || !onDisk) {
+        if (value) next.insert_or_assign(std::string(key), std::string(*value));
+        else if (it != next.end()) next.erase(it);
+        if (!Save(next)) return false;
+    }
+    Keep(std::move(next));
+    return true;
 }
 
-bool SecureStore::Keep(Values values) {
+void SecureStore::Keep(Values values) {
     for (auto& [key, old] : values_) sodium_memzero(old.data(), old.size());
     values_ = std::move(values);
-    return true;
 }
 
 bool SecureStore::LoadKey() {
