@@ -14,7 +14,9 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
+#include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
@@ -25,8 +27,6 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
-
-#include <cmath>
 
 namespace content {
 namespace {
@@ -76,22 +76,6 @@ void BuildBase(engine::Scene&) {
     BuildCameraRig(nullptr);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
-}
-
-// Sand-coloured tile crossed by soft bright bands, seamless in both directions.
-std::shared_ptr<engine::Texture2D> RippleTexture() {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "SandRipples");
-    constexpr float kTau = 6.2831853f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
-            const float wave = std::sin(kTau * (2 * u + std::sin(kTau * v) * 0.15f)) *
-                               std::sin(kTau * (3 * v + std::sin(kTau * u) * 0.2f));
-            const float light = 0.5f + 0.5f * wave * wave;
-            texture->SetPixel(x, y, {0.62f + 0.3f * light, 0.55f + 0.3f * light, 0.38f + 0.25f * light, 1.f});
-        }
-    return texture;
 }
 
 void BuildMenu(engine::Scene&) {
@@ -145,6 +129,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterPhotoOpScenes();
 }
 
 }  // namespace content

@@ -82,4 +82,25 @@ void AnalyticsExperienceButton::SendAnalyticsEevnt() {
     if (analyticsManager) analyticsManager->ExperienceSelected(experienceName);
 }
 
+void AnalyticsPhotos::OnCreate() {
+    analyticsManager = FindManager(*this);
+    if (AppManager* apps = AppManager::Instance())
+        apps->onExperienceChanged.Add(this, &AnalyticsPhotos::SendAnalyticsEvent);
+}
+
+void AnalyticsPhotos::OnDestroy() {
+    if (AppManager::IsAvailable())
+        AppManager::Instance()->onExperienceChanged.Remove(this, &AnalyticsPhotos::SendAnalyticsEvent);
+    if (screenshotManager) screenshotManager->onPhotoTaken.Remove(this, &AnalyticsPhotos::IncreasePhotoCount);
+}
+
+void AnalyticsPhotos::SendAnalyticsEvent() {
+    if (!screenshotManager) screenshotManager = engine::SceneObject::FindObjectOfType<ScreenshotManager>(true);
+    const bool visiting = AppManager::IsAvailable() && AppManager::Instance()->CurrentExperience() == experience;
+    if (screenshotManager) screenshotManager->onPhotoTaken.Register(visiting, this, &AnalyticsPhotos::IncreasePhotoCount);
+    if (visiting) return;
+    if (photosTaken > 0 && analyticsManager) analyticsManager->SendPhotosTakenCount(std::to_string(photosTaken));
+    photosTaken = 0;
+}
+
 }  // namespace app

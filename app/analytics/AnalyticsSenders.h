@@ -2,6 +2,7 @@
 // Components that listen to the app's own events and hand them to the analytics manager.
 #include "app/analytics/AnalyticsManager.h"
 #include "app/core/Experience.h"
+#include "app/experiences/ScreenshotManager.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 
@@ -53,6 +54,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void SendAnalyticsEevnt();
+};
+
+// How many photos each visit of the photo experience took, sent when the user leaves it.
+class AnalyticsPhotos : public engine::Component {
+public:
+    engine::Ref<AnalyticsManager> analyticsManager;
+    engine::Ref<ScreenshotManager> screenshotManager;
+    Experience experience = Experience::PhotoOp;
+    int photosTaken = 0;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void SendAnalyticsEvent();
+    void IncreasePhotoCount() { ++photosTaken; }
 };
 
 }  // namespace app

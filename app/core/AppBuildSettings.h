@@ -18,7 +18,9 @@ struct AppBuildSettings {
     // The media scrambling key: 16 bytes, the same as the content tool's.
     std::string encryptionKey = VantorelContentLib::EncoderSettings{}.encryptionKey;
     // Where usage events are posted in batches; empty keeps them in the local file only.
-    std::string analyticsCollectorURL;
+    std::string analyticsCollectorURL{};
+    // Where the connection notice probes the network; empty: the server's health route.
+    std::string connectivityProbeURL{};
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -30,6 +32,6 @@ struct AppBuildSettings {
     const std::string& ServerURL() const;
 };
 TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey,
-          analyticsCollectorURL)
+          analyticsCollectorURL, connectivityProbeURL)
 
 }  // namespace app
