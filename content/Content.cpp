@@ -4,6 +4,7 @@
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/FBXAttributeAnimator.h"
 #include "app/art/RotateOverTime.h"
+#include "VantorelQuiz/QuizManager.h"
 #include "app/art/ScrollTexture.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
@@ -18,6 +19,7 @@
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
 #include "content/PhotoOpScenes.h"
+#include "content/QuizScene.h"
 #include "content/MenuStandInController.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
@@ -56,7 +58,9 @@ void BuildBase(engine::Scene&) {
     SceneObject* managers = SceneObject::Create("Managers");
     engine::Transform* root = &managers->transform();
 
-    SceneObject::Create("AppManager", root)->AddComponent<app::AppManager>();
+    SceneObject::Create("AppManager", root)->AddConfigured<app::AppManager>([](app::AppManager& m) {
+        m.quizReference.guid = kQuizControllerId;
+    });
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
@@ -144,6 +148,9 @@ void BuildMenu(engine::Scene&) {
     sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
     sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
+    // The quiz the next run asks; the catalog's first until the menu's quiz buttons choose.
+    SceneObject::Create("QuizAssigner", &menu->transform())->AddComponent<Vantorel::Quiz::QuizAssigner>();
+
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
@@ -169,6 +176,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
+    RegisterQuizScene();
 }
 
 }  // namespace content
