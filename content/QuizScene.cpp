@@ -214,6 +214,11 @@ void BuildQuiz(engine::Scene&) {
         slot->AddComponent<quiz::AnswerButtonPlaySound>();
     }
     answers->AddComponent<quiz::AnswerManager>();
+    // The next-question button sits on the question panel, so that a bonus panel is closed
+    // before the next question comes.
+    SceneObject* next = Place(questionPanel, "NextQuestion", {0.5f, 0.f}, {0, 90}, {300, 80});
+    MakeButton(Fill(next, "NextButton"), "Next");
+    next->AddComponent<quiz::NextQuestion>();
 
     // The right / wrong banners slide across the middle.
     SceneObject* banners = Fill(canvas, "Banners");
@@ -241,11 +246,6 @@ void BuildQuiz(engine::Scene&) {
     auto* pointsPanel = SlidingPanel(points, {0, 60});
     canvas->AddConfigured<quiz::PopulateQuestionScoreLabel>([&](auto& p) { p.questionScoreLabel = pointsLabel; });
     canvas->AddConfigured<quiz::AnimateScoreLabel>([&](auto& a) { a.rectAnimator = pointsPanel; });
-
-    // The next-question button.
-    SceneObject* next = Place(canvas, "NextQuestion", {0.5f, 0.f}, {0, 90}, {300, 80});
-    MakeButton(Fill(next, "NextButton"), "Next");
-    next->AddComponent<quiz::NextQuestion>();
 
     // The bonus panel: a picture, a video or text alone, with the bonus text and a close button.
     SceneObject* bonus = Place(canvas, "BonusPanel", {0.5f, 0.5f}, {0, 0}, {660, 760});
@@ -276,7 +276,7 @@ void BuildQuiz(engine::Scene&) {
     Backdrop(end, kPanel);
     auto* endPanel = SlidingPanel(end, {0, 0});
     Words(Place(end, "Heading", {0.5f, 1.f}, {0, -60}, {560, 60}), "Quiz complete", 40);
-    engine::Text* correctOfTotal = Words(Place(end, "Answers", {0.5f, 1.f}, {0, -170}, {560, 60}), "", 36);
+    engine::Text* correctOfTotal = Words(Place(end, "CorrectOfTotal", {0.5f, 1.f}, {0, -170}, {560, 60}), "", 36);
     engine::Text* finalScore = Words(Place(end, "Score", {0.5f, 1.f}, {0, -250}, {560, 60}), "", 36);
     SceneObject* boardButton = Place(end, "LeaderboardButton", {0.5f, 0.f}, {0, 200}, {360, 80});
     MakeButton(boardButton, "Leaderboard");
