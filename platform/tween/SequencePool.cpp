@@ -117,8 +117,7 @@ bool SequencePool::AnyMatching(const TweenId& id) const {
 }
 
 void SequencePool::KillAll() {
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
-        if ((records_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+    for (std::uint32_t slot : slots_.Taken()) MarkKilled(slot);
 }
 
 bool SequencePool::Buildable(std::uint32_t slot) const {
@@ -184,9 +183,9 @@ void SequencePool::Finish(std::uint32_t slot) {
 }
 
 void SequencePool::MarkKilled(std::uint32_t slot) {
+    if (!slots_.MarkKilled(slot)) return;
     SequenceRecord& record = records_[slot];
     record.flags |= kKilled;
-    slots_.MarkKilled(slot);
     for (const SequenceEntry& entry : record.entries)
         if (entry.pool && entry.pool->IsActive(entry.slot, entry.generation))
             entry.pool->Kill(entry.slot, false);

@@ -143,6 +143,7 @@ private:
             return;
         }
         if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+        if (clock_[slot].flags & kKilled) return;  // by its own getter
         Advance(slot);
     }
 

@@ -51,8 +51,7 @@ bool TweenPoolBase::AnyMatching(const TweenId& id) const {
 }
 
 void TweenPoolBase::KillAll() {
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
-        if ((clock_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+    for (std::uint32_t slot : slots_.Taken()) MarkKilled(slot);
 }
 
 bool TweenPoolBase::Adopt(std::uint32_t slot, float& delay) {
@@ -75,6 +74,7 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         return;
     }
     if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+    if (clock_[slot].flags & kKilled) return;  // by its own getter
     TweenControl& control = control_[slot];
     const int loops = std::max(control.loops, 1);
     const float duration = clock_[slot].duration;
@@ -82,7 +82,7 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         control.loopsDone = loops;
         clock_[slot].flags |= kChildDone;
         ApplyFinal(slot);
-        if (control.onComplete) control.onComplete();
+        if (control.onComplete && !(clock_[slot].flags & kKilled)) control.onComplete();
         return;
     }
     const int loop = duration > 0.0f ? static_cast<int>(time / duration) : 0;
@@ -113,9 +113,10 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     return slot;
 }
 
-void TweenPoolBase::MarkKilled(std::uint32_t slot) {
+bool TweenPoolBase::MarkKilled(std::uint32_t slot) {
+    if (!slots_.MarkKilled(slot)) return false;
     clock_[slot].flags |= kKilled;
-    slots_.MarkKilled(slot);
+    return true;
 }
 
 void TweenPoolBase::Advance(std::uint32_t slot) {
@@ -137,11 +138,13 @@ void TweenPoolBase::Advance(std::uint32_t slot) {
 }
 
 void TweenPoolBase::Finish(std::uint32_t slot) {
+    // Ended before the final write, so that a setter that kills the tween (by handle or by
+    // identifier) finds it ended; one whose getter or setter already killed it ends there.
+    if (!MarkKilled(slot)) return;
     ApplyFinal(slot);
     // The slot may be reused from inside the callback, so the callback leaves it first.
     std::function<void()> onComplete = std::move(control_[slot].onComplete);
     control_[slot].onComplete = nullptr;
-    MarkKilled(slot);
     if (onComplete) onComplete();
 }
 

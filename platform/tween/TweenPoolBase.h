@@ -103,7 +103,8 @@ public:
 
 protected:
     std::uint32_t AcquireSlot(float duration, Ease ease);
-    void MarkKilled(std::uint32_t slot);
+    // Ends the tween; false if it had ended already.
+    bool MarkKilled(std::uint32_t slot);
     // Loop bookkeeping after `elapsed` grew; applies the value reached or finishes.
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);

@@ -328,6 +328,79 @@ TEST(Tweens, HandleOfAnEndedTweenDoesNothingEvenWhenItsSlotIsReused) {
     EXPECT_EQ(b, 0.25f);
 }
 
+// Every way of ending a tween, called from its own setter while its final value is written,
+// by every way of reaching that write: the tween ends once and its slot is freed once, so
+// the next two tweens each get a slot of their own.
+TEST(Tweens, SetterThatEndsItsOwnTweenOnTheFinalWriteEndsItOnce) {
+    using Action = std::function<void(Tweens&, Tween&)>;
+    const std::vector<std::pair<const char*, Action>> ends = {
+        {"handle kill", [](Tweens&, Tween& t) { t.Kill(); }},
+        {"handle complete", [](Tweens&, Tween& t) { t.Complete(); }},
+        {"kill by id", [](Tweens& w, Tween&) { w.Kill("self"); }},
+        {"complete by id", [](Tweens& w, Tween&) { w.Kill("self", true); }},
+        {"kill all", [](Tweens& w, Tween&) { w.KillAll(); }},
+    };
+    const std::vector<std::pair<const char*, Action>> finishes = {
+        {"natural end", [](Tweens& w, Tween&) { Step(w, 1); }},
+        {"handle complete", [](Tweens&, Tween& t) { t.Complete(); }},
+        {"complete by id", [](Tweens& w, Tween&) { w.Complete("self"); }},
+    };
+    for (const auto& [endName, end] : ends) {
+        for (const auto& [finishName, finish] : finishes) {
+            SCOPED_TRACE(std::string(endName) + " from the setter, reached by " + finishName);
+            Tweens tweens;
+            Tween self;
+            float value = 0.0f;
+            int completions = 0;
+            self = tweens
+                       .To<float>([&] { return value; },
+                                  [&, end = end](const float& v) {
+                                      value = v;
+                                      if (v == 1.0f) end(tweens, self);
+                                  },
+                                  1.0f, kFrame)
+                       .SetEase(Ease::Linear)
+                       .SetId("self")
+                       .OnComplete([&] { ++completions; });
+            finish(tweens, self);
+            EXPECT_EQ(value, 1.0f);
+            EXPECT_EQ(completions, 1);
+            EXPECT_FALSE(self.IsActive());
+            Step(tweens, 1);
+
+            float a = 0.0f, b = 0.0f;
+            Tween first = tweens.To(a, 1.0f, 1.0f).SetEase(Ease::Linear);
+            Tween second = tweens.To(b, 1.0f, 1.0f).SetEase(Ease::Linear);
+            Step(tweens, 1);
+            EXPECT_EQ(a, 0.25f);
+            EXPECT_EQ(b, 0.25f);
+            second.Kill();
+            EXPECT_TRUE(first.IsActive());
+            Step(tweens, 1);
+            EXPECT_EQ(a, 0.5f);
+        }
+    }
+}
+
+TEST(Tweens, GetterThatKillsItsOwnTweenEndsItBeforeAnyWrite) {
+    Tweens tweens;
+    Property p;
+    Tween self;
+    int completions = 0;
+    self = tweens
+               .To<float>(
+                   [&] {
+                       self.Kill();
+                       return p.value;
+                   },
+                   p.Set(), 1.0f, kFrame)
+               .OnComplete([&] { ++completions; });
+    Step(tweens, 2);
+    EXPECT_TRUE(p.writes.empty());
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(self.IsActive());
+}
+
 TEST(Tweens, KillAllEndsEverythingQuietly) {
     Tweens tweens;
     float value = 0.0f;
