@@ -17,8 +17,9 @@ std::uint32_t SequencePool::Create() {
 }
 
 void SequencePool::Step(float scaledDelta, float unscaledDelta) {
-    const auto count = static_cast<std::uint32_t>(records_.size());
-    for (std::uint32_t slot = 0; slot < count; ++slot) {
+    const std::size_t count = slots_.Taken().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = slots_.Taken()[i];
         SequenceRecord& record = records_[slot];
         if ((record.flags & (kLive | kNotStepped)) != kLive) continue;
         float delta = (record.flags & kUnscaled) ? unscaledDelta : scaledDelta;
@@ -42,6 +43,8 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
+                       index_.Remove(IdIndex::Tagged, slot, record.id);
+                       index_.Remove(IdIndex::Targeting, slot, record.target.Identity());
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -72,7 +75,7 @@ bool SequencePool::Place(std::uint32_t slot, float time, TweenPoolBase& pool, st
     return true;
 }
 
-bool SequencePool::PlaceCallback(std::uint32_t slot, float time, std::function<void()> callback) {
+bool SequencePool::PlaceCallback(std::uint32_t slot, float time, Callback callback) {
     if (!Buildable(slot)) return false;
     SequenceRecord& record = records_[slot];
     record.entries.push_back({time, nullptr, 0, 0, std::move(callback), false});
@@ -97,23 +100,51 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
     if (PlayTo(slot, record.duration)) Finish(slot);
 }
 
+void SequencePool::SetId(std::uint32_t slot, TweenId id) {
+    SequenceRecord& record = records_[slot];
+    index_.Remove(IdIndex::Tagged, slot, record.id);
+    record.id = std::move(id);
+    index_.Add(IdIndex::Tagged, slot, record.id);
+}
+
+void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
+    SequenceRecord& record = records_[slot];
+    index_.Remove(IdIndex::Targeting, slot, record.target.Identity());
+    record.target = std::move(target);
+    index_.Add(IdIndex::Targeting, slot, record.target.Identity());
+    SetFlag(record.flags, kHasTarget, record.target.IsSet());
+}
+
+template <typename Visit>
+bool SequencePool::AnyReached(const TweenId& id, Visit&& visit) const {
+    if (index_.AnyOf(IdIndex::Tagged, id, visit)) return true;
+    if (!id.Object()) return false;
+    return index_.AnyOf(IdIndex::Targeting, id,
+                        [&](std::uint32_t slot) { return !(records_[slot].id == id) && visit(slot); });
+}
+
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
-    if (id.IsEmpty()) return 0;
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const std::size_t first = found_.size();
+    AnyReached(id, [&](std::uint32_t slot) {
+        found_.emplace_back(slot, records_[slot].generation);
+        return false;
+    });
+    const std::size_t end = found_.size();
     int count = 0;
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
-        if (!Matches(slot, id, lastSerial)) continue;
+    for (std::size_t i = first; i < end; ++i) {
+        const auto [slot, generation] = found_[i];
+        if (records_[slot].generation != generation || !Matches(slot, id, lastSerial)) continue;
         Kill(slot, complete);
         ++count;
     }
+    found_.resize(first);
     return count;
 }
 
 bool SequencePool::AnyMatching(const TweenId& id) const {
-    if (id.IsEmpty()) return false;
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
-        if (Matches(slot, id, slots_.LastSerial())) return true;
-    return false;
+    const std::uint64_t lastSerial = slots_.LastSerial();
+    return AnyReached(id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void SequencePool::KillAll() {
@@ -176,7 +207,7 @@ void SequencePool::Advance(std::uint32_t slot) {
 }
 
 void SequencePool::Finish(std::uint32_t slot) {
-    std::function<void()> onComplete = std::move(records_[slot].onComplete);
+    Callback onComplete = std::move(records_[slot].onComplete);
     records_[slot].onComplete = nullptr;
     MarkKilled(slot);
     if (onComplete) onComplete();

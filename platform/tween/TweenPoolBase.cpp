@@ -9,10 +9,13 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
+                       index_.Remove(IdIndex::Tagged, slot, control.id);
+                       index_.Remove(IdIndex::Targeting, slot, control.target.Identity());
                        const std::uint32_t generation = control.generation + 1;
                        control = TweenControl{};
                        control.generation = generation;
                        clock_[slot] = TweenClock{};
+                       lifetime_[slot] = nullptr;
                    });
 }
 
@@ -31,23 +34,56 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
     Finish(slot);
 }
 
+void TweenPoolBase::SetId(std::uint32_t slot, TweenId id) {
+    TweenControl& control = control_[slot];
+    index_.Remove(IdIndex::Tagged, slot, control.id);
+    control.id = std::move(id);
+    index_.Add(IdIndex::Tagged, slot, control.id);
+}
+
+void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
+    TweenControl& control = control_[slot];
+    index_.Remove(IdIndex::Targeting, slot, control.target.Identity());
+    control.target = std::move(target);
+    index_.Add(IdIndex::Targeting, slot, control.target.Identity());
+    lifetime_[slot] = control.target.Lifetime();
+    std::uint16_t& flags = clock_[slot].flags;
+    SetFlag(flags, kHasTarget, control.target.IsSet());
+    SetFlag(flags, kCalledTarget, control.target.IsSet() && !lifetime_[slot]);
+}
+
+template <typename Visit>
+bool TweenPoolBase::AnyReached(const TweenId& id, Visit&& visit) const {
+    if (index_.AnyOf(IdIndex::Tagged, id, visit)) return true;
+    if (!id.Object()) return false;
+    // A tween tagged with the object and targeting it was reached above.
+    return index_.AnyOf(IdIndex::Targeting, id,
+                        [&](std::uint32_t slot) { return !(control_[slot].id == id) && visit(slot); });
+}
+
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
-    if (id.IsEmpty()) return 0;
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const std::size_t first = found_.size();
+    AnyReached(id, [&](std::uint32_t slot) {
+        found_.emplace_back(slot, control_[slot].generation);
+        return false;
+    });
+    const std::size_t end = found_.size();
     int count = 0;
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot) {
-        if (!Matches(slot, id, lastSerial)) continue;
+    for (std::size_t i = first; i < end; ++i) {
+        const auto [slot, generation] = found_[i];
+        // Earlier kills' callbacks may have ended it, or (stepping the world) reused its slot.
+        if (control_[slot].generation != generation || !Matches(slot, id, lastSerial)) continue;
         Kill(slot, complete);
         ++count;
     }
+    found_.resize(first);
     return count;
 }
 
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
-    if (id.IsEmpty()) return false;
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
-        if (Matches(slot, id, slots_.LastSerial())) return true;
-    return false;
+    const std::uint64_t lastSerial = slots_.LastSerial();
+    return AnyReached(id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void TweenPoolBase::KillAll() {
@@ -102,6 +138,7 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     const std::uint32_t slot = slots_.Take(clock_.size(), pending);
     if (slot == clock_.size()) {
         clock_.emplace_back();
+        lifetime_.push_back(nullptr);
         control_.Grow();
     }
     TweenClock& clock = clock_[slot];
@@ -143,7 +180,7 @@ void TweenPoolBase::Finish(std::uint32_t slot) {
     if (!MarkKilled(slot)) return;
     ApplyFinal(slot);
     // The slot may be reused from inside the callback, so the callback leaves it first.
-    std::function<void()> onComplete = std::move(control_[slot].onComplete);
+    Callback onComplete = std::move(control_[slot].onComplete);
     control_[slot].onComplete = nullptr;
     if (onComplete) onComplete();
 }

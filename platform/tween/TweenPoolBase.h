@@ -1,16 +1,20 @@
 #pragma once
 // Storage and life cycle shared by the typed tween pools. Records stay in place in their
 // slot and slots are reused, so a warm pool creates and steps tweens without allocating.
-// The per-frame fields (`TweenClock`) sit in one dense array apart from the callbacks and
-// identifiers, which never move so that a callback may create tweens while it runs.
+// The per-frame fields (`TweenClock`, the target's liveness) sit in dense arrays apart from
+// the callbacks and identifiers, which never move so that a callback may create tweens while
+// it runs. The frame step walks the live slots only, and queries by identifier go through an
+// index, so neither costs what the pool once held.
 #include "platform/tween/ChunkedStore.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/IdIndex.h"
+#include "platform/tween/InlineFunction.h"
 #include "platform/tween/SlotBook.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
 #include <cstdint>
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tween {
@@ -28,7 +32,8 @@ enum TweenFlag : std::uint16_t {
     kUnscaled = 1 << 4,
     kInSequence = 1 << 5,  // advanced by its sequence, not by the frame step
     kPending = 1 << 6,     // created during a frame step: first advanced by the next one
-    kHasTarget = 1 << 7,
+    kHasTarget = 1 << 7,   // any target
+    kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
     kRelative = 1 << 8,
     kPunch = 1 << 9,
     kYoyo = 1 << 10,
@@ -37,10 +42,10 @@ enum TweenFlag : std::uint16_t {
 
 // Tweens that the frame step leaves alone.
 constexpr std::uint16_t kNotStepped = kKilled | kPaused | kInSequence | kPending;
-// Tweens that need more than the plain advance-ease-write step.
-constexpr std::uint16_t kSlowStep = kHasTarget | kPunch | kYoyo;
-// The flags that pick the plain step: only (kLive | kStarted) among these takes it.
-constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep | kStarted;
+// Tweens that need more than the plain start-check-advance-ease-write step.
+constexpr std::uint16_t kSlowStep = kCalledTarget | kPunch | kYoyo;
+// The flags that pick the plain step: only kLive among these takes it.
+constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep;
 
 inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
     flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
@@ -69,7 +74,7 @@ struct TweenControl {
     float elasticity = 0.0f;
     TweenId id;
     TweenTarget target;
-    std::function<void()> onComplete;
+    Callback onComplete;
 };
 
 class TweenPoolBase {
@@ -88,6 +93,8 @@ public:
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
     void Kill(std::uint32_t slot, bool complete);
+    void SetId(std::uint32_t slot, TweenId id);
+    void SetTarget(std::uint32_t slot, TweenTarget target);
 
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
@@ -109,6 +116,7 @@ protected:
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     bool TargetGone(std::uint32_t slot) const;
+    const std::vector<std::uint32_t>& Taken() const { return slots_.Taken(); }
     float LoopTime(std::uint32_t slot, float time) const;
 
     virtual void CaptureStart(std::uint32_t slot) = 0;
@@ -118,12 +126,22 @@ protected:
     virtual void ReleaseValue(std::uint32_t slot) = 0;
 
     std::vector<TweenClock> clock_;
+    // The target's liveness when it is an engine object, checked each frame without a call.
+    std::vector<const engine::detail::Liveness*> lifetime_;
     ChunkedStore<TweenControl> control_;
 
 private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+    // Calls `visit(slot)` for each tween an identifier query reaches, oldest first, until it
+    // returns true.
+    template <typename Visit>
+    bool AnyReached(const TweenId& id, Visit&& visit) const;
 
     SlotBook slots_;
+    IdIndex index_;
+    // Matches of the identifier queries in progress (a kill's callbacks may kill again); each
+    // query appends its own and takes them off when done.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
 };
 
 }  // namespace detail

@@ -57,7 +57,7 @@ public:
     }
 
     // Runs `call` after `delay` seconds of unscaled time (`SetTimeMode` changes that).
-    Tween DelayedCall(float delay, std::function<void()> call);
+    Tween DelayedCall(float delay, Callback call);
 
     Sequence NewSequence();
 
