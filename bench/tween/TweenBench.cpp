@@ -10,7 +10,7 @@
 // - the frame cost of ten live tweens after a burst of 256k, beside a fresh world's;
 // - a kill by identifier among 64k tweens, as callers do before every start.
 // The end prints every case as a ratio to its baseline, from the fastest and the median of
-// the repetitions (5 unless --benchmark_repetitions says otherwise).
+// the repetitions (5, interleaved, unless the command line says otherwise).
 #include "bench/support/AllocationCounter.h"
 #include "platform/engine/Object.h"
 #include "platform/tween.h"
@@ -293,6 +293,26 @@ struct FloatArrays {
     }
 };
 
+// The floor of the app's form: the same vectorised loop, then each value handed to the same
+// kind of setter (a weak handle's check and a write into the object) through one call each.
+void BM_Update_HandLoopSetters(benchmark::State& state) {
+    Props props(kCount);
+    FloatArrays a;
+    a.Start();
+    std::vector<tween::Setter<float>> setters;
+    for (auto& object : props.objects) {
+        engine::Ref<Prop> ref(object.get());
+        setters.emplace_back([ref](const float& v) {
+            if (ref) ref->value = v;
+        });
+    }
+    for (auto _ : state) {
+        a.Update(kFrame);
+        for (std::size_t i = 0; i < setters.size(); ++i) setters[i](a.value[i]);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_Start_HandLoop(benchmark::State& state) {
     FloatArrays a;
     for (auto _ : state) {
@@ -315,6 +335,7 @@ BENCHMARK(BM_Update_TweensAppForm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_TweensField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_Tweeny)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_HandLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update_HandLoopSetters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensWideFormWarm)->Unit(benchmark::kMicrosecond);
@@ -348,6 +369,8 @@ public:
                     "x (min)", "x (med)", "allocs", "aim");
         Row("BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5");
         Row("BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5");
+        Row("BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, "");
+        Row("BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, "");
         Row("BM_Update_TweensField", "BM_Update_Tweeny", 1.0, "");
         Row("BM_Update_TweensField", "BM_Update_HandLoop", 1.0, "");
         Row("BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5");
@@ -395,10 +418,15 @@ private:
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
+    // Repetitions interleaved at random, so that a change in the machine's load falls on
+    // every case alike.
     char repetitions[] = "--benchmark_repetitions=5";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; }))
-        args.insert(args.begin() + 1, repetitions);
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    auto given = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.insert(args.begin() + 1, interleaving);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;

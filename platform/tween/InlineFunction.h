@@ -22,6 +22,51 @@ public:
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, InlineFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
     InlineFunction(F&& f) {
+        Construct(std::forward<F>(f));
+    }
+
+    InlineFunction(InlineFunction&& other) noexcept { TakeFrom(other); }
+    InlineFunction& operator=(InlineFunction&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    InlineFunction& operator=(std::nullptr_t) {
+        Reset();
+        return *this;
+    }
+    ~InlineFunction() { Reset(); }
+
+    // Replaces the callable with `f`, made in place (no temporary to move from).
+    template <typename F>
+    void Emplace(F&& f) {
+        if constexpr (std::is_same_v<std::decay_t<F>, InlineFunction>) {
+            *this = std::move(f);
+        } else {
+            Reset();
+            Construct(std::forward<F>(f));
+        }
+    }
+
+    explicit operator bool() const { return invoke_ != nullptr; }
+
+    R operator()(Args... args) const { return invoke_(buffer_, std::forward<Args>(args)...); }
+
+private:
+    template <typename D>
+    static constexpr bool kFitsInside = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
+                                        std::is_nothrow_move_constructible_v<D>;
+
+    // Callables that can be empty: an empty one makes an empty InlineFunction.
+    template <typename D>
+    struct IsNullable : std::bool_constant<std::is_pointer_v<D> || std::is_member_pointer_v<D>> {};
+    template <typename S>
+    struct IsNullable<std::function<S>> : std::true_type {};
+
+    template <typename F>
+    void Construct(F&& f) {
         using D = std::decay_t<F>;
         if constexpr (IsNullable<D>::value) {
             if (f == nullptr) return;
@@ -52,35 +97,6 @@ public:
             };
         }
     }
-
-    InlineFunction(InlineFunction&& other) noexcept { TakeFrom(other); }
-    InlineFunction& operator=(InlineFunction&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            TakeFrom(other);
-        }
-        return *this;
-    }
-    InlineFunction& operator=(std::nullptr_t) {
-        Reset();
-        return *this;
-    }
-    ~InlineFunction() { Reset(); }
-
-    explicit operator bool() const { return invoke_ != nullptr; }
-
-    R operator()(Args... args) const { return invoke_(buffer_, std::forward<Args>(args)...); }
-
-private:
-    template <typename D>
-    static constexpr bool kFitsInside = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
-                                        std::is_nothrow_move_constructible_v<D>;
-
-    // Callables that can be empty: an empty one makes an empty InlineFunction.
-    template <typename D>
-    struct IsNullable : std::bool_constant<std::is_pointer_v<D> || std::is_member_pointer_v<D>> {};
-    template <typename S>
-    struct IsNullable<std::function<S>> : std::true_type {};
 
     void Reset() {
         if (manage_) manage_(buffer_, nullptr);

@@ -43,6 +43,12 @@ using Getter = InlineFunction<T()>;
 template <typename T>
 using Setter = InlineFunction<void(const T&)>;
 
+// What Getter<T> and Setter<T> can be made from; the pool makes them in place.
+template <typename F, typename T>
+concept GetterOf = std::is_invocable_r_v<T, std::decay_t<F>&>;
+template <typename F, typename T>
+concept SetterOf = std::is_invocable_v<std::decay_t<F>&, const T&>;
+
 namespace detail {
 
 template <TweenValue T>
@@ -51,10 +57,11 @@ public:
     using TweenPoolBase::TweenPoolBase;
 
     // A tween of whatever the getter/setter pair reads and writes.
-    std::uint32_t Create(Getter<T> get, Setter<T> set, const T& end, float duration, Ease ease) {
+    template <GetterOf<T> Get, SetterOf<T> Set>
+    std::uint32_t Create(Get&& get, Set&& set, const T& end, float duration, Ease ease) {
         const std::uint32_t slot = Acquire(duration, ease);
-        binding_[slot].get = std::move(get);
-        setter_[slot].set = std::move(set);
+        binding_[slot].get.Emplace(std::forward<Get>(get));
+        setter_[slot].set.Emplace(std::forward<Set>(set));
         binding_[slot].end = end;
         return slot;
     }
@@ -67,11 +74,13 @@ public:
         return slot;
     }
 
-    std::uint32_t CreatePunch(Getter<T> get, Setter<T> set, const T& punch, float duration,
-                              int vibration, float elasticity)
+    template <GetterOf<T> Get, SetterOf<T> Set>
+    std::uint32_t CreatePunch(Get&& get, Set&& set, const T& punch, float duration, int vibration,
+                              float elasticity)
         requires PunchValue<T>
     {
-        const std::uint32_t slot = Create(std::move(get), std::move(set), punch, duration, Ease::Linear);
+        const std::uint32_t slot =
+            Create(std::forward<Get>(get), std::forward<Set>(set), punch, duration, Ease::Linear);
         clock_[slot].flags |= kPunch;
         control_[slot].vibration = vibration;
         control_[slot].elasticity = elasticity;
