@@ -5,6 +5,7 @@
 // warm index adds and removes without allocating.
 #include "platform/tween/TweenId.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -18,16 +19,15 @@ public:
 
     void Add(Role role, std::uint32_t slot, const TweenId& key) {
         if (key.IsEmpty()) return;
-        std::vector<Link>& links = links_[role];
-        if (slot >= links.size()) links.resize(slot + 1);
+        if (slot >= links_.size()) links_.resize(slot + 1);
         Entry& entry = entries_[FindOrInsert(key)];
-        Link& link = links[slot];
+        Link& link = links_[slot][role];
         link.prev = entry.tail[role];
         link.next = kNone;
         if (entry.tail[role] == kNone) {
             entry.head[role] = slot;
         } else {
-            links[entry.tail[role]].next = slot;
+            links_[entry.tail[role]][role].next = slot;
         }
         entry.tail[role] = slot;
     }
@@ -37,19 +37,18 @@ public:
         const std::size_t at = Find(key);
         assert(at != kMissing);
         Entry& entry = entries_[probes_[at].entry];
-        std::vector<Link>& links = links_[role];
-        const Link link = links[slot];
+        const Link link = links_[slot][role];
         if (link.prev == kNone) {
             entry.head[role] = link.next;
         } else {
-            links[link.prev].next = link.next;
+            links_[link.prev][role].next = link.next;
         }
         if (link.next == kNone) {
             entry.tail[role] = link.prev;
         } else {
-            links[link.next].prev = link.prev;
+            links_[link.next][role].prev = link.prev;
         }
-        links[slot] = Link{};
+        links_[slot][role] = Link{};
         if (entry.head[Tagged] == kNone && entry.head[Targeting] == kNone) Erase(at);
     }
 
@@ -61,7 +60,7 @@ public:
         const std::size_t at = Find(key);
         if (at == kMissing) return false;
         for (std::uint32_t slot = entries_[probes_[at].entry].head[role]; slot != kNone;
-             slot = links_[role][slot].next)
+             slot = links_[slot][role].next)
             if (visit(slot)) return true;
         return false;
     }
@@ -86,9 +85,19 @@ private:
         bool Unused() const { return entry == kNone; }
     };
 
-    // Pointer identities end in zero bits: the hash is mixed and its high half used.
+    static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+    // Texts: their hash, mixed. Objects: objects close in memory get homes close together
+    // (one 4 KiB page maps to one window of 256 probes, in address order), so that tagging or
+    // targeting objects made one after another touches a few lines of the table, not one
+    // line each; pages scatter over the table.
     static std::uint32_t Tag(const TweenId& key) {
-        return static_cast<std::uint32_t>((key.Hash() * 0x9E3779B97F4A7C15ull) >> 32);
+        if (const void* object = key.Object()) {
+            const auto address = reinterpret_cast<std::uintptr_t>(object);
+            const auto page = static_cast<std::uint32_t>(((address >> 12) * kGolden) >> 32);
+            return page + static_cast<std::uint32_t>((address >> 4) & 0xFF);
+        }
+        return static_cast<std::uint32_t>((key.Hash() * kGolden) >> 32);
     }
     std::size_t Home(std::uint32_t tag) const { return tag & (probes_.size() - 1); }
     std::size_t Next(std::size_t at) const { return (at + 1) & (probes_.size() - 1); }
@@ -151,7 +160,7 @@ private:
 
     std::vector<Probe> probes_;  // a power of two long, at most half used
     std::vector<Entry> entries_;
-    std::vector<Link> links_[2];  // by slot, per role
+    std::vector<std::array<Link, 2>> links_;  // by slot, per role
 };
 
 }  // namespace tween::detail

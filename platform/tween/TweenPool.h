@@ -96,7 +96,7 @@ public:
             // own cell: ask for them a few tweens ahead, so that the step rarely waits.
             if (i + kPrefetchAhead < count) {
                 const std::uint32_t ahead = Taken()[i + kPrefetchAhead];
-                if (const engine::detail::Liveness* lifetime = lifetime_[ahead]) __builtin_prefetch(lifetime);
+                if (const engine::detail::Liveness* lifetime = clock_[ahead].lifetime) __builtin_prefetch(lifetime);
                 __builtin_prefetch(&setter_[ahead]);
             }
             TweenClock& clock = clock_[slot];
@@ -108,7 +108,7 @@ public:
                 continue;
             }
             clock.elapsed += (flags & kUnscaled) ? unscaledDelta : scaledDelta;
-            if (const engine::detail::Liveness* lifetime = lifetime_[slot]; lifetime && !lifetime->target) {
+            if (const engine::detail::Liveness* lifetime = clock.lifetime; lifetime && !lifetime->target) {
                 MarkKilled(slot);
                 continue;
             }

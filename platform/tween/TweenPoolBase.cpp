@@ -15,7 +15,6 @@ void TweenPoolBase::EndStep() {
                        control = TweenControl{};
                        control.generation = generation;
                        clock_[slot] = TweenClock{};
-                       lifetime_[slot] = nullptr;
                    });
 }
 
@@ -46,10 +45,10 @@ void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
     index_.Remove(IdIndex::Targeting, slot, control.target.Identity());
     control.target = std::move(target);
     index_.Add(IdIndex::Targeting, slot, control.target.Identity());
-    lifetime_[slot] = control.target.Lifetime();
-    std::uint16_t& flags = clock_[slot].flags;
-    SetFlag(flags, kHasTarget, control.target.IsSet());
-    SetFlag(flags, kCalledTarget, control.target.IsSet() && !lifetime_[slot]);
+    TweenClock& clock = clock_[slot];
+    clock.lifetime = control.target.Lifetime();
+    SetFlag(clock.flags, kHasTarget, control.target.IsSet());
+    SetFlag(clock.flags, kCalledTarget, control.target.IsSet() && !clock.lifetime);
 }
 
 template <typename Visit>
@@ -138,7 +137,6 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     const std::uint32_t slot = slots_.Take(clock_.size(), pending);
     if (slot == clock_.size()) {
         clock_.emplace_back();
-        lifetime_.push_back(nullptr);
         control_.Grow();
     }
     TweenClock& clock = clock_[slot];

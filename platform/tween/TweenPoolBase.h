@@ -63,6 +63,8 @@ struct TweenClock {
     float rate = 0.0f;     // 1 / duration: progress without a division per frame
     Ease ease = Ease::Linear;
     std::uint16_t flags = 0;
+    // The target's liveness when it is an engine object, checked each frame without a call.
+    const engine::detail::Liveness* lifetime = nullptr;
 };
 
 struct TweenControl {
@@ -126,8 +128,6 @@ protected:
     virtual void ReleaseValue(std::uint32_t slot) = 0;
 
     std::vector<TweenClock> clock_;
-    // The target's liveness when it is an engine object, checked each frame without a call.
-    std::vector<const engine::detail::Liveness*> lifetime_;
     ChunkedStore<TweenControl> control_;
 
 private:
