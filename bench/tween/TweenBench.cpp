@@ -367,19 +367,28 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-30s %10s %10s %-20s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
                     "x (min)", "x (med)", "allocs", "aim");
-        Row("BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5");
-        Row("BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5");
-        Row("BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, "");
-        Row("BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, "");
-        Row("BM_Update_TweensField", "BM_Update_Tweeny", 1.0, "");
-        Row("BM_Update_TweensField", "BM_Update_HandLoop", 1.0, "");
-        Row("BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5");
-        Row("BM_Start_TweensAppFormWarm", "BM_Start_TweenyWarm", 1.0, "<= 0.5, 0 allocs");
-        Row("BM_Start_TweensWideFormWarm", "BM_Start_TweenyWarm", 1.0, "0 allocs");
-        Row("BM_Start_TweensFieldWarm", "BM_Start_TweenyWarm", 1.0, "");
-        Row("BM_Start_TweensAppFormWarm", "BM_Start_HandLoop", 1.0, "");
-        Row("BM_Few_TweensAfterBurst", "BM_Few_TweensFresh", 1.0, "<= 2");
-        Row("BM_Kill_TweensById", "", kKillsPerIteration, "<= 1 us per kill");
+        struct Comparison {
+            const char* name;
+            const char* baseline;  // empty: the time itself
+            double divisor;        // turns an iteration's time into one operation's
+            const char* aim;
+        };
+        static const Comparison kComparisons[] = {
+            {"BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5"},
+            {"BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5"},
+            {"BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, ""},
+            {"BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, ""},
+            {"BM_Update_TweensField", "BM_Update_Tweeny", 1.0, ""},
+            {"BM_Update_TweensField", "BM_Update_HandLoop", 1.0, ""},
+            {"BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5"},
+            {"BM_Start_TweensAppFormWarm", "BM_Start_TweenyWarm", 1.0, "<= 0.5, 0 allocs"},
+            {"BM_Start_TweensWideFormWarm", "BM_Start_TweenyWarm", 1.0, "0 allocs"},
+            {"BM_Start_TweensFieldWarm", "BM_Start_TweenyWarm", 1.0, ""},
+            {"BM_Start_TweensAppFormWarm", "BM_Start_HandLoop", 1.0, ""},
+            {"BM_Few_TweensAfterBurst", "BM_Few_TweensFresh", 1.0, "<= 2"},
+            {"BM_Kill_TweensById", "", kKillsPerIteration, "<= 1 us per kill"},
+        };
+        for (const Comparison& c : kComparisons) Row(c.name, c.baseline, c.divisor, c.aim);
     }
 
 private:
@@ -395,7 +404,6 @@ private:
         }
     };
 
-    // `divisor` turns an iteration's time into one operation's.
     void Row(const std::string& name, const std::string& baseline, double divisor, const char* aim) {
         auto it = samples_.find(name);
         if (it == samples_.end()) return;

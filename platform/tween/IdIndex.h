@@ -4,10 +4,12 @@
 // slots in the order they were added; the table and the links keep their capacity, so a
 // warm index adds and removes without allocating.
 #include "platform/tween/TweenId.h"
+#include "platform/tween/TweenTarget.h"
 
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tween::detail {
@@ -52,6 +54,51 @@ public:
         if (entry.head[Tagged] == kNone && entry.head[Targeting] == kNone) Erase(at);
     }
 
+    // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
+    template <typename Held>
+    void Replace(Role role, std::uint32_t slot, Held& held, Held value) {
+        Remove(role, slot, KeyOf(held));
+        held = std::move(value);
+        Add(role, slot, KeyOf(held));
+    }
+
+    // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it
+    // returns true: those tagged with it and, for an object, those targeting it (a slot that
+    // is both is visited once; `tagOf(slot)` is a slot's own tag).
+    template <typename TagOf, typename Visit>
+    bool AnyReached(const TweenId& id, TagOf&& tagOf, Visit&& visit) const {
+        if (AnyOf(Tagged, id, visit)) return true;
+        if (!id.Object()) return false;
+        return AnyOf(Targeting, id, [&](std::uint32_t slot) { return !(tagOf(slot) == id) && visit(slot); });
+    }
+
+    // Ends with `end(slot)` each slot a query by `id` reaches and returns how many. The
+    // matches are all taken first, since ending one runs callbacks that may end, add or
+    // (stepping the world) reuse others: a match is ended if `generationOf(slot)` is still
+    // what it was and `matches(slot)` still holds.
+    template <typename TagOf, typename GenerationOf, typename Matches, typename End>
+    int EndReached(const TweenId& id, TagOf&& tagOf, GenerationOf&& generationOf, Matches&& matches, End&& end) {
+        const std::size_t first = found_.size();
+        AnyReached(id, tagOf, [&](std::uint32_t slot) {
+            found_.emplace_back(slot, generationOf(slot));
+            return false;
+        });
+        const std::size_t last = found_.size();
+        int count = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const auto [slot, generation] = found_[i];
+            if (generationOf(slot) != generation || !matches(slot)) continue;
+            end(slot);
+            ++count;
+        }
+        found_.resize(first);  // a query made by the callbacks took off its own already
+        return count;
+    }
+
+private:
+    static const TweenId& KeyOf(const TweenId& id) { return id; }
+    static TweenId KeyOf(const TweenTarget& target) { return target.Identity(); }
+
     // Calls `visit(slot)` for each slot added under `key` in `role`, oldest first, until it
     // returns true; true if one did. `visit` must not change the index.
     template <typename Visit>
@@ -65,7 +112,6 @@ public:
         return false;
     }
 
-private:
     static constexpr std::size_t kMissing = ~std::size_t{0};
 
     struct Link {
@@ -161,6 +207,8 @@ private:
     std::vector<Probe> probes_;  // a power of two long, at most half used
     std::vector<Entry> entries_;
     std::vector<std::array<Link, 2>> links_;  // by slot, per role
+    // The matches of the EndReached calls in progress, each call's after its callers'.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
 };
 
 }  // namespace tween::detail

@@ -43,8 +43,8 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
-                       index_.Remove(IdIndex::Tagged, slot, record.id);
-                       index_.Remove(IdIndex::Targeting, slot, record.target.Identity());
+                       index_.Replace(IdIndex::Tagged, slot, record.id, TweenId{});
+                       index_.Replace(IdIndex::Targeting, slot, record.target, TweenTarget{});
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -101,50 +101,29 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
 }
 
 void SequencePool::SetId(std::uint32_t slot, TweenId id) {
-    SequenceRecord& record = records_[slot];
-    index_.Remove(IdIndex::Tagged, slot, record.id);
-    record.id = std::move(id);
-    index_.Add(IdIndex::Tagged, slot, record.id);
+    index_.Replace(IdIndex::Tagged, slot, records_[slot].id, std::move(id));
 }
 
 void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
     SequenceRecord& record = records_[slot];
-    index_.Remove(IdIndex::Targeting, slot, record.target.Identity());
-    record.target = std::move(target);
-    index_.Add(IdIndex::Targeting, slot, record.target.Identity());
+    index_.Replace(IdIndex::Targeting, slot, record.target, std::move(target));
     SetFlag(record.flags, kHasTarget, record.target.IsSet());
-}
-
-template <typename Visit>
-bool SequencePool::AnyReached(const TweenId& id, Visit&& visit) const {
-    if (index_.AnyOf(IdIndex::Tagged, id, visit)) return true;
-    if (!id.Object()) return false;
-    return index_.AnyOf(IdIndex::Targeting, id,
-                        [&](std::uint32_t slot) { return !(records_[slot].id == id) && visit(slot); });
 }
 
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
-    const std::size_t first = found_.size();
-    AnyReached(id, [&](std::uint32_t slot) {
-        found_.emplace_back(slot, records_[slot].generation);
-        return false;
-    });
-    const std::size_t end = found_.size();
-    int count = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const auto [slot, generation] = found_[i];
-        if (records_[slot].generation != generation || !Matches(slot, id, lastSerial)) continue;
-        Kill(slot, complete);
-        ++count;
-    }
-    found_.resize(first);
-    return count;
+    return index_.EndReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
+        [this](std::uint32_t slot) { return records_[slot].generation; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool SequencePool::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
-    return AnyReached(id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+    return index_.AnyReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void SequencePool::KillAll() {

@@ -71,13 +71,10 @@ private:
     void MarkKilled(std::uint32_t slot);
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
     bool TargetGone(std::uint32_t slot) const;
-    template <typename Visit>
-    bool AnyReached(const TweenId& id, Visit&& visit) const;
 
     std::deque<SequenceRecord> records_;
     SlotBook slots_;
     IdIndex index_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;  // as in TweenPoolBase
 };
 
 }  // namespace tween::detail

@@ -9,8 +9,8 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
-                       index_.Remove(IdIndex::Tagged, slot, control.id);
-                       index_.Remove(IdIndex::Targeting, slot, control.target.Identity());
+                       index_.Replace(IdIndex::Tagged, slot, control.id, TweenId{});
+                       index_.Replace(IdIndex::Targeting, slot, control.target, TweenTarget{});
                        const std::uint32_t generation = control.generation + 1;
                        control = TweenControl{};
                        control.generation = generation;
@@ -34,55 +34,32 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
 }
 
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId id) {
-    TweenControl& control = control_[slot];
-    index_.Remove(IdIndex::Tagged, slot, control.id);
-    control.id = std::move(id);
-    index_.Add(IdIndex::Tagged, slot, control.id);
+    index_.Replace(IdIndex::Tagged, slot, control_[slot].id, std::move(id));
 }
 
 void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
-    TweenControl& control = control_[slot];
-    index_.Remove(IdIndex::Targeting, slot, control.target.Identity());
-    control.target = std::move(target);
-    index_.Add(IdIndex::Targeting, slot, control.target.Identity());
+    index_.Replace(IdIndex::Targeting, slot, control_[slot].target, std::move(target));
+    const TweenTarget& held = control_[slot].target;
     TweenClock& clock = clock_[slot];
-    clock.lifetime = control.target.Lifetime();
-    SetFlag(clock.flags, kHasTarget, control.target.IsSet());
-    SetFlag(clock.flags, kCalledTarget, control.target.IsSet() && !clock.lifetime);
-}
-
-template <typename Visit>
-bool TweenPoolBase::AnyReached(const TweenId& id, Visit&& visit) const {
-    if (index_.AnyOf(IdIndex::Tagged, id, visit)) return true;
-    if (!id.Object()) return false;
-    // A tween tagged with the object and targeting it was reached above.
-    return index_.AnyOf(IdIndex::Targeting, id,
-                        [&](std::uint32_t slot) { return !(control_[slot].id == id) && visit(slot); });
+    clock.lifetime = held.Lifetime();
+    SetFlag(clock.flags, kHasTarget, held.IsSet());
+    SetFlag(clock.flags, kCalledTarget, held.IsSet() && !clock.lifetime);
 }
 
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
-    const std::size_t first = found_.size();
-    AnyReached(id, [&](std::uint32_t slot) {
-        found_.emplace_back(slot, control_[slot].generation);
-        return false;
-    });
-    const std::size_t end = found_.size();
-    int count = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const auto [slot, generation] = found_[i];
-        // Earlier kills' callbacks may have ended it, or (stepping the world) reused its slot.
-        if (control_[slot].generation != generation || !Matches(slot, id, lastSerial)) continue;
-        Kill(slot, complete);
-        ++count;
-    }
-    found_.resize(first);
-    return count;
+    return index_.EndReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
+        [this](std::uint32_t slot) { return control_[slot].generation; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
-    return AnyReached(id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+    return index_.AnyReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void TweenPoolBase::KillAll() {

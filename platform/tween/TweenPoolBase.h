@@ -132,16 +132,9 @@ protected:
 
 private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
-    // Calls `visit(slot)` for each tween an identifier query reaches, oldest first, until it
-    // returns true.
-    template <typename Visit>
-    bool AnyReached(const TweenId& id, Visit&& visit) const;
 
     SlotBook slots_;
     IdIndex index_;
-    // Matches of the identifier queries in progress (a kill's callbacks may kill again); each
-    // query appends its own and takes them off when done.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
 };
 
 }  // namespace detail
