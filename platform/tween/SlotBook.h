@@ -29,7 +29,7 @@ public:
         }
         assert(state_[slot] == State::Free);
         state_[slot] = State::Live;
-        live_.push_back(slot);
+        taken_.push_back(slot);
         pending = stepping_;
         if (pending) pending_.push_back(slot);
         return slot;
@@ -48,7 +48,7 @@ public:
     }
 
     // The taken slots (live or ended in this step), oldest first. Grows while a step runs.
-    const std::vector<std::uint32_t>& Taken() const { return live_; }
+    const std::vector<std::uint32_t>& Taken() const { return taken_; }
 
     // At the end of a frame step: `unpend` each pending slot, then `release` each ended one,
     // which becomes free.
@@ -64,7 +64,7 @@ public:
                 free_.push_back(slot);
             }
             killed_.clear();
-            std::erase_if(live_, [this](std::uint32_t slot) { return state_[slot] != State::Live; });
+            std::erase_if(taken_, [this](std::uint32_t slot) { return state_[slot] != State::Live; });
         }
         assert(Consistent());
     }
@@ -78,7 +78,7 @@ private:
         std::vector<int> seen(state_.size(), 0);
         for (std::uint32_t slot : free_)
             if (slot >= state_.size() || state_[slot] != State::Free || seen[slot]++) return false;
-        for (std::uint32_t slot : live_)
+        for (std::uint32_t slot : taken_)
             if (slot >= state_.size() || state_[slot] == State::Free || seen[slot]++) return false;
         return std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }) && killed_.empty();
     }
@@ -87,7 +87,7 @@ private:
     std::uint64_t serial_ = 0;
     std::vector<State> state_;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> live_;
+    std::vector<std::uint32_t> taken_;
     std::vector<std::uint32_t> pending_;
     std::vector<std::uint32_t> killed_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // Storage and life cycle shared by the typed tween pools. Records stay in place in their
 // slot and slots are reused, so a warm pool creates and steps tweens without allocating.
-// The per-frame fields (`TweenClock`, the target's liveness) sit in dense arrays apart from
-// the callbacks and identifiers, which never move so that a callback may create tweens while
-// it runs. The frame step walks the live slots only, and queries by identifier go through an
+// The per-frame fields (`TweenClock`, with the target's liveness) sit in dense arrays apart
+// from the callbacks and identifiers, which never move so that a callback may create tweens
+// while it runs. The frame step walks the live slots only, and queries by identifier go through an
 // index, so neither costs what the pool once held.
 #include "platform/tween/ChunkedStore.h"
 #include "platform/tween/Ease.h"
@@ -33,11 +33,11 @@ enum TweenFlag : std::uint16_t {
     kInSequence = 1 << 5,  // advanced by its sequence, not by the frame step
     kPending = 1 << 6,     // created during a frame step: first advanced by the next one
     kHasTarget = 1 << 7,   // any target
-    kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
     kRelative = 1 << 8,
     kPunch = 1 << 9,
     kYoyo = 1 << 10,
     kChildDone = 1 << 11,  // reached its end in the current loop of its sequence
+    kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
 };
 
 // Tweens that the frame step leaves alone.
