@@ -313,6 +313,41 @@ void BM_Update_HandLoopSetters(benchmark::State& state) {
     }
 }
 
+// The floor of the app form's start: what its callers make anyway (the getter, setter and
+// target on a weak handle, kept in arrays that hold their capacity) and the first update
+// through them: the start value read, then the loop above handing each value to its setter.
+void BM_Start_HandLoopSetters(benchmark::State& state) {
+    Props props(kCount);
+    FloatArrays a;
+    std::vector<tween::Getter<float>> getters;
+    std::vector<tween::Setter<float>> setters;
+    std::vector<tween::TweenTarget> targets;
+    getters.reserve(kCount);
+    setters.reserve(kCount);
+    targets.reserve(kCount);
+    for (auto _ : state) {
+        for (auto& object : props.objects) {
+            engine::Ref<Prop> ref(object.get());
+            getters.emplace_back([ref] { return ref ? ref->value : 0.0f; });
+            setters.emplace_back([ref](const float& v) {
+                if (ref) ref->value = v;
+            });
+            targets.push_back(TargetOf(object.get()));
+        }
+        for (std::size_t i = 0; i < getters.size(); ++i) a.value[i] = getters[i]();
+        a.Start();
+        a.Update(kFrame);
+        for (std::size_t i = 0; i < setters.size(); ++i)
+            if (targets[i].IsAlive()) setters[i](a.value[i]);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        getters.clear();
+        setters.clear();
+        targets.clear();
+        state.ResumeTiming();
+    }
+}
+
 void BM_Start_HandLoop(benchmark::State& state) {
     FloatArrays a;
     for (auto _ : state) {
@@ -343,6 +378,7 @@ BENCHMARK(BM_Start_TweensFieldWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweenyCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweenyWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_HandLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Start_HandLoopSetters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Few_TweensFresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Few_TweensAfterBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kill_TweensById)->Unit(benchmark::kMicrosecond);
@@ -384,7 +420,8 @@ public:
             {"BM_Start_TweensAppFormWarm", "BM_Start_TweenyWarm", 1.0, "<= 0.5, 0 allocs"},
             {"BM_Start_TweensWideFormWarm", "BM_Start_TweenyWarm", 1.0, "0 allocs"},
             {"BM_Start_TweensFieldWarm", "BM_Start_TweenyWarm", 1.0, ""},
-            {"BM_Start_TweensAppFormWarm", "BM_Start_HandLoop", 1.0, ""},
+            {"BM_Start_TweensAppFormWarm", "BM_Start_HandLoopSetters", 1.0, ""},
+            {"BM_Start_HandLoopSetters", "BM_Start_TweenyWarm", 1.0, ""},
             {"BM_Few_TweensAfterBurst", "BM_Few_TweensFresh", 1.0, "<= 2"},
             {"BM_Kill_TweensById", "", kKillsPerIteration, "<= 1 us per kill"},
         };
