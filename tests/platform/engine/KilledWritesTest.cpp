@@ -32,8 +32,8 @@ TEST(KilledWrites, SettingsKeepEveryConfirmedFlushThroughKills) {
         engine::SettingsStore reopened(path);
         const int step = reopened.GetInt("step", -1);
         SCOPED_TRACE(::testing::Message() << "kill " << kill << " after step " << heard);
+        // Later flushes may have landed before the kill did; none that was confirmed is missing.
         ASSERT_GE(step, heard) << "a confirmed flush was lost";
-        EXPECT_LE(step, heard + 1);
         // One transaction: the other values belong to the same step.
         EXPECT_EQ(reopened.GetString("text"), std::string(static_cast<std::size_t>(step % 97) * 40, 'a' + step % 26));
         EXPECT_EQ(reopened.GetFloat("half"), step * 0.5f);
