@@ -73,17 +73,8 @@ void QuestionCounter::PlayStartAnimation() {
         markerSegments.emplace_back(segment->GetComponent<MarkerColor>());
     }
     tween::Tweens& tweens = tween::Tweens::Shared();
-    engine::Transform* own = &transform();
     tween::Sequence intro = tweens.NewSequence();
-    intro.Insert(0, tweens.To<float>([own] { return own->localScale().x; },
-                                     [own](const float& x) {
-                                         engine::Vector3 s = own->localScale();
-                                         s.x = x;
-                                         own->SetLocalScale(s);
-                                     },
-                                     1.f, 0.5f)
-                        .SetEase(tween::Ease::OutBack)
-                        .SetTarget(TweenTargetOf(*own)));
+    intro.Insert(0, UI::ScaleX(transform(), 1.f, 0.5f).SetEase(tween::Ease::OutBack));
     for (std::size_t i = 0; i < rectTransforms.size(); ++i) {
         if (!rectTransforms[i] || rectTransforms[i]->transform().childCount() == 0) continue;
         engine::Transform* child = rectTransforms[i]->transform().GetChild(0);

@@ -66,17 +66,8 @@ void ScoreDecay::Reset(float delayStart) {
     for (auto& segment : scoreSegments)
         if (segment) segment->SetFillAmount(0);
     FadeCanvasGroup(1);
-    engine::Transform* own = &transform();
     tween::Sequence fillUp = tweens.NewSequence();
-    fillUp.Insert(0, tweens.To<float>([own] { return own->localScale().x; },
-                                      [own](const float& x) {
-                                          engine::Vector3 s = own->localScale();
-                                          s.x = x;
-                                          own->SetLocalScale(s);
-                                      },
-                                      1.f, kGrowSeconds)
-                         .SetEase(tween::Ease::OutBounce)
-                         .SetTarget(TweenTargetOf(*own)));
+    fillUp.Insert(0, UI::ScaleX(transform(), 1.f, kGrowSeconds).SetEase(tween::Ease::OutBounce));
     const std::size_t n = scoreSegments.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t index = n - 1 - k;  // the last segment first

@@ -39,4 +39,18 @@ inline tween::Tween MoveAnchored(const engine::Ref<engine::InterfaceRect>& rect,
         .SetTarget(TweenTargetOf(rect.get()));
 }
 
+// A tween of `transform`'s horizontal scale alone.
+inline tween::Tween ScaleX(engine::Transform& transform, float to, float duration) {
+    engine::Transform* t = &transform;
+    return tween::Tweens::Shared()
+        .To<float>([t] { return t->localScale().x; },
+                   [t](const float& x) {
+                       engine::Vector3 s = t->localScale();
+                       s.x = x;
+                       t->SetLocalScale(s);
+                   },
+                   to, duration)
+        .SetTarget(TweenTargetOf(transform));
+}
+
 }  // namespace Vantorel::UI

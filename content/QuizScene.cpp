@@ -116,14 +116,26 @@ quiz::RectAnimatorPlayer* Player(SceneObject* o, std::vector<quiz::RectAnimsInfo
     });
 }
 
-SceneObject* CounterSegment() {
-    SceneObject* segment = SceneObject::Create("Segment");
-    engine::InterfaceRect::Of(segment)->SetSizeDelta({30, 30});
-    SceneObject* pip = Fill(segment, "Pip");
-    pip->transform().SetLocalScale(engine::Vector3(0));
-    auto* image = Backdrop(pip, Color::White());
-    segment->AddConfigured<quiz::MarkerColor>([&](quiz::MarkerColor& m) { m.graphic = image; });
-    return segment;
+// One segment of the progress counter; the segments share their colours and their pulse.
+engine::TemplateBuilder CounterSegment() {
+    auto colors = std::make_shared<quiz::MarkerColorData>();
+    colors->defaultColor = Color(0.55f, 0.7f, 0.85f);
+    colors->correctColor = Color(0.2f, 0.8f, 0.4f);
+    colors->incorrectColor = Color(0.9f, 0.3f, 0.3f);
+    auto pulse = std::make_shared<quiz::MarkerAnimationData>();
+    return [colors, pulse] {
+        SceneObject* segment = SceneObject::Create("Segment");
+        engine::InterfaceRect::Of(segment)->SetSizeDelta({30, 30});
+        SceneObject* pip = Fill(segment, "Pip");
+        pip->transform().SetLocalScale(engine::Vector3(0));
+        auto* image = Backdrop(pip, Color::White());
+        segment->AddConfigured<quiz::MarkerColor>([&](quiz::MarkerColor& m) {
+            m.graphic = image;
+            m.colorData = colors;
+            m.animationData = pulse;
+        });
+        return segment;
+    };
 }
 
 void BuildQuiz(engine::Scene&) {
@@ -155,7 +167,7 @@ void BuildQuiz(engine::Scene&) {
     questions->quizNameLabel = Words(Place(hud, "Title", {0.5f, 1.f}, {0, -30}, {600, 44}), "", 30);
     SceneObject* counterObject = Place(hud, "QuestionCounter", {0.5f, 0.5f}, {0, -5}, {600, 40});
     auto* counter = counterObject->AddConfigured<quiz::QuestionCounter>([](quiz::QuestionCounter& c) {
-        c.segmentTemplate = CounterSegment;
+        c.segmentTemplate = CounterSegment();
         c.segmentSpacing = 44.f;
     });
     SceneObject* pointer = Place(counterObject, "CurrentQuestionMarker", {0.5f, 0.5f}, {-198, -30}, {16, 10});
@@ -322,8 +334,12 @@ void BuildQuiz(engine::Scene&) {
     Backdrop(board, Color(0.01f, 0.08f, 0.15f, 0.95f));
     engine::Text* boardTitle = Words(Place(board, "BoardTitle", {0.5f, 1.f}, {0, -50}, {560, 60}), "", 36);
     engine::Text* boardRows = Words(Place(board, "BoardRows", {0.5f, 0.5f}, {0, 20}, {560, 560}), "", 24);
-    SceneObject* boardClose = Place(board, "BoardClose", {0.5f, 0.f}, {0, 60}, {240, 70});
+    SceneObject* boardClose = Place(board, "BoardClose", {0.5f, 0.f}, {140, 60}, {240, 70});
     MakeButton(boardClose, "Close");
+    // Until the profile area exists, the board screen itself leads to every board.
+    SceneObject* allBoards = Place(board, "AllBoards", {0.5f, 0.f}, {-140, 60}, {240, 70});
+    MakeButton(allBoards, "All boards");
+    allBoards->AddComponent<quiz::Leaderboards::ShowAllLeaderboards>();
     boardCanvas->AddConfigured<app::LeaderboardPanel>([&](app::LeaderboardPanel& p) {
         p.panel = board;
         p.title = boardTitle;

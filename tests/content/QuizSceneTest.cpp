@@ -123,6 +123,9 @@ TEST_F(QuizSceneTest, AWholeRunEndsOnTheScoreScreenAndSubmitsTheScoreToTheQuizBo
     EXPECT_TRUE(Find("Board")->activeSelf());
     EXPECT_EQ(TextOf("BoardTitle"), "Sharks");
     EXPECT_NE(TextOf("BoardRows").find(app::LeaderboardPanel::FormatBoardScore(board[0].score)), std::string::npos);
+    Tap("AllBoards");
+    EXPECT_EQ(TextOf("BoardTitle"), "Leaderboards");
+    EXPECT_NE(TextOf("BoardRows").find("Manta Rays  -"), std::string::npos);
     Tap("BoardClose");
     EXPECT_FALSE(Find("Board")->activeSelf());
 
