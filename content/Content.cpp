@@ -1,10 +1,10 @@
 #include "content/Content.h"
 
+#include "VantorelQuiz/QuizManager.h"
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/FBXAttributeAnimator.h"
 #include "app/art/RotateOverTime.h"
-#include "VantorelQuiz/QuizManager.h"
 #include "app/art/ScrollTexture.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
