@@ -232,10 +232,10 @@ void BuildQuiz(engine::Scene&) {
     MakeButton(Fill(next, "NextButton"), "Next");
     next->AddComponent<quiz::NextQuestion>();
 
-    // The right / wrong banners slide across the middle.
+    // The right / wrong banners slide across under the answers.
     SceneObject* banners = Fill(canvas, "Banners");
     auto banner = [&](const std::string& name, const std::string& text, const Color& color) {
-        SceneObject* b = Place(banners, name, {0.5f, 0.5f}, {-900, 60}, {420, 110});
+        SceneObject* b = Place(banners, name, {0.5f, 0.5f}, {-900, -470}, {420, 110});
         Backdrop(b, color)->raycastTarget = false;
         Words(b, text, 44);
         return engine::InterfaceRect::Of(b);
@@ -245,17 +245,17 @@ void BuildQuiz(engine::Scene&) {
     manager->answerAnimation = banners->AddConfigured<quiz::AnswerAnimation>([&](quiz::AnswerAnimation& a) {
         a.correct = rightBanner;
         a.incorrect = wrongBanner;
-        a.startPosition = {-900, 60};
-        a.displayedPosition = {0, 60};
-        a.offPosition = {900, 60};
+        a.startPosition = {-900, -470};
+        a.displayedPosition = {0, -470};
+        a.offPosition = {900, -470};
     });
     manager->questionGroup = questionFade;
 
     // The points of a right answer pop up as the banner leaves.
-    SceneObject* points = Place(canvas, "Points", {0.5f, 0.5f}, {0, 60}, {260, 90});
+    SceneObject* points = Place(canvas, "Points", {0.5f, 0.5f}, {0, -470}, {260, 90});
     Backdrop(points, Color(0.95f, 0.75f, 0.25f))->raycastTarget = false;
     engine::Text* pointsLabel = Words(points, "", 40);
-    auto* pointsPanel = SlidingPanel(points, {0, 60});
+    auto* pointsPanel = SlidingPanel(points, {0, -470});
     canvas->AddConfigured<quiz::PopulateQuestionScoreLabel>([&](auto& p) { p.questionScoreLabel = pointsLabel; });
     canvas->AddConfigured<quiz::AnimateScoreLabel>([&](auto& a) { a.rectAnimator = pointsPanel; });
 
