@@ -6,6 +6,8 @@
 #include "host/HostCommands.h"
 #include "host/WindowHost.h"
 #include "platform/engine.h"
+#include "platform/gallery.h"
+#include "platform/mobile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,10 @@ int RunApp(const RunOptions& options) {
     EmbeddedServer server;  // outlives the engine and its HTTP client
     engine::Engine engine(config);
     server.StartUnlessConfigured();
+    if (options.denyPermissions) {
+        platform::MobilePermissions::Current().SetRefuseRequests(true);
+        platform::GallerySaver::Current().SetRefuseRequests(true);
+    }
 
     engine::ScriptedInput script;
     if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;

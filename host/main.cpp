@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--capture", options.captureFolder, "Write screenshots into this folder");
     cli.add_option("--capture-every", options.captureEvery, "A screenshot every N frames (needs --capture)");
     cli.add_option("--scene", options.scene, "Start from this scene (e.g. KitDemo) instead of the app's first one");
+    cli.add_flag("--deny", options.denyPermissions, "Refuse the camera and photo-gallery permission requests");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -201,6 +201,11 @@ void Screen_AccountCreate::SkipToAuthorisationCode() { MoveTo(ScreenID::activati
 void Screen_AccountActivationCode::OnEnable() {
     Screen_AccountBase::OnEnable();
     if (emailField) emailField->SetText(AccountManager::Instance()->EmailAccount());
+    if (!developmentCodeNote) return;
+    const std::string& outbox = TidewanderServer::LocalServerOutbox();
+    const bool show = engine::Application::isDevelopmentBuild() && !outbox.empty();
+    developmentCodeNote->sceneObject()->SetActive(show);
+    if (show) developmentCodeNote->text = fmt::format("Development build: the e-mail with your code is in {}", outbox);
 }
 
 void Screen_AccountActivationCode::HandleFormSubmission() {

@@ -89,6 +89,8 @@ public:
 
     engine::Ref<engine::Button> button;
     engine::Ref<engine::InputField> emailField;  // not validated
+    // Says where a development build's embedded server leaves the e-mails; hidden otherwise.
+    engine::Ref<engine::Text> developmentCodeNote;
 
     void OnEnable() override;
     void HandleFormSubmission() override;
