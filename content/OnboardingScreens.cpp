@@ -335,6 +335,7 @@ void BuildActivation(SceneObject* screen) {
     // The address the code went to: plain for the form, checked by the resend control.
     app::Input_Validator* address = AddField(screen, "Email", "E-mail address", -100, engine::InputContentType::EmailAddress,
                                              app::fieldEntryType::emailEntry, "Please enter a valid e-mail address");
+    address->clearField = false;  // the screen fills it when shown
     activation->emailField = address->inputField;
     activation->inputFields = {AddField(screen, "Code", "Activation code", -180, engine::InputContentType::IntegerNumber,
                                         app::fieldEntryType::minMaxEntry, "The code has 6 digits", 6)};
@@ -464,9 +465,8 @@ app::MenuUIController* BuildOnboardingScreens(engine::Transform* parent) {
         put(entry.id, screen);
     }
 
-    auto* controller = SceneObject::Create("MenuUIController", parent)->AddComponent<app::MenuUIController>();
-    controller->uiScreens = std::move(screens);
-    return controller;
+    return SceneObject::Create("MenuUIController", parent)->AddConfigured<app::MenuUIController>(
+        [&screens](app::MenuUIController& controller) { controller.uiScreens = std::move(screens); });
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "app/server/TidewanderServer.h"
 #include "tests/support/EngineTest.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct Answer {
 
     std::string Text() const;  // the data as text; fails the test when it is not one
 };
+
+// The code in the newest e-mail of a stand-in server's outbox, or "" when there is none.
+std::string LatestOutboxCode(const std::filesystem::path& outbox);
 
 class ServerClientTest : public testing_support::EngineTest {
 protected:
