@@ -4,19 +4,11 @@
 #include "content/OnboardingScreens.h"
 #include "platform/mobile.h"
 
-#include <sodium.h>
-
 namespace app::test {
 
 void OnboardingTest::SetUp() {
     ServerClientTest::SetUp();
-    tidewander::server::ServerConfig config;
-    config.port = 0;
-    config.dataFolder = serverData_.path();
-    config.workerThreads = 4;
-    config.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
-    config.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
-    server_.Start(config);
+    StartStandInServer(server_, serverData_.path());
     platform::RegisterDesktopDatePicker();
     BuildApp();
 }

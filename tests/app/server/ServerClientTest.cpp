@@ -2,12 +2,24 @@
 
 #include "tests/platform/http/ClosedLoopbackPort.h"
 
+#include <sodium.h>
+
 #include <chrono>
 #include <fstream>
 #include <regex>
 #include <set>
 
 namespace app::test {
+
+void StartStandInServer(tidewander::server::StandInServer& server, const std::string& folder) {
+    tidewander::server::ServerConfig config;
+    config.port = 0;
+    config.dataFolder = folder;
+    config.workerThreads = 4;
+    config.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    config.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    server.Start(config);
+}
 
 std::string LatestOutboxCode(const std::filesystem::path& outbox) {
     std::set<std::filesystem::path> mails;

@@ -4,8 +4,6 @@
 #include "server/StandInServer.h"
 #include "tests/app/server/ServerClientTest.h"
 
-#include <sodium.h>
-
 #include <fstream>
 
 namespace app::test {
@@ -15,13 +13,7 @@ class AppServerStandIn : public ServerClientTest {
 protected:
     void SetUp() override {
         ServerClientTest::SetUp();
-        tidewander::server::ServerConfig config;
-        config.port = 0;
-        config.dataFolder = serverData_.path();
-        config.workerThreads = 4;
-        config.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
-        config.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
-        server_.Start(config);
+        StartStandInServer(server_, serverData_.path());
         TidewanderServer::CreateServerURLs(server_.BaseUrl());
     }
     void TearDown() override {
