@@ -134,6 +134,13 @@ engine::Text* AddNotification(SceneObject* screen, float y) {
     return line;
 }
 
+// The form's way back, in the column's top-left corner.
+void AddBack(SceneObject* screen, app::Screen_AccountBase* form) {
+    engine::Button* back = AddButton(screen, "Back", "Back", -12, {100, 40}, kQuiet);
+    engine::InterfaceRect::Of(back->sceneObject())->SetAnchoredPosition({-kColumnWidth / 2 + 70, -32});
+    back->onClick.Add(form, &app::Screen_AccountBase::GoBack);
+}
+
 template <typename Screen>
 Screen* AddBehaviour(SceneObject* screen, ScreenID id) {
     auto* behaviour = screen->AddComponent<Screen>();
@@ -280,33 +287,32 @@ void BuildLogin(SceneObject* screen) {
          &app::Screen_AccountLogin::ForgotPassword);
     Bind(AddButton(screen, "HaveCode", "I have an activation code", -520, {300, 50}, kQuiet), login,
          &app::Screen_AccountLogin::SkipToAuthorisationCode);
-    Bind(AddButton(screen, "Back", "Back", -580, {140, 44}, kQuiet), login,
-         &app::Screen_AccountBase::GoBack);
+    AddBack(screen, login);
 }
 
 void BuildCreate(SceneObject* screen) {
     auto* create = AddBehaviour<app::Screen_AccountCreate>(screen, ScreenID::newAccount);
     create->previousScreenID = ScreenID::accountWelcome;
     create->inputFields = {
-        AddField(screen, "Name", "Your name", -100, engine::InputContentType::Standard, app::fieldEntryType::minMaxEntry,
+        AddField(screen, "Name", "Your name", -95, engine::InputContentType::Standard, app::fieldEntryType::minMaxEntry,
                  "Your name takes 2 to 40 characters", 2),
-        AddField(screen, "Email", "E-mail address", -175, engine::InputContentType::EmailAddress,
+        AddField(screen, "Email", "E-mail address", -167, engine::InputContentType::EmailAddress,
                  app::fieldEntryType::emailEntry, "Please enter a valid e-mail address"),
-        AddField(screen, "Password", "Password (8 characters or more)", -250, engine::InputContentType::Password,
+        AddField(screen, "Password", "Password (8 characters or more)", -239, engine::InputContentType::Password,
                  app::fieldEntryType::passwordEntry, "Passwords take 8 characters or more", 8),
-        AddField(screen, "ConfirmPassword", "Password again", -325, engine::InputContentType::Password,
+        AddField(screen, "ConfirmPassword", "Password again", -311, engine::InputContentType::Password,
                  app::fieldEntryType::confirmPassEntry, ""),
     };
     create->inputFields[app::Screen_AccountCreate::FORM_ENTRY_NAME]->maximumEntryLength = 40;
 
     // The birth date: three labels the picker fills, and the button that opens it.
     SceneObject* border = SceneObject::Create("DateErrorBorder", &screen->transform());
-    PlaceFromTop(border, -397, {346, 56});
+    PlaceFromTop(border, -382, {346, 56});
     border->AddComponent<engine::Image>()->color = kError;
     border->GetComponent<engine::Image>()->raycastTarget = false;
     create->dateErrorBorder = border;
     SceneObject* row = SceneObject::Create("BirthDate", &screen->transform());
-    PlaceFromTop(row, -400, {340, 50});
+    PlaceFromTop(row, -385, {340, 50});
     row->AddComponent<engine::Image>()->color = kField;
     const Color ink(0.05f, 0.1f, 0.15f, 1.f);
     create->dayTextField = AddText(row, "Day", "DD", 0, {50, 50}, 20);
@@ -321,12 +327,11 @@ void BuildCreate(SceneObject* screen) {
     create->calendarButton = AddButton(row, "PickDate", "Birth date", 0, {130, 50});
     engine::InterfaceRect::Of(create->calendarButton->sceneObject())->SetAnchoredPosition({105, -25});
 
-    create->displayNotification = AddNotification(screen, -455);
-    create->createAccountButton = AddButton(screen, "CreateAccount", "Create account", -510);
-    Bind(AddButton(screen, "HaveCode", "I have an activation code", -575, {300, 50}, kQuiet), create,
+    create->displayNotification = AddNotification(screen, -438);
+    create->createAccountButton = AddButton(screen, "CreateAccount", "Create account", -488);
+    Bind(AddButton(screen, "HaveCode", "I have an activation code", -550, {300, 48}, kQuiet), create,
          &app::Screen_AccountCreate::SkipToAuthorisationCode);
-    Bind(AddButton(screen, "Back", "Back", -635, {140, 44}, kQuiet), create,
-         &app::Screen_AccountBase::GoBack);
+    AddBack(screen, create);
 }
 
 void BuildActivation(SceneObject* screen) {
@@ -345,8 +350,7 @@ void BuildActivation(SceneObject* screen) {
     activation->button = AddButton(screen, "Activate", "Activate", -370);
     Bind(activation->button.get(), activation,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
-    Bind(AddButton(screen, "Back", "Back", -600, {140, 44}, kQuiet), activation,
-         &app::Screen_AccountBase::GoBack);
+    AddBack(screen, activation);
 
     SceneObject* resendObject = SceneObject::Create("ResendCode", &screen->transform());
     PlaceFromTop(resendObject, -440, {300, 100});
@@ -375,8 +379,7 @@ void BuildForgotPassword(SceneObject* screen) {
     forgot->button = AddButton(screen, "SendCode", "Send the code", -290);
     Bind(forgot->button.get(), forgot,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
-    Bind(AddButton(screen, "Back", "Back", -360, {140, 44}, kQuiet), forgot,
-         &app::Screen_AccountBase::GoBack);
+    AddBack(screen, forgot);
 }
 
 void BuildPasswordReset(SceneObject* screen) {
@@ -395,8 +398,7 @@ void BuildPasswordReset(SceneObject* screen) {
     reset->button = AddButton(screen, "ResetPassword", "Set the new password", -390);
     Bind(reset->button.get(), reset,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
-    Bind(AddButton(screen, "Back", "Back", -460, {140, 44}, kQuiet), reset,
-         &app::Screen_AccountBase::GoBack);
+    AddBack(screen, reset);
 }
 
 }  // namespace
