@@ -9,8 +9,11 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GazeBuilder.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
+#include "content/MenuStandInParts.h"
+#include "content/PopUpBuilder.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
@@ -59,7 +62,8 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildCameraRig(nullptr);
+    BuildGaze(root, *BuildCameraRig(nullptr));
+    BuildPopUps(root);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -82,6 +86,9 @@ void BuildMenu(engine::Scene&) {
     material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
     cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
 
+    BuildDwellRow(&menu->transform());
+    BuildMiniMenu(&menu->transform());
+
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
@@ -103,6 +110,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterPopUpTemplates();
 }
 
 }  // namespace content
