@@ -1,5 +1,10 @@
 #include "content/Content.h"
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/AnalyticsSenders.h"
+#include "app/art/FBXAttributeAnimator.h"
+#include "app/art/RotateOverTime.h"
+#include "app/art/ScrollTexture.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
@@ -10,9 +15,11 @@
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
 #include "content/GazeBuilder.h"
+#include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
 #include "content/MenuStandInParts.h"
+#include "content/PhotoOpScenes.h"
 #include "content/PopUpBuilder.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
@@ -57,6 +64,13 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
     SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
 
+    // Usage events (switched off in development builds).
+    SceneObject* analytics = SceneObject::Create("Analytics", root);
+    analytics->AddComponent<app::AnalyticsManager>();
+    analytics->AddComponent<app::AnalyticsControlMode>();
+    analytics->AddComponent<app::AnalyticsDevice>();
+    analytics->AddComponent<app::AnalyticsExperience>();
+
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
@@ -85,6 +99,17 @@ void BuildMenu(engine::Scene&) {
     auto material = engine::Material::Create("Lit", "StandInCube");
     material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
     cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    cube->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+
+    // Light rippling over the sand below it.
+    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());
+    sand->transform().SetLocalPosition({0, 0.7f, 0});
+    sand->transform().SetLocalScale({0.4f, 1.f, 0.4f});
+    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
+    sandMaterial->SetMainTexture(RippleTexture());
+    sandMaterial->SetMainTextureScale({3.f, 3.f});
+    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
+    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
     BuildDwellRow(&menu->transform());
     BuildMiniMenu(&menu->transform());
@@ -106,10 +131,12 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterPhotoOpScenes();
     RegisterPopUpTemplates();
 }
 

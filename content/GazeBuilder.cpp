@@ -5,6 +5,7 @@
 #include "app/gaze/MenuSoundManager.h"
 #include "app/gaze/VRReticle.h"
 #include "content/ActiveCameraCanvas.h"
+#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceGroup.h"
@@ -26,7 +27,7 @@ app::ReticleUI ReticleVisual(const char* name, engine::Transform* root, engine::
     visual.reticleGroup = canvasObject->AddComponent<engine::InterfaceGroup>();
     visual.reticleGroup->SetBlocksRaycasts(false);
     engine::Image* ring = MakePanel(canvasObject, "Ring", {0, 0}, {size, size});
-    ring->sprite = RingSprite(64, 0.3f);
+    ring->sprite = engine::Sprite::FromTexture(RingTexture(64, 0.3f));
     ring->raycastTarget = false;
     visual.reticleImage = ring;
     return visual;

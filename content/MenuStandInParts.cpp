@@ -7,6 +7,7 @@
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/ViewerModeSwitch.h"
 #include "app/server/ErrorHandler.h"
+#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -42,7 +43,7 @@ void DwellButton(engine::Transform* parent, const std::string& name, engine::Vec
     engine::Image* background = MakePanel(face, "Background", {0, 0}, {500, 300});
     background->color = kButtonColour;
     engine::Image* ring = MakePanel(face, "Ring", {0, 30}, {140, 140});
-    ring->sprite = RingSprite(128, 0.18f);
+    ring->sprite = engine::Sprite::FromTexture(RingTexture(128, 0.18f));
     ring->color = kRingColour;
     ring->type = engine::ImageType::Filled;
     ring->fillMethod = engine::FillMethod::Radial360;

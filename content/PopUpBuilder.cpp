@@ -6,6 +6,7 @@
 #include "app/core/popups/ServerConnectionMonitor.h"
 #include "app/core/popups/UpgradePopUp.h"
 #include "app/server/ServerRecords.h"
+#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -100,10 +101,10 @@ void BuildErrorDialog(engine::Transform* parent) {
     dialog->errorImage->raycastTarget = false;
     dialog->errorDisplayLabel = Line(panel, "Message", "", 15);
     dialog->dialogConfirmButton = ButtonOn(panel, "Continue", "Continue", -75);
-    const auto warning = RingSprite(48, 1.f);
+    const auto warning = engine::Sprite::FromTexture(RingTexture(48, 1.f));
     dialog->errorDisplayInformation = {
-        {app::ErrorUIController::kUpgradeErrorCode, RingSprite(48, 0.35f), true},
-        {app::NO_RESPONSE_CODE, RingSprite(48, 0.15f), true},
+        {app::ErrorUIController::kUpgradeErrorCode, engine::Sprite::FromTexture(RingTexture(48, 0.35f)), true},
+        {app::NO_RESPONSE_CODE, engine::Sprite::FromTexture(RingTexture(48, 0.15f)), true},
         {500, warning, true},
     };
     dialog->errorImage->sprite = warning;
