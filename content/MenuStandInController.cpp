@@ -1,5 +1,6 @@
 #include "content/MenuStandInController.h"
 
+#include "app/camera/CameraRig.h"
 #include "app/core/BuildSetup.h"
 #include "app/gaze/VRReticle.h"
 #include "app/menu/MiniMenuController.h"
@@ -9,6 +10,8 @@ namespace content {
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
     ExperienceManager::OpenExperience();
+    // The normal camera (no marker yet), announced to the gaze input and the reticle.
+    if (app::CameraRig::IsAvailable()) app::CameraRig::Instance()->SetupCamera(false, false);
     if (app::BuildSetup::IsAvailable())
         app::BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &MenuStandInController::ViewModeChanged);
     ShowMenuInterface();

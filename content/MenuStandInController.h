@@ -5,8 +5,9 @@
 namespace content {
 
 // Stands in for the menu world's controller until the menu world is built: it opens and
-// closes at once, so the app has a Menu experience to start in. While open it shows the mini
-// menu and the reticle (again after every control-mode change, which hides the reticle).
+// closes at once, so the app has a Menu experience to start in. While open it uses the rig's
+// normal camera and shows the mini menu and the reticle (again after every control-mode
+// change, which hides the reticle).
 class MenuStandInController : public app::ExperienceManager {
 public:
     void OpenExperience() override;

@@ -42,7 +42,7 @@ void DwellButton(engine::Transform* parent, const std::string& name, engine::Vec
     engine::InterfaceRect::Of(face)->SetSizeDelta({500, 300});
     engine::Image* background = MakePanel(face, "Background", {0, 0}, {500, 300});
     background->color = kButtonColour;
-    engine::Image* ring = MakePanel(face, "Ring", {0, 30}, {140, 140});
+    engine::Image* ring = MakePanel(face, "Ring", {0, 10}, {140, 140});
     ring->sprite = engine::Sprite::FromTexture(RingTexture(128, 0.18f));
     ring->color = kRingColour;
     ring->type = engine::ImageType::Filled;
