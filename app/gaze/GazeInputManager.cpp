@@ -51,9 +51,9 @@ bool GazeInputManager::HasFocus(const GazeButton* button) const { return ListHol
 bool GazeInputManager::HitThisFrame(const GazeButton* button) const { return ListHolds(hitButtons, button); }
 
 void GazeInputManager::ProcessHits() {
-    // A focus call may create, destroy or re-enter: walk a copy of this frame's hits.
-    const std::vector<engine::RaycastHit> frameHits = hits;
-    for (const engine::RaycastHit& hit : frameHits) {
+    // Only the cast writes `hits`. A focus call may destroy what a later hit names: its memory
+    // stays until the engine leaves this dispatch, and it reads as no longer alive.
+    for (const engine::RaycastHit& hit : hits) {
         engine::SceneObject* object = hit.sceneObject();
         if (!object || !object->IsAlive()) continue;
         if (object->CompareTag(blockTag)) break;
