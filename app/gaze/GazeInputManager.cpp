@@ -51,11 +51,14 @@ bool GazeInputManager::HasFocus(const GazeButton* button) const { return ListHol
 bool GazeInputManager::HitThisFrame(const GazeButton* button) const { return ListHolds(hitButtons, button); }
 
 void GazeInputManager::ProcessHits() {
-    // Only the cast writes `hits`. A focus call may destroy what a later hit names: its memory
-    // stays until the engine leaves this dispatch, and it reads as no longer alive.
-    for (const engine::RaycastHit& hit : hits) {
-        engine::SceneObject* object = hit.sceneObject();
-        if (!object || !object->IsAlive()) continue;
+    // A focus call may destroy what a later hit names: every hit's object is held by a weak
+    // handle before the first call.
+    hitObjects_.clear();
+    for (const engine::RaycastHit& hit : hits) hitObjects_.emplace_back(hit.sceneObject());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        engine::SceneObject* object = hitObjects_[i].get();
+        if (!object) continue;
+        const engine::RaycastHit& hit = hits[i];
         if (object->CompareTag(blockTag)) break;
         GazeButton* button = object->GetComponent<GazeButton>();
         if (!button) continue;
