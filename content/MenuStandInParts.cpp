@@ -66,10 +66,6 @@ void DwellButton(engine::Transform* parent, const std::string& name, engine::Vec
     dwell->button = button;
 }
 
-ExperienceControlType ControlType() {
-    return app::BuildSetup::IsAvailable() ? app::BuildSetup::Instance()->controlType() : ExperienceControlType::Phone;
-}
-
 // One layout of the gutter: the two mode buttons and a settings button along one edge, and a
 // settings panel that slides in from below.
 app::GutterController* GutterLayout(SceneObject* gutter, const std::string& name, engine::Vector2 anchor,
@@ -144,7 +140,7 @@ void BuildDwellRow(engine::Transform* parent) {
     row->transform().SetLocalRotation(engine::Math::Euler(20, 0, 0));  // faces the camera above
     DwellButton(
         &row->transform(), "ModeButton", {-0.7f, 0, 0},
-        [] { return ControlType() == ExperienceControlType::Phone ? std::string("Goggles") : std::string("Phone"); },
+        [] { return app::BuildSetup::CurrentControlType() == ExperienceControlType::Phone ? std::string("Goggles") : std::string("Phone"); },
         [] {
             if (!app::BuildSetup::IsAvailable()) return;
             app::BuildSetup* build = app::BuildSetup::Instance();

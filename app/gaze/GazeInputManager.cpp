@@ -8,11 +8,6 @@ namespace app {
 
 namespace {
 
-CameraRig* FindRig() {
-    if (CameraRig::IsAvailable()) return CameraRig::Instance();
-    return engine::SceneObject::FindObjectOfType<CameraRig>();
-}
-
 template <typename List>
 bool ListHolds(const List& list, const GazeButton* button) {
     return std::any_of(list.begin(), list.end(), [button](const auto& b) { return b.get() == button; });
@@ -30,7 +25,7 @@ void GazeInputManager::OnEnable() {
 void GazeInputManager::OnDisable() { RegisterDelegates(false); }
 
 void GazeInputManager::RegisterDelegates(bool add) {
-    if (CameraRig* rig = FindRig()) rig->onCameraChange.Register(add, this, &GazeInputManager::CameraSwitched);
+    if (CameraRig* rig = CameraRig::Existing()) rig->onCameraChange.Register(add, this, &GazeInputManager::CameraSwitched);
 }
 
 void GazeInputManager::OnFrame() {

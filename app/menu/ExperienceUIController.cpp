@@ -4,27 +4,15 @@
 
 namespace app {
 
-namespace {
-
-BuildSetup* FindBuildSetup() {
-    if (BuildSetup::IsAvailable()) return BuildSetup::Instance();
-    return engine::SceneObject::FindObjectOfType<BuildSetup>();
-}
-
-}  // namespace
-
 void ExperienceUIController::OnEnable() {
-    if (BuildSetup* build = FindBuildSetup()) build->OnViewModeChanged.Register(true, this, &ExperienceUIController::Show);
+    if (BuildSetup* build = BuildSetup::Existing()) build->OnViewModeChanged.Register(true, this, &ExperienceUIController::Show);
 }
 
 void ExperienceUIController::OnDisable() {
-    if (BuildSetup* build = FindBuildSetup()) build->OnViewModeChanged.Register(false, this, &ExperienceUIController::Show);
+    if (BuildSetup* build = BuildSetup::Existing()) build->OnViewModeChanged.Register(false, this, &ExperienceUIController::Show);
 }
 
-void ExperienceUIController::SetInitialUI() {
-    BuildSetup* build = FindBuildSetup();
-    Show(build ? build->controlType() : ExperienceControlType::Phone);
-}
+void ExperienceUIController::SetInitialUI() { Show(BuildSetup::CurrentControlType()); }
 
 void ExperienceUIController::DisableUI() {
     for (const engine::Ref<engine::SceneObject>& exit : exitGOs)

@@ -6,25 +6,16 @@
 
 namespace app {
 
-namespace {
-
-BuildSetup* FindBuildSetup() {
-    if (BuildSetup::IsAvailable()) return BuildSetup::Instance();
-    return engine::SceneObject::FindObjectOfType<BuildSetup>();
-}
-
-}  // namespace
-
 void GutterController::OnCreate() {
     Slide(false);
-    if (BuildSetup* build = FindBuildSetup()) ScheduleButtonDisplay(build->controlType());
+    if (BuildSetup* build = BuildSetup::Existing()) ScheduleButtonDisplay(build->controlType());
     if (UI_Panels.size() > 1 && UI_Panels[1]) settingsRect = UI_Panels[1]->GetComponent<engine::InterfaceRect>();
     if (settingsRect) settingsRect->SetAnchoredPosition({0.f, offScreenPosition});
 }
 
 void GutterController::OnEnable() {
     RegisterDelegates(true);
-    if (BuildSetup* build = FindBuildSetup()) ScheduleButtonDisplay(build->controlType());
+    if (BuildSetup* build = BuildSetup::Existing()) ScheduleButtonDisplay(build->controlType());
 }
 
 void GutterController::OnDisable() {
@@ -33,7 +24,7 @@ void GutterController::OnDisable() {
 }
 
 void GutterController::RegisterDelegates(bool add) {
-    if (BuildSetup* build = FindBuildSetup())
+    if (BuildSetup* build = BuildSetup::Existing())
         build->OnViewModeChanged.Register(add, this, &GutterController::ScheduleButtonDisplay);
     if (SwitchToDefaultUIButton) SwitchToDefaultUIButton->onClick.Register(add, this, &GutterController::SwitchToDefaultUI);
     if (SwitchToSettingsUIButton)

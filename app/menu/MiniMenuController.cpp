@@ -10,16 +10,6 @@ namespace app {
 
 namespace {
 
-BuildSetup* FindBuildSetup() {
-    if (BuildSetup::IsAvailable()) return BuildSetup::Instance();
-    return engine::SceneObject::FindObjectOfType<BuildSetup>();
-}
-
-ExperienceControlType CurrentControlType() {
-    BuildSetup* build = FindBuildSetup();
-    return build ? build->controlType() : ExperienceControlType::Phone;
-}
-
 // The video player and the quiz run full screen.
 bool FullScreenExperienceOpen() {
     if (!AppManager::IsAvailable()) return false;
@@ -42,13 +32,13 @@ void MiniMenuController::OnEnable() {
 void MiniMenuController::OnDisable() { RegisterDelegates(false); }
 
 void MiniMenuController::RegisterDelegates(bool add) {
-    if (BuildSetup* build = FindBuildSetup())
+    if (BuildSetup* build = BuildSetup::Existing())
         build->OnViewModeChanged.Register(add, this, &MiniMenuController::ControlTypeChanged);
     DeviceOrientationObserver::OnOrientationChanged().Register(add, this, &MiniMenuController::OrientationChanged);
 }
 
 void MiniMenuController::EnableUI() {
-    if (CurrentControlType() != ExperienceControlType::Phone) return;
+    if (BuildSetup::CurrentControlType() != ExperienceControlType::Phone) return;
     if (gutterParent) gutterParent->SetActive(true);
     if (auto layout = LayoutFor(engine::Screen::orientation())) ApplyLayout(*layout);
 }
@@ -58,7 +48,7 @@ void MiniMenuController::DisableUI() {
 }
 
 void MiniMenuController::ViewerModeSwitched(ExperienceControlType controlType) {
-    if (BuildSetup* build = FindBuildSetup()) build->SetControlType(controlType);
+    if (BuildSetup* build = BuildSetup::Existing()) build->SetControlType(controlType);
 }
 
 void MiniMenuController::ControlTypeChanged(ExperienceControlType controlType) {
