@@ -1,32 +1,63 @@
 #include "content/MenuStandInController.h"
 
 #include "app/camera/CameraRig.h"
+#include "app/camera/CameraRigCanvasController.h"
 #include "app/core/BuildSetup.h"
 #include "app/gaze/VRReticle.h"
 #include "app/menu/MiniMenuController.h"
 
 namespace content {
 
+void MenuStandInController::OnCreate() {
+    ExperienceManager::OnCreate();
+    if (cubeHandler) {
+        cubeHandler->onTargetFound.Add(this, [this] { ShowWorld(true); });
+        cubeHandler->onTargetLost.Add(this, [this] { ShowWorld(false); });
+    }
+    if (world) world->SetActive(false);
+}
+
+void MenuStandInController::OnDestroy() {
+    if (cubeHandler) {
+        cubeHandler->onTargetFound.Remove(this);
+        cubeHandler->onTargetLost.Remove(this);
+    }
+    RegisterViewModeChanges(false);
+    ExperienceManager::OnDestroy();
+}
+
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
     ExperienceManager::OpenExperience();
-    // The normal camera (no marker yet), announced to the gaze input and the reticle.
-    if (app::CameraRig::IsAvailable()) app::CameraRig::Instance()->SetupCamera(false, false);
-    if (app::BuildSetup::IsAvailable())
-        app::BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &MenuStandInController::ViewModeChanged);
+    RegisterViewModeChanges(true);
     ShowMenuInterface();
+    if (!app::CameraRig::IsAvailable()) return;
+    app::CameraRig* rig = app::CameraRig::Instance();
+    if (auto* canvases = rig->GetComponent<app::CameraRigCanvasController>())
+        canvases->ActivateUI(app::CanvasType::scan);
+    rig->SetupCamera(true, true);
+    auto* target = cubeHandler ? cubeHandler->GetComponent<ar::CubeTarget>() : nullptr;
+    ShowWorld(target && target->tracked());
 }
 
 void MenuStandInController::CloseExperience() {
-    if (app::BuildSetup::IsAvailable())
-        app::BuildSetup::Instance()->OnViewModeChanged.Register(false, this, &MenuStandInController::ViewModeChanged);
+    RegisterViewModeChanges(false);
     if (app::MiniMenuController::IsAvailable()) app::MiniMenuController::Instance()->DisableUI();
     ExperienceManager::CloseExperience();
 }
 
-void MenuStandInController::OnDestroy() {
-    if (app::BuildSetup::IsAvailable())
-        app::BuildSetup::Instance()->OnViewModeChanged.Register(false, this, &MenuStandInController::ViewModeChanged);
+void MenuStandInController::ShowWorld(bool shown) {
+    if (world) world->SetActive(shown);
+    if (!app::CameraRig::IsAvailable()) return;
+    auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
+    if (!canvases) return;
+    if (shown) canvases->DeactivateOverlayUI(app::CanvasType::scan);
+    else canvases->ActivateOverlayUI(app::CanvasType::scan);
+}
+
+void MenuStandInController::RegisterViewModeChanges(bool add) {
+    if (app::BuildSetup* build = app::BuildSetup::Existing())
+        build->OnViewModeChanged.Register(add, this, &MenuStandInController::ViewModeChanged);
 }
 
 void MenuStandInController::ViewModeChanged(app::ExperienceControlType) { ShowMenuInterface(); }

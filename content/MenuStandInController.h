@@ -1,23 +1,31 @@
 #pragma once
 #include "app/core/Experience.h"
 #include "app/core/ExperienceManager.h"
+#include "platform/ar.h"
 
 namespace content {
 
 // Stands in for the menu world's controller until the menu world is built: it opens and
-// closes at once, so the app has a Menu experience to start in. While open it uses the rig's
-// normal camera and shows the mini menu and the reticle (again after every control-mode
-// change, which hides the reticle).
+// closes at once, so the app has a Menu experience to start in. While open it tracks the cube
+// with the AR camera: its world stands on the cube while the cube is seen, and the scan
+// prompt asks for the cube while it is not. It also shows the mini menu and the reticle, for
+// the row of dwell buttons in front of the camera (again after every control-mode change,
+// which hides the reticle).
 class MenuStandInController : public app::ExperienceManager {
 public:
+    engine::Ref<ar::TrackableEventHandler> cubeHandler;  // on the cube target
+    engine::Ref<engine::SceneObject> world;              // under the cube target
+
+    void OnCreate() override;
+    void OnDestroy() override;
     void OpenExperience() override;
     void CloseExperience() override;
 
-    void OnDestroy() override;
-
 private:
+    void ShowWorld(bool shown);
     void ViewModeChanged(app::ExperienceControlType controlType);
     void ShowMenuInterface();
+    void RegisterViewModeChanges(bool add);
 };
 
 }  // namespace content
