@@ -24,7 +24,10 @@ using app::ExperienceControlType;
 using engine::Color;
 using engine::SceneObject;
 
-const Color kButtonColour{0.06f, 0.3f, 0.45f, 0.9f};
+// Slate and amber: apart from the teal and coral of the cube's world, which the camera-file
+// test finds on screen by colour.
+const Color kButtonColour{0.24f, 0.26f, 0.42f, 0.9f};
+const Color kSelectedColour{0.85f, 0.62f, 0.2f, 1.f};
 const Color kRingColour{1.f, 0.85f, 0.3f, 1.f};
 
 // A gaze button: a box the gaze ray hits, with a world canvas on its face showing its label
@@ -84,9 +87,9 @@ app::GutterController* GutterLayout(SceneObject* gutter, const std::string& name
     stripRect->SetPivot(anchor);
     stripRect->SetSizeDelta({0, 0});
     auto selected = std::make_shared<engine::Texture2D>(1, 1, "Selected");
-    selected->Fill({0.1f, 0.6f, 0.45f, 1.f});
+    selected->Fill(kSelectedColour);
     auto idle = std::make_shared<engine::Texture2D>(1, 1, "NotSelected");
-    idle->Fill({0.16f, 0.42f, 0.66f, 1.f});
+    idle->Fill(kButtonColour);
     const auto selectedSprite = engine::Sprite::FromTexture(selected);
     const auto idleSprite = engine::Sprite::FromTexture(idle);
     const struct {
@@ -124,7 +127,7 @@ app::GutterController* GutterLayout(SceneObject* gutter, const std::string& name
     info->color = {0, 0, 0, 0};
     MakeLabel(info->sceneObject(), "Phone: touch and tilt. Goggles: look to select.", 18);
     engine::Image* back = MakePanel(settings->sceneObject(), "Back", {0, -60}, {150, 50});
-    back->color = {0.16f, 0.42f, 0.66f, 1.f};
+    back->color = kButtonColour;
     MakeLabel(back->sceneObject(), "Back");
     layout->SwitchToDefaultUIButton = back->sceneObject()->AddComponent<engine::Button>();
     layout->UI_Panels = {strip, settings->sceneObject()};

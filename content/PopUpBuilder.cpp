@@ -27,7 +27,7 @@ using engine::SceneObject;
 const std::vector<std::string> kStorePages = {"https://tidewander.example/download",
                                               "https://tidewander.example/download/android"};
 const Color kPanelColour{0.04f, 0.16f, 0.26f, 0.95f};
-const Color kButtonColour{0.16f, 0.42f, 0.66f, 1.f};
+const Color kButtonColour{0.24f, 0.26f, 0.42f, 1.f};
 
 // A root that fills its canvas, dimming what is behind it, with a centred message panel.
 SceneObject* Sheet(const std::string& name, SceneObject*& panel) {
