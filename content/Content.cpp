@@ -16,13 +16,20 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
-#include "content/PhotoOpScenes.h"
-#include "content/QuizScene.h"
 #include "content/MenuStandInController.h"
+#include "content/MenuStandInParts.h"
+#include "content/OnboardingScreens.h"
+#include "content/PhotoOpScenes.h"
+#include "content/PopUpBuilder.h"
+#include "content/QuizScene.h"
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -101,7 +108,17 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildCameraRig(nullptr);
+    BuildGaze(root, *BuildCameraRig(nullptr));
+    BuildPopUps(root);
+
+    // Screen taps for the interface, the pop-ups and the dialog: the mouse (or the first
+    // touch) as the pointer.
+    SceneObject* events = SceneObject::Create("EventSystem", root);
+    events->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+
+    // The first-run and account screens, run once the menu opens.
+    BuildOnboardingScreens(root);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -148,6 +165,9 @@ void BuildMenu(engine::Scene&) {
     sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
     sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
+    BuildDwellRow(&menu->transform());
+    BuildMiniMenu(&menu->transform());
+
     // The quiz the next run asks; the catalog's first until the menu's quiz buttons choose.
     SceneObject::Create("QuizAssigner", &menu->transform())->AddComponent<Vantorel::Quiz::QuizAssigner>();
 
@@ -170,12 +190,14 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    platform::RegisterDesktopDatePicker();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
+    RegisterPopUpTemplates();
     RegisterQuizScene();
 }
 

@@ -3,6 +3,7 @@
 #include "VantorelUI/TweenTargets.h"
 #include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
+#include "app/menu/MiniMenuController.h"
 #include "platform/vr.h"
 
 namespace app {
@@ -12,6 +13,7 @@ using Vantorel::UI::TweenTargetOf;
 void QuizExperienceManager::OnEnable() {
     vr::SetStereoEnabled(false);
     if (CameraRig::IsAvailable()) CameraRig::Instance()->sceneObject()->SetActive(false);
+    if (MiniMenuController::IsAvailable()) MiniMenuController::Instance()->DisableUI();
     engine::Ref<engine::SceneObject> camera = quizCamera;
     tween::Tweens::Shared()
         .DelayedCall(kCameraDelay,
@@ -26,6 +28,7 @@ void QuizExperienceManager::OnDisable() {
     tween::Tweens::Shared().Kill(this);
     if (quizCamera) quizCamera->SetActive(false);
     if (CameraRig::IsAvailable()) CameraRig::Instance()->sceneObject()->SetActive(true);
+    if (MiniMenuController::IsAvailable()) MiniMenuController::Instance()->EnableUI();  // Phone mode only
 }
 
 void QuizExperienceManager::OnDestroy() { tween::Tweens::Shared().Kill(this); }

@@ -1,6 +1,6 @@
 #pragma once
 // The quiz experience: its scene draws with its own camera, so while the scene is loaded the
-// camera rig is switched off (and stereo with it), and it comes back when the scene unloads.
+// camera rig (and stereo with it) and the mini menu are off; they come back when it unloads.
 // Leaving goes through an exit dialogue, or the end screen's quit button.
 #include "VantorelQuiz/RectAnimator.h"
 #include "VantorelUI/SelectableEventController.h"

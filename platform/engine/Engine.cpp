@@ -362,6 +362,7 @@ bool Engine::Frame(float dt) {
         c.inPhysicsStep = true;
         Pass(s.running.physicsStep, [](Component* x) { x->OnPhysicsStep(); }, "OnPhysicsStep");
         s.routines.ResumeWaiting(RoutineWait::PhysicsStep, c);
+        detail::StepBodies();
         detail::StepTriggers();
         c.inPhysicsStep = false;
     }

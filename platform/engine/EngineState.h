@@ -104,6 +104,7 @@ struct Engine::State {
 
     // Physics.
     std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
     struct TriggerPair {
         Ref<Collider> trigger, other;
         std::uint64_t a, b;

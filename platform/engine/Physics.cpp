@@ -3,6 +3,7 @@
 #include "platform/engine/EngineState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -51,6 +52,13 @@ Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rig
 void Collider::OnEnable() { S().colliders.push_back(this); }
 
 void Collider::OnDisable() { std::erase(S().colliders, this); }
+
+void Rigidbody::OnEnable() { S().bodies.push_back(this); }
+
+void Rigidbody::OnDisable() {
+    std::erase(S().bodies, this);
+    force_ = Vector3(0);
+}
 
 Bounds BoxCollider::worldBounds() const {
     const Matrix4x4& m = transform().localToWorldMatrix();
@@ -179,6 +187,17 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, unsigned l
 }  // namespace Physics
 
 namespace detail {
+void StepBodies() {
+    const float dt = Engine::Current().clock().fixedDeltaTime;
+    for (Rigidbody* body : S().bodies) {
+        const Vector3 force = body->force_;
+        body->force_ = Vector3(0);
+        if (body->isKinematic) continue;
+        if (body->mass > 0 && std::isfinite(body->mass)) body->velocity += force / body->mass * dt;
+        body->transform().SetPosition(body->transform().position() + body->velocity * dt);
+    }
+}
+
 // Trigger pairs need a trigger on one side and a rigid body on either side.
 void StepTriggers() {
     auto& s = S();

@@ -6,6 +6,7 @@
 #include "app/core/AppManager.h"
 #include "app/experiences/LeaderboardPanel.h"
 #include "app/experiences/QuizExperienceManager.h"
+#include "app/menu/MiniMenuController.h"
 #include "content/Content.h"
 #include "content/QuizScene.h"
 #include "platform/leaderboard.h"
@@ -79,6 +80,8 @@ TEST_F(QuizSceneTest, OpeningTheQuizSwitchesToItsOwnCameraAndAsksTheDefaultQuizA
     OpenQuiz();
     EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Quiz);
     EXPECT_FALSE(app::CameraRig::Instance()->sceneObject()->activeSelf());
+    ASSERT_TRUE(app::MiniMenuController::IsAvailable());
+    EXPECT_FALSE(app::MiniMenuController::Instance()->gutterParent->activeSelf()) << "the mini menu is hidden";
     SceneObject* camera = Find("QuizCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->activeSelf());
@@ -152,6 +155,7 @@ TEST_F(QuizSceneTest, LeavingThroughTheExitDialogueRestoresTheRigAndUnloadsTheSc
     EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
     EXPECT_EQ(SceneManager::GetSceneByName(content::kQuizScene), nullptr);
     EXPECT_TRUE(app::CameraRig::Instance()->sceneObject()->activeSelf());
+    EXPECT_TRUE(app::MiniMenuController::Instance()->gutterParent->activeSelf()) << "and back in Phone mode";
 
     // A second visit starts a fresh run.
     OpenQuiz();
