@@ -70,17 +70,18 @@ void TouchableEventSystem::Process() {
     EventSystem::SetCurrent(this);
     Camera* camera = raycastCamera_.get();
     if (camera) {
+        engine::Ref<TouchableEventSystem> alive(this);  // a handler may destroy the system itself
         CameraMemento memento(*camera);
         camera->nearClipPlane = 0.001f;
-        for (std::size_t i = 0; i < pointers.size(); ++i) {
+        for (std::size_t i = 0; i < pointers.size() && alive; ++i) {
             std::shared_ptr<Pointer> pointer = pointers[i];  // alive through its own processing
             ProcessPointer(*pointer);
         }
-        if (SceneObject* selected = currentSelectedObject()) {
+        if (SceneObject* selected = alive ? currentSelectedObject() : nullptr) {
             engine::BaseEventData selectedData(this);
             Dispatch::Execute(selected, selectedData, &engine::IUpdateSelectedHandler::OnUpdateSelected);
         }
-        memento.ApplyTo(*camera);
+        if (alive && raycastCamera_) memento.ApplyTo(*camera);
     }
     EventSystem::SetCurrent(previous);
 }
@@ -122,7 +123,8 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
         data.pointerCurrentRaycast = raycastResults[best];
         PlaceRaycastCamera(raycastPoses[best]);
     }
-    SceneObject* hit = data.pointerCurrentRaycast.sceneObject.get();
+    // Read again after every dispatch: a handler may destroy what the pointer is over.
+    const engine::Ref<SceneObject> hit = data.pointerCurrentRaycast.sceneObject;
 
     bool sendsEvents = true;
     if (!pointer.triggersEvents) {
@@ -134,13 +136,13 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
             sendsEvents = false;
         }
     } else if (push) {
-        ProcessPush(*push, hit, pressed, released);
+        ProcessPush(*push, hit.get(), pressed, released);
     }
 
     if (sendsEvents) {
-        if (pressed) ProcessPress(data, hit);
-        if (released) ProcessRelease(data, hit);
-        HandlePointerExitAndEnter(data, hit);
+        if (pressed) ProcessPress(data, hit.get());
+        if (released) ProcessRelease(data, hit.get());
+        HandlePointerExitAndEnter(data, hit.get());
         ProcessDrag(data);
     }
     RestoreCanvasCameras();
@@ -278,24 +280,26 @@ void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit
     data.BeginPress();
     DeselectIfSelectionChanged(data, hit);
 
-    SceneObject* press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
-    if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(hit);
+    const engine::Ref<SceneObject> target = hit;
+    engine::Ref<SceneObject> press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
+    if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(target.get());
     double now = engine::Time::unscaledTime();
-    if (press == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;
+    if (press.get() == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;
     else data.clickCount = 1;
-    data.SetPointerPress(press);
+    data.SetPointerPress(press.get());
     data.clickTime = now;
-    data.rawPointerPress = hit;
-    data.pointerDrag = Dispatch::GetEventHandler<engine::IDragHandler>(hit);
+    data.rawPointerPress = target;
+    data.pointerDrag = Dispatch::GetEventHandler<engine::IDragHandler>(target.get());
     if (data.pointerDrag)
         Dispatch::Execute(data.pointerDrag.get(), data, &engine::IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void TouchableEventSystem::ProcessRelease(PointerEventData& data, SceneObject* hit) {
+    const engine::Ref<SceneObject> target = hit;
     engine::PointerInputModule::SendRelease(data, hit);
-    if (hit != data.pointerEnter.get()) {
+    if (target.get() != data.pointerEnter.get()) {
         HandlePointerExitAndEnter(data, nullptr);
-        HandlePointerExitAndEnter(data, hit);
+        HandlePointerExitAndEnter(data, target.get());
     }
 }
 
@@ -377,15 +381,22 @@ void TouchableEventSystem::HandlePointerExitAndEnter(PointerEventData& data, Sce
         return;
     }
 
-    SceneObject* common = Dispatch::FindCommonRoot(data.pointerEnter.get(), target);
-    for (SceneObject* o = data.pointerEnter.get(); o && o != common; o = o->parentObject()) {
-        SendExit(data, o, true);
-        std::erase_if(data.hovered, [o](const engine::Ref<SceneObject>& h) { return h.get() == o || !h; });
+    const engine::Ref<SceneObject> entered = target;
+    const engine::Ref<SceneObject> common = Dispatch::FindCommonRoot(data.pointerEnter.get(), target);
+    // The next object up is taken before each handler runs, which may destroy the one it is on.
+    for (engine::Ref<SceneObject> o = data.pointerEnter; o && o != common;) {
+        engine::Ref<SceneObject> up = o->parentObject();
+        SendExit(data, o.get(), true);
+        std::erase_if(data.hovered, [&o](const engine::Ref<SceneObject>& h) { return h == o || !h; });
+        o = up;
     }
-    data.pointerEnter = target;
-    for (SceneObject* o = target; o && o != common; o = o->parentObject()) {
-        SendEnter(data, o);
-        data.hovered.emplace_back(o);
+    data.pointerEnter = entered;
+    for (engine::Ref<SceneObject> o = entered; o && o != common;) {
+        engine::Ref<SceneObject> up = o->parentObject();
+        data.hovered.push_back(o);
+        SendEnter(data, o.get());
+        if (!o) break;  // destroyed by its handler: the pointer is over nothing of that branch now
+        o = up;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/HeadlessHost.h"
 
 #include "host/EglHeadlessContext.h"
+#include "host/FrameGuard.h"
 #include "host/FramePacer.h"
 #include "host/GlRenderBackend.h"
 #include "platform/engine.h"
@@ -33,7 +34,7 @@ int HeadlessHost::Run() {
         pacer.BeginFrame();
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
-        bool running = engine_.Frame(dt);
+        bool running = RunGuardedFrame(engine_, dt);
         pacer.EndFrame(backend ? backend->lastFrameStats().submitMilliseconds : 0.0, openEnded);
         if (!running) break;
         // A scripted run with no frame count ends one frame after the script's last entry.
