@@ -325,6 +325,7 @@ Engine::Engine(EngineConfig config) : state_(std::make_unique<State>()) {
 
 Engine::~Engine() {
     auto& s = *state_;
+    s.quitRequested = true;  // the run ends here, quit or not: components tearing down may ask
     // Finished background work goes to its callers while they still exist.
     MainThread::Drain();
     // Scenes go in reverse load order, the persistent scene last.
