@@ -9,6 +9,7 @@
 #include "platform/engine/ui/PointerInputModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantorel::Events {
 
@@ -153,6 +154,10 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
 
 void TouchableEventSystem::CastRay(PointerEventData& data, const Ray& ray, float maxDistance, float touchThrough,
                                    unsigned layerMask) {
+    // A ray with a non-finite part (a broken pose or device reading) points nowhere.
+    if (!engine::Math::IsFinite(ray.position) || (ray.direction && !engine::Math::IsFinite(*ray.direction)) ||
+        std::isnan(ray.length) || !std::isfinite(ray.previousDistance))
+        return;
     Camera& camera = *raycastCamera_;
     const bool hasDirection = ray.direction && *ray.direction != engine::Vec3::zero;
     const Vector3 direction = hasDirection ? *ray.direction : engine::Vec3::zero;

@@ -3,6 +3,7 @@
 #include "platform/engine/EngineState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -149,7 +150,14 @@ static bool Hit(Collider* c, const Ray& ray, float maxDistance, unsigned mask, R
     return true;
 }
 
+// A ray with a non-finite part, or no direction, points nowhere: it casts nothing.
+static bool Castable(const Ray& ray, float maxDistance) {
+    return Math::IsFinite(ray.origin) && Math::IsFinite(ray.direction) && ray.direction != Vec3::zero &&
+           !std::isnan(maxDistance);
+}
+
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned layerMask) {
+    if (!Castable(ray, maxDistance)) return false;
     bool any = false;
     RaycastHit candidate;
     for (Collider* c : S().colliders) {
@@ -163,6 +171,7 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned layerM
 
 int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, unsigned layerMask) {
     hits.clear();
+    if (!Castable(ray, maxDistance)) return 0;
     RaycastHit candidate;
     for (Collider* c : S().colliders)
         if (Hit(c, ray, maxDistance, layerMask, candidate)) hits.push_back(candidate);
