@@ -47,7 +47,12 @@ void TouchableEventSystem::SetPhysicsRaycast(bool on) {
 }
 
 void TouchableEventSystem::RemovePointer(const Pointer* pointer) {
-    std::erase_if(pointers, [pointer](const std::shared_ptr<Pointer>& p) { return p.get() == pointer; });
+    auto it = std::find_if(pointers.begin(), pointers.end(),
+                           [pointer](const std::shared_ptr<Pointer>& p) { return p.get() == pointer; });
+    if (it == pointers.end()) return;
+    (*it)->enabled = false;
+    removedPointers_.push_back(std::move(*it));
+    pointers.erase(it);
 }
 
 void TouchableEventSystem::OnCreate() {
@@ -74,6 +79,8 @@ void TouchableEventSystem::Process() {
         engine::Ref<TouchableEventSystem> alive(this);  // a handler may destroy the system itself
         CameraMemento memento(*camera);
         camera->nearClipPlane = 0.001f;
+        for (const std::shared_ptr<Pointer>& removed : std::exchange(removedPointers_, {}))
+            if (alive) ProcessPointer(*removed);
         for (std::size_t i = 0; i < pointers.size() && alive; ++i) {
             std::shared_ptr<Pointer> pointer = pointers[i];  // alive through its own processing
             ProcessPointer(*pointer);
@@ -102,6 +109,7 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
     raycastPoses.clear();
     worldCamerasToRestore.clear();
 
+    if (pointer.enabled) pointer.ReadInput();
     bool pressed = pointer.pressed;
     bool released = pointer.released;
     if (pointer.enabled) {
