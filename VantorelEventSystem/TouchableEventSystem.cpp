@@ -290,11 +290,12 @@ void TouchableEventSystem::PlaceRaycastCamera(const Pose& pose) {
 // ---- press, release, drag ----
 
 void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit) {
+    const engine::Ref<SceneObject> target = hit;  // read again after each dispatch
     data.BeginPress();
     DeselectIfSelectionChanged(data, hit);
 
-    const engine::Ref<SceneObject> target = hit;
-    engine::Ref<SceneObject> press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
+    engine::Ref<SceneObject> press =
+        Dispatch::ExecuteHierarchy(target.get(), data, &engine::IPointerDownHandler::OnPointerDown);
     if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(target.get());
     double now = engine::Time::unscaledTime();
     if (press.get() == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;

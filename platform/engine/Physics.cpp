@@ -23,8 +23,9 @@ bool Overlaps(const Collider* a, const Collider* b) {
 void Notify(Collider* self, Collider* other, bool enter) {
     std::vector<Ref<Component>> targets;
     for (const auto& c : self->sceneObject()->components()) targets.emplace_back(c.get());
+    const Ref<Collider> otherAlive(other);
     for (auto& r : targets)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+        if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherAlive)
             GuardedCall(c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
                 if (enter) c->OnTriggerEnter(other);
                 else c->OnTriggerExit(other);
@@ -213,7 +214,7 @@ void StepTriggers() {
         Collider* o = p.other.get();
         if (t && o) {
             Notify(t, o, false);
-            Notify(o, t, false);
+            if (p.trigger && p.other) Notify(o, t, false);  // unless the first side's handlers destroyed one
         }
     }
     for (auto& p : now) {
@@ -222,7 +223,7 @@ void StepTriggers() {
         Collider* o = p.other.get();
         if (t && o) {
             Notify(t, o, true);
-            Notify(o, t, true);
+            if (p.trigger && p.other) Notify(o, t, true);  // unless the first side's handlers destroyed one
         }
     }
 }

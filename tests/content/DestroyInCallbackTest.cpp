@@ -19,6 +19,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace engine;
@@ -27,6 +28,8 @@ namespace {
 
 enum class Form { Deferred, Immediate };
 enum class Target { Object, Component };
+void PrintTo(Form f, std::ostream* os) { *os << (f == Form::Immediate ? "immediate" : "deferred"); }
+void PrintTo(Target t, std::ostream* os) { *os << (t == Target::Object ? "object" : "component"); }
 
 // Destroys `c`, or its object, by the form under test.
 using Die = std::function<void(Component* c)>;
@@ -236,6 +239,16 @@ Ref<Object> SubscriberCase(const std::function<void(Subscriber*)>& subscribe, co
     return s;
 }
 
+// A cube in view whose renderer notification destroys the renderer.
+Ref<Object> RenderCase(Event<Camera*>& (Renderer::*notification)(), const Die& die) {
+    SceneObject::Create("camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -5});
+    auto* renderer = PrimitiveMesh::CreateObject(PrimitiveType::Cube, "victim")->GetComponent<MeshRenderer>();
+    auto* s = renderer->sceneObject()->AddComponent<Subscriber>();
+    s->die = [die, renderer](Component*) { die(renderer); };
+    (renderer->*notification)().Add(s, [s](Camera*) { s->Call(); });
+    return renderer;
+}
+
 class Emitter : public Component {
 public:
     Event<> event;
@@ -292,24 +305,8 @@ const Case kCases[] = {
              },
              d);
      }},
-    {"BeforeRender",
-     [](auto&, const Die& d) {
-         SceneObject::Create("camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -5});
-         auto* renderer = PrimitiveMesh::CreateObject(PrimitiveType::Cube, "victim")->GetComponent<MeshRenderer>();
-         auto* s = renderer->sceneObject()->AddComponent<Subscriber>();
-         s->die = [d, renderer](Component*) { d(renderer); };
-         renderer->onBeforeRender().Add(s, [s](Camera*) { s->Call(); });
-         return Ref<Object>(renderer);
-     }},
-    {"AfterRender",
-     [](auto&, const Die& d) {
-         SceneObject::Create("camera")->AddComponent<Camera>()->transform().SetPosition({0, 0, -5});
-         auto* renderer = PrimitiveMesh::CreateObject(PrimitiveType::Cube, "victim")->GetComponent<MeshRenderer>();
-         auto* s = renderer->sceneObject()->AddComponent<Subscriber>();
-         s->die = [d, renderer](Component*) { d(renderer); };
-         renderer->onAfterRender().Add(s, [s](Camera*) { s->Call(); });
-         return Ref<Object>(renderer);
-     }},
+    {"BeforeRender", [](auto&, const Die& d) { return RenderCase(&Renderer::onBeforeRender, d); }},
+    {"AfterRender", [](auto&, const Die& d) { return RenderCase(&Renderer::onAfterRender, d); }},
     {"CameraPreRender",
      [](auto& t, const Die& d) {
          auto* camera = SceneObject::Create("victim")->AddComponent<Camera>();
