@@ -58,7 +58,7 @@ protected:
     }
     void WritePairings() {
         std::filesystem::create_directories(content_.path() + "/Resources/Scenes/Editor");
-        Write("LoaderBase", R"({"scenes": ["Assets/Scenes/LoaderBase.unity", "LoaderA", "LoaderB"]})");
+        Write("LoaderBase", R"({"scenes": ["Scenes/LoaderBase", "LoaderA", "LoaderB"]})");
         Write("Fresh", R"({"scenes": ["LoaderBase", "LoaderA"], "freshLoad": true})");
         Write("Second", R"({"scenes": ["LoaderBase", "LoaderB"]})");
         Write("Third", R"({"scenes": ["LoaderBase", "LoaderC"]})");
