@@ -2,6 +2,8 @@
 
 #include "content/InterfaceParts.h"
 
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "VantorelUI/ButtonColorBehaviour.h"
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/ButtonInteractableToggleIsOn.h"
@@ -14,11 +16,9 @@
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceGroup.h"
-#include "platform/engine/ui/PointerInputModule.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 
@@ -78,9 +78,11 @@ engine::Ref<ui::ToggleEventController> MakeToggle(SceneObject* canvas, const std
 }
 
 void BuildKitDemo(engine::Scene&) {
-    SceneObject* events = SceneObject::Create("EventSystem");
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::PointerInputModule>();
+    // The app's own event system, with the mouse (or first touch) as its pointer.
+    SceneObject::Create("EventSystem")->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    auto* camera = SceneObject::Create("KitCamera")->AddComponent<engine::Camera>();
+    SceneObject::Create("Mouse")->AddConfigured<Vantorel::Events::MousePointerBehaviour>(
+        [camera](Vantorel::Events::MousePointerBehaviour& mouse) { mouse.m_Camera = camera; });
 
     SceneObject* canvas = SceneObject::Create("KitCanvas");
     canvas->AddComponent<engine::Canvas>();

@@ -7,6 +7,8 @@
 #include "app/gaze/GazeInputManager.h"
 #include "app/gaze/VRReticle.h"
 #include "app/menu/MiniMenuController.h"
+#include "app/screens/MenuUIController.h"
+#include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "tests/support/EngineTest.h"
 
@@ -22,6 +24,11 @@ protected:
         EngineTest::SetUp();
         engine::SceneManager::LoadScene(content::kFirstScene);
         Steps(10);
+        // The onboarding ends with the user's choice of Phone: the menu's world starts.
+        app::MenuUIController::Instance()->ReturnToDisplayMenu();
+        app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
+            ->ChoosePhoneExperience();
+        Step();
         // No server runs here: the watch would open the connection notice after a few seconds.
         SceneObject::FindObjectOfType<app::ServerConnectionMonitor>()->sceneObject()->SetActive(false);
     }
