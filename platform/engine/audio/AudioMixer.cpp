@@ -24,7 +24,16 @@ VoiceId AudioMixer::Start(const void* owner, std::shared_ptr<const AudioClip> cl
     double position = std::clamp(startTime, 0.0, static_cast<double>(clip->length())) * clip->frequency();
     position = std::min(position, static_cast<double>(clip->frameCount() - 1));
     VoiceId id = nextId_++;
-    voices_.push_back(Voice{id, owner, std::move(clip), Clamped(settings), position, tick});
+    voices_.push_back(Voice{id, owner, std::move(clip), nullptr, Clamped(settings), position, tick});
+    return id;
+}
+
+VoiceId AudioMixer::StartStream(const void* owner, std::shared_ptr<AudioStream> stream,
+                                const VoiceSettings& settings, std::uint64_t tick) {
+    if (!stream) return 0;
+    std::lock_guard lock(mutex_);
+    VoiceId id = nextId_++;
+    voices_.push_back(Voice{id, owner, nullptr, std::move(stream), Clamped(settings), 0, tick});
     return id;
 }
 
@@ -58,12 +67,12 @@ bool AudioMixer::IsSounding(VoiceId id) const {
 double AudioMixer::TimeOf(VoiceId id) const {
     std::lock_guard lock(mutex_);
     const Voice* v = Find(id);
-    return v ? v->position / v->clip->frequency() : 0.0;
+    return v && v->clip ? v->position / v->clip->frequency() : 0.0;
 }
 
 void AudioMixer::Seek(VoiceId id, double seconds) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) {
+    if (Voice* v = Find(id); v && v->clip) {
         double frames = std::max(seconds, 0.0) * v->clip->frequency();
         v->position = std::min(frames, static_cast<double>(v->clip->frameCount() - 1));
     }
@@ -118,6 +127,7 @@ void AudioMixer::SetListening(bool listening) {
 }
 
 bool AudioMixer::Move(Voice& v, double frames) {
+    if (v.stream) return true;
     v.position += frames;
     double end = v.clip->frameCount();
     if (v.position < end) return true;
@@ -127,7 +137,7 @@ bool AudioMixer::Move(Voice& v, double frames) {
 }
 
 void AudioMixer::RemoveEnded() {
-    std::erase_if(voices_, [](const Voice& v) { return v.clip == nullptr; });
+    std::erase_if(voices_, [](const Voice& v) { return v.ended; });
 }
 
 void AudioMixer::Advance(double seconds, std::uint64_t tick) {
@@ -135,7 +145,8 @@ void AudioMixer::Advance(double seconds, std::uint64_t tick) {
     if (allPaused_ || seconds <= 0) return;
     for (auto& v : voices_) {
         if (v.paused || v.startTick == tick) continue;
-        if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.clip = nullptr;
+        if (v.stream) v.stream->Skip(seconds);
+        else if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.ended = true;
     }
     RemoveEnded();
 }
@@ -147,11 +158,17 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
     if (allPaused_ || sampleRate <= 0) return;
     for (auto& v : voices_) {
         if (v.paused) continue;
+        float gain = listening_ ? masterVolume_ * v.settings.volume * v.settings.volumeScale : 0.f;
+        if (v.stream) {
+            streamScratch_.resize(static_cast<std::size_t>(frames) * channels);
+            v.stream->Read(streamScratch_.data(), frames, channels, sampleRate);
+            for (std::size_t i = 0; i < streamScratch_.size(); ++i) out[i] += gain * streamScratch_[i];
+            continue;
+        }
         const AudioClip& clip = *v.clip;
         const float* data = clip.samples().data();
         int clipChannels = clip.channels();
         int last = clip.frameCount() - 1;
-        float gain = listening_ ? masterVolume_ * v.settings.volume * v.settings.volumeScale : 0.f;
         double step = static_cast<double>(clip.frequency()) / sampleRate * v.settings.pitch;
         bool sounding = true;
         for (int f = 0; f < frames && sounding; ++f) {
@@ -167,7 +184,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
             }
             sounding = Move(v, step);
         }
-        if (!sounding) v.clip = nullptr;
+        if (!sounding) v.ended = true;
     }
     RemoveEnded();
 }
