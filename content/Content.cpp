@@ -6,19 +6,27 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/content/VantorelEncryption.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuStandInController.h"
+#include "content/VideoScene.h"
+#include "content/VideoStandInButton.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/PointerInputModule.h"
 #include "platform/engine/ui/Text.h"
 
 namespace content {
@@ -33,6 +41,9 @@ void BuildBase(engine::Scene&) {
     engine::Transform* root = &managers->transform();
 
     SceneObject::Create("AppManager", root)->AddComponent<app::AppManager>();
+    SceneObject* events = SceneObject::Create("EventSystem", root);
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::PointerInputModule>();
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
@@ -53,6 +64,9 @@ void BuildBase(engine::Scene&) {
     // The server client before the account state, which reads the stored account at creation.
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
     SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
+
+    // Decodes a video player's media folder around playback and encodes it again at quit.
+    SceneObject::Create("VantorelEncryption", root)->AddComponent<app::VantorelEncryption>();
 
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
@@ -86,6 +100,50 @@ void BuildMenu(engine::Scene&) {
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
     controller->cameraSocket = socket;
+
+    // The sample videos, until the menu world's video buttons exist.
+    SceneObject* canvas = SceneObject::Create("VideoButtons", &menu->transform());
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    struct Sample {
+        const char* base;
+        const char* label;
+        const char* title;
+        bool flat;
+    };
+    const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
+                              {"Sample_Flat", "Flat video", "A flat test card", true}};
+    controller->shownWhileOpen = canvas;
+    float y = 40.f;
+    for (const Sample& sample : samples) {
+        SceneObject* o = SceneObject::Create(std::string(sample.base) + "Button", &canvas->transform());
+        auto* rect = engine::InterfaceRect::Of(o);
+        rect->SetAnchorMin({1.f, 0.f});
+        rect->SetAnchorMax({1.f, 0.f});
+        rect->SetSizeDelta({220.f, 56.f});
+        rect->SetAnchoredPosition({-134.f, y + 28.f});
+        y += 72.f;
+        o->AddComponent<engine::Image>()->color = {0.08f, 0.3f, 0.45f, 0.9f};
+        SceneObject* labelObject = SceneObject::Create("Label", &o->transform());
+        auto* labelRect = engine::InterfaceRect::Of(labelObject);
+        labelRect->SetAnchorMin({0, 0});
+        labelRect->SetAnchorMax({1, 1});
+        labelRect->SetSizeDelta({0, 0});
+        auto* label = labelObject->AddComponent<engine::Text>();
+        label->text = sample.label;
+        label->fontSize = 24;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+        label->raycastTarget = false;
+        auto* open = o->AddComponent<VideoStandInButton>();
+        open->baseName = sample.base;
+        open->title = sample.title;
+        open->location = "The stand-in server";
+        open->flat = sample.flat;
+        engine::Ref<VideoStandInButton> ref(open);
+        o->AddComponent<engine::Button>()->onClick.Add(open, [ref] {
+            if (ref) ref->Open();
+        });
+    }
 }
 
 void BuildEndlessRunner(engine::Scene&) {
@@ -103,6 +161,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterVideoScene();
 }
 
 }  // namespace content

@@ -75,6 +75,8 @@ void VRVideoPlayerManager::PlayOnlineVideo() {
 void VRVideoPlayerManager::OpenVideo(const std::string& path, video::FileLocation location,
                                      video::StereoPacking stereoPacking, video::AlphaPacking alphaPacking) {
     if (!media) return;
+    // The media folder's keeper stops every listener when a video finishes; listen again.
+    media->Events().Register(true, this, &VRVideoPlayerManager::OnVideoEvent);
     media->SetAlphaPacking(alphaPacking);
     media->SetStereoPacking(stereoPacking);
     if (media->OpenVideoFromFile(location, path, false) && !IsRunning(waitToPlayRoutine))
