@@ -1,18 +1,19 @@
 #include "platform/video/FfmpegDecoder.h"
 
 #include "platform/engine/Log.h"
+#include "platform/video/RgbaConverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace video {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kMaxDimension = 8192;
 // Sound decoded ahead of the clock, and how long the worker waits for it to drain.
 constexpr double kAudioSeconds = 2.0;
 constexpr auto kAudioPoll = std::chrono::milliseconds(5);
+// Threads that convert one picture's bands to RGBA together.
+constexpr unsigned kConverterThreads = 4;
 // Network reads give up after this long without data (microseconds).
 constexpr const char* kNetworkTimeout = "20000000";
 
@@ -44,7 +47,7 @@ struct FfmpegDecoder::Codecs {
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
-    SwsContext* scaler = nullptr;
+    RgbaConverter converter{static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, kConverterThreads))};
     SwrContext* resampler = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -58,7 +61,6 @@ struct FfmpegDecoder::Codecs {
     ~Codecs() {
         av_frame_free(&frame);
         av_packet_free(&packet);
-        sws_freeContext(scaler);
         swr_free(&resampler);
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
@@ -70,6 +72,9 @@ FfmpegDecoder::FfmpegDecoder(std::string url, int maxQueuedFrames)
     : url_(std::move(url)),
       maxFrames_(static_cast<std::size_t>(std::clamp(maxQueuedFrames, 1, 64))),
       audio_(std::make_shared<AudioRing>(kAudioSeconds)) {
+    // The library's own lines would name signed addresses, signatures included.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -240,9 +245,6 @@ void FfmpegDecoder::EmitVideo(Codecs& c) {
     if (c.skipBefore >= 0 && time < c.skipBefore - 0.5 * info().frameInterval) return;
     c.skipBefore = -1;
 
-    c.scaler = sws_getCachedContext(c.scaler, w, h, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!c.scaler) return;
     std::vector<std::uint8_t> pixels;
     {
         std::lock_guard lock(mutex_);
@@ -252,13 +254,10 @@ void FfmpegDecoder::EmitVideo(Codecs& c) {
         }
     }
     pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    // Written bottom row first, as textures keep them.
-    std::uint8_t* rows[4] = {pixels.data() + static_cast<std::size_t>(h - 1) * w * 4, nullptr, nullptr, nullptr};
-    int strides[4] = {-w * 4, 0, 0, 0};
-    sws_scale(c.scaler, f->data, f->linesize, 0, h, rows, strides);
+    const bool converted = c.converter.Convert(f, pixels.data());
 
     std::lock_guard lock(mutex_);
-    if (seekPending_ || quit_) {
+    if (!converted || seekPending_ || quit_) {
         spare_.push_back(std::move(pixels));
         return;
     }
