@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -191,17 +192,20 @@ void TenMinutePlaybackMemory(benchmark::State& state) {
             finished = finished || e == video::MediaPlayerEvent::FinishedPlaying || e == video::MediaPlayerEvent::Error;
         });
         player->OpenVideoFromFile(video::FileLocation::AbsolutePathOrUrl, file.string(), true);
-        long atOneMinute = 0, highest = 0;
+        // Resident memory after each minute played.
+        std::vector<long> perMinute;
         while (!finished) {
             player->WaitUntilBuffered(10s);
             engine.Frame(1.f / 24.f);
-            if (atOneMinute == 0 && player->CurrentTimeMs() >= 60000.f) atOneMinute = ResidentKiB();
-            if (atOneMinute) highest = std::max(highest, ResidentKiB());
+            if (player->CurrentTimeMs() >= 60000.f * static_cast<float>(perMinute.size() + 1))
+                perMinute.push_back(ResidentKiB());
         }
         state.counters["played_s"] = player->CurrentTimeMs() / 1000.0;
-        state.counters["rss_at_1min_MiB"] = atOneMinute / 1024.0;
-        state.counters["rss_highest_after_MiB"] = highest / 1024.0;
-        state.counters["growth_after_1min_MiB"] = (highest - atOneMinute) / 1024.0;
+        if (perMinute.size() < 10) return;
+        state.counters["rss_1min_MiB"] = perMinute[0] / 1024.0;
+        state.counters["rss_5min_MiB"] = perMinute[4] / 1024.0;
+        state.counters["rss_9min_MiB"] = perMinute[8] / 1024.0;
+        state.counters["rss_at_end_MiB"] = perMinute[9] / 1024.0;
     }
 }
 
