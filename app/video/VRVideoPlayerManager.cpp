@@ -2,6 +2,7 @@
 
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
+#include "app/server/ErrorHandler.h"
 #include "app/video/VideoCollaborators.h"
 #include "platform/tween.h"
 
@@ -79,8 +80,23 @@ void VRVideoPlayerManager::OpenVideo(const std::string& path, video::FileLocatio
     media->Events().Register(true, this, &VRVideoPlayerManager::OnVideoEvent);
     media->SetAlphaPacking(alphaPacking);
     media->SetStereoPacking(stereoPacking);
-    if (media->OpenVideoFromFile(location, path, false) && !IsRunning(waitToPlayRoutine))
-        waitToPlayRoutine = StartRoutine(WaitToPlay());
+    if (!media->OpenVideoFromFile(location, path, false)) {
+        // The open may be part of the application manager's switch: leave once it is done.
+        StartRoutine(FailAfterThisFrame());
+        return;
+    }
+    if (!IsRunning(waitToPlayRoutine)) waitToPlayRoutine = StartRoutine(WaitToPlay());
+}
+
+engine::Routine VRVideoPlayerManager::FailAfterThisFrame() {
+    co_await engine::NextFrame{};
+    FailVideo("the player refused to open it");
+}
+
+void VRVideoPlayerManager::FailVideo(const char* why) {
+    engine::Log::Warning("Video {} not played: {}", currentVideoPath, why);
+    ErrorHandler::OnShowErrorEvent().Invoke(0, VIDEO_FAILED_MESSAGE);
+    FinishExperience();
 }
 
 engine::Routine VRVideoPlayerManager::WaitToPlay() {
@@ -125,6 +141,7 @@ void VRVideoPlayerManager::OnVideoEvent(video::MediaPlayer*, video::MediaPlayerE
         case E::Stalled:
         case E::StartedBuffering: SetBufferingUI(true); break;
         case E::FinishedPlaying: FinishExperience(); break;
+        case E::Error: FailVideo("it could not be opened or decoded"); break;
         default: break;
     }
 }

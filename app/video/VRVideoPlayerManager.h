@@ -20,6 +20,8 @@ public:
     static constexpr int VIDEO_SKIP_AMOUNT = 15000;
     // The delay of the play that follows the ready event, in seconds of unscaled time.
     static constexpr float READY_PLAY_DELAY = 0.5f;
+    // Shown by the error dialog when a video cannot be opened or decoded.
+    static constexpr const char* VIDEO_FAILED_MESSAGE = "This video cannot be played. Please try again later.";
 
     // Playback notifications for the controls.
     engine::Event<> onVideoStartedPlaying;
@@ -80,6 +82,9 @@ private:
     void SetBufferingUI(bool show);
     void StopVideo();
     void FinishExperience();
+    // Tells the user and leaves, as at the video's end.
+    void FailVideo(const char* why);
+    engine::Routine FailAfterThisFrame();
 
     std::string video_URL;
     Experience returnExperience = Experience::Menu;

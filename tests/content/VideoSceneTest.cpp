@@ -81,3 +81,15 @@ TEST_F(VideoSceneTest, TheFlatButton_ShowsTheFlatDisplayAndASecondVideoAlsoRetur
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VideoSceneTest, AMissingSample_ReturnsToTheMenuWithoutHanging) {
+    std::filesystem::remove(data_ / "stand-in-server/media/Sample_360.mp4");
+    Press("Sample_360Button");
+    PlayThrough(100);
+    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
+    EXPECT_FALSE(player_->IsVideoOpen());
+}
+
+}  // namespace

@@ -15,12 +15,14 @@ public:
     bool open = false;
     bool paused = true;
     bool canPlay = true;       // while open
+    bool refuseOpen = false;
     float duration = 0.f;
     int closeCount = 0;
     int stopCount = 0;
     std::vector<float> seeks;  // every seek asked for, in order
 
     bool OpenVideoFromFile(video::FileLocation at, const std::string& file, bool autoStart) override {
+        if (refuseOpen) return false;
         location = at;
         path = file;
         open = true;

@@ -1,3 +1,4 @@
+#include "app/server/ErrorHandler.h"
 #include "app/video/TestVRPlayer.h"
 #include "app/video/VRSimpleVideoExperienceManager.h"
 #include "tests/app/video/VideoTestScene.h"
@@ -224,6 +225,34 @@ TEST_F(TestPanelTest, PlayTestVideo_OpensTheTypedAddressAtOnce) {
     EXPECT_EQ(video_->Video_URL(), "http://127.0.0.1:1/x.mp4");
     EXPECT_EQ(player_->path, "http://127.0.0.1:1/x.mp4");
     EXPECT_EQ(video_->ReturnExperience(), Experience::Menu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoExperienceTest, AVideoThatFails_ShowsTheErrorMessageAndReturns) {
+    std::vector<std::string> messages;
+    app::ErrorHandler::OnShowErrorEvent().Add(this, [&messages](int, std::string m) { messages.push_back(m); });
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "open refused" : "error event");
+        messages.clear();
+        if (refused) {
+            video_->SetVideo_URL("");  // the player refuses an empty path
+            video_->SetVideoData("", video::FileLocation::AbsolutePathOrUrl, video::StereoPacking::None,
+                                 video::AlphaPacking::None);
+            player_->refuseOpen = true;
+            app::AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);
+        } else {
+            OpenStream();
+            player_->Raise(MediaPlayerEvent::Error);
+        }
+        Steps(2);
+        EXPECT_EQ(messages, std::vector<std::string>{app::VRVideoPlayerManager::VIDEO_FAILED_MESSAGE});
+        EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
+        EXPECT_FALSE(root_->activeSelf());
+    }
+    app::ErrorHandler::OnShowErrorEvent().Remove(this);
 }
 
 }  // namespace
