@@ -182,6 +182,9 @@ private:
     void RequestSeek(double seconds, bool exact);
     void StartPlaying();
     void ApplyToDisplays();
+    // Starts the sound's voice while playing (again after the player was disabled) and holds
+    // it while the clock does.
+    void UpdateSound();
     void StopSound();
 
     std::unique_ptr<FfmpegDecoder> decoder_;

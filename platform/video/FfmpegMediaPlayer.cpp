@@ -74,13 +74,18 @@ void FfmpegMediaPlayer::StartPlaying() {
     }
     if (playing_) return;
     playing_ = true;
-    if (hasAudio_ && voice_ == 0) {
+    UpdateSound();
+    RaiseEvent(MediaPlayerEvent::Started);
+}
+
+void FfmpegMediaPlayer::UpdateSound() {
+    auto& mixer = engine::AudioSystem::Get().mixer();
+    if (hasAudio_ && playing_ && voice_ == 0) {
         engine::VoiceSettings settings;
         settings.volume = volume_;
-        auto& audio = engine::AudioSystem::Get();
-        voice_ = audio.mixer().StartStream(this, decoder_->audio(), settings, audio.tick());
+        voice_ = mixer.StartStream(this, decoder_->audio(), settings, engine::AudioSystem::Get().tick());
     }
-    RaiseEvent(MediaPlayerEvent::Started);
+    if (voice_) mixer.SetPaused(this, !playing_ || stalled_ || buffering_);
 }
 
 void FfmpegMediaPlayer::Pause() {
@@ -170,7 +175,7 @@ void FfmpegMediaPlayer::OnFrame() {
     CheckEnd();
     if (closed()) return;
     decoder_->audio()->SyncTo(clock_);
-    if (voice_) engine::AudioSystem::Get().mixer().SetPaused(this, !playing_ || stalled_ || buffering_);
+    UpdateSound();
 }
 
 void FfmpegMediaPlayer::TakeDecoderNews() {
