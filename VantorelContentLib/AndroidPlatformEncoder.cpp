@@ -21,27 +21,19 @@ bool AndroidPlatformEncoder::isFileEncoded(const std::string& filePath) {
     return read == SignatureLength && std::ranges::equal(tail, signatureBytes());
 }
 
-bool AndroidPlatformEncoder::encodeFile(const std::string& filePath) { return changeFile(filePath, true); }
-
-bool AndroidPlatformEncoder::decodeFile(const std::string& filePath) { return changeFile(filePath, false); }
-
-bool AndroidPlatformEncoder::changeFile(const std::string& filePath, bool encoding) {
-    recoverFile(filePath);
-    RandomAccessFile file(filePath, "rwd");
+void AndroidPlatformEncoder::changeContent(LockedFile& target, Change change) {
+    const bool encoding = change == Change::Encode;
+    RandomAccessFile file(target.path, "rwd");
     std::int64_t length = file.length();
-    if (length < EncryptionBytesLength) {
-        file.close();
-        return false;
-    }
     std::int64_t plainLength = encoding ? length : length - SignatureLength;
     if (plainLength < EncryptionPartialScramblingThreshold) {
         file.close();
-        ContentFile reader = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
+        ContentFile reader = ContentFile::Open(target.path, ContentFile::Mode::ReadWrite);
         if (encoding)
-            encodeFileData(reader);
+            encodeFileData(target, reader);
         else
-            decodeFileData(reader);
-        return true;
+            decodeFileData(target, reader);
+        return;
     }
 
     JournalHeader header{static_cast<std::uint64_t>(length),
@@ -53,14 +45,15 @@ bool AndroidPlatformEncoder::changeFile(const std::string& filePath, bool encodi
         file.seek(plainLength);
         file.read(header.cutTail);
     }
-    runJournaled(filePath, header, [&](ChangeJournal& journal) {
+    runJournaled(target, header, [&](ChangeJournal& journal) {
         std::vector<std::uint8_t> beginning(EncryptionBytesLength);
         file.seek(0);
-        if (file.read(beginning) != EncryptionBytesLength) throw ContentIOError("short read of " + filePath, EIO);
+        if (file.read(beginning) != EncryptionBytesLength) throw ContentIOError(target.path, "short read", EIO);
         journal.RecordOriginal(0, beginning);
         scramble(beginning, 0);
         file.seek(0);
         file.write(beginning);
+        requireLength(static_cast<std::uint64_t>(file.length()), static_cast<std::uint64_t>(length), target.path, change);
         if (encoding) {
             file.seek(file.length());
             file.write(signatureBytes());
@@ -69,7 +62,6 @@ bool AndroidPlatformEncoder::changeFile(const std::string& filePath, bool encodi
         }
         file.close();
     });
-    return true;
 }
 
 }  // namespace VantorelContentLib

@@ -10,11 +10,9 @@ public:
     explicit AndroidPlatformEncoder(const EncoderSettings& settings = {}) : StandalonePlatformEncoder(settings) {}
 
     bool isFileEncoded(const std::string& filePath) override;
-    bool encodeFile(const std::string& filePath) override;
-    bool decodeFile(const std::string& filePath) override;
 
-private:
-    bool changeFile(const std::string& filePath, bool encoding);
+protected:
+    void changeContent(LockedFile& target, Change change) override;
 };
 
 }  // namespace VantorelContentLib

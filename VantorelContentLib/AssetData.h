@@ -15,8 +15,9 @@ struct AssetData {
     bool encoded = false;       // in encoded form after the operation
     bool ignored = false;       // the operation left the file alone
     bool error = false;         // an input/output failure stopped the operation on this file
+    std::string errorReason;    // why, when `error`: the system's error text or the encoder's own
 };
 
-TW_RECORD(AssetData, fileName, filePath, fileExtension, size, encoded, ignored, error)
+TW_RECORD(AssetData, fileName, filePath, fileExtension, size, encoded, ignored, error, errorReason)
 
 }  // namespace VantorelContentLib

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace VantorelContentLib {
 
 BasePlatformEncoder::BasePlatformEncoder(const EncoderSettings& settings) {
@@ -59,18 +61,47 @@ void BasePlatformEncoder::scrambleJournaled(ContentFile& file, std::uint64_t end
     }
 }
 
-void BasePlatformEncoder::runJournaled(const std::string& filePath, const JournalHeader& header,
+BasePlatformEncoder::LockedFile BasePlatformEncoder::lockFile(const std::string& filePath) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(filePath, error);
+    if (error) throw ContentIOError(filePath, fmt::format("cannot open: {}", error.message()), error.value());
+    LockedFile target{real.string(), {}, ContentFile::Open(real.string(), ContentFile::Mode::Read)};
+    target.lock.Lock();
+    target.journalPath = ChangeJournal::PathFor(target.path, target.lock.Identity().inode);
+    return target;
+}
+
+BasePlatformEncoder::ChangeResult BasePlatformEncoder::changeFile(const std::string& filePath, Change change,
+                                                                  bool leaveIfDone) {
+    LockedFile target = lockFile(filePath);
+    std::error_code ignored;
+    if (std::filesystem::exists(target.journalPath, ignored)) rollBack(target);
+    // Decided here, under the lock, and not from an earlier listing: another run may have
+    // changed the file since.
+    if (leaveIfDone && isFileEncoded(target.path) == (change == Change::Encode)) return ChangeResult::AlreadyInForm;
+    if (target.lock.Size() < static_cast<std::uint64_t>(EncryptionBytesLength)) return ChangeResult::TooShort;
+    changeContent(target, change);
+    return ChangeResult::Changed;
+}
+
+void BasePlatformEncoder::requireLength(std::uint64_t now, std::uint64_t started, const std::string& path, Change change) {
+    if (now == started) return;
+    throw ContentIOError(path, change == Change::Encode ? "changed while being encoded" : "changed while being decoded",
+                         EAGAIN);
+}
+
+void BasePlatformEncoder::runJournaled(LockedFile& target, const JournalHeader& header,
                                        const std::function<void(ChangeJournal&)>& change) {
     JournalHeader stamped = header;
     stamped.keyCheck = keyCheck_;
-    ChangeJournal journal = ChangeJournal::Begin(filePath, stamped);
+    ChangeJournal journal = ChangeJournal::Begin(target.journalPath, stamped);
     try {
         change(journal);
         journal.Remove();
     } catch (const ContentIOError&) {
         try {
             journal.Release();
-            rollBack(filePath);
+            rollBack(target);
         } catch (const ContentIOError&) {
             // The journal stays; the next operation on the file rolls it back.
         }
@@ -78,16 +109,37 @@ void BasePlatformEncoder::runJournaled(const std::string& filePath, const Journa
     }
 }
 
-bool BasePlatformEncoder::hasInterruptedOperation(const std::string& filePath) {
+std::string BasePlatformEncoder::journalPathOf(const std::string& filePath) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(filePath, error);
+    struct stat info {};
+    if (error || ::stat(real.c_str(), &info) != 0) return {};
+    return ChangeJournal::PathFor(real.string(), static_cast<std::uint64_t>(info.st_ino));
+}
+
+BasePlatformEncoder::JournalState BasePlatformEncoder::journalState(const std::string& filePath) {
+    std::string journalPath = journalPathOf(filePath);
     std::error_code ignored;
-    return std::filesystem::exists(ChangeJournal::PathFor(filePath), ignored);
+    if (journalPath.empty() || !std::filesystem::exists(journalPath, ignored)) return JournalState::None;
+    try {
+        // A running operation holds its journal's lock; trying it changes nothing.
+        ContentFile journal = ContentFile::Open(journalPath, ContentFile::Mode::Read);
+        return journal.TryLock() ? JournalState::Interrupted : JournalState::Running;
+    } catch (const ContentIOError&) {
+        // Gone since: the operation has just ended.
+        return JournalState::None;
+    }
 }
 
 bool BasePlatformEncoder::recoverFile(const std::string& filePath) {
-    if (!hasInterruptedOperation(filePath)) return false;
-    rollBack(filePath);
+    LockedFile target = lockFile(filePath);
+    std::error_code ignored;
+    if (!std::filesystem::exists(target.journalPath, ignored)) return false;
+    rollBack(target);
     return true;
 }
+
+void BasePlatformEncoder::discardJournal(const std::string& journalPath) { ChangeJournal::Claim(journalPath).Remove(); }
 
 // Puts back every sector of the recorded chunk that was scrambled; each sector is whole and in
 // one of its two states, which the recorded checksum tells apart.
@@ -101,7 +153,7 @@ void BasePlatformEncoder::restoreChunk(ContentFile& file, const JournalRecord& r
         if (ChangeJournal::SectorChecksum(sector, record.offset + at) == record.sectorChecksums[i]) continue;
         scramble(sector, record.offset + at);
         if (ChangeJournal::SectorChecksum(sector, record.offset + at) != record.sectorChecksums[i])
-            throw ContentIOError(fmt::format("{} was changed outside the encoder; left with its journal", file.Path()), EIO);
+            throw ContentIOError(file.Path(), "was changed outside the encoder; left with its journal", EIO);
         changed = true;
     }
     if (!changed) return;
@@ -109,27 +161,53 @@ void BasePlatformEncoder::restoreChunk(ContentFile& file, const JournalRecord& r
     file.SyncData();
 }
 
+namespace {
+// Whether the file holds `expected` at `offset`.
+bool HoldsAt(const ContentFile& file, std::uint64_t offset, std::span<const std::uint8_t> expected) {
+    std::vector<std::uint8_t> found(expected.size());
+    return file.ReadAt(offset, found) == found.size() && std::ranges::equal(found, expected);
+}
+}  // namespace
+
 // Undoes an unfinished change. Chunks are restored from the newest record down to offset 0,
 // each restored chunk recorded first, so a crash during the roll-back leaves a journal that
-// describes the file as it then is and the roll-back can simply run again.
-void BasePlatformEncoder::rollBack(const std::string& filePath) {
-    ChangeJournal journal = ChangeJournal::Claim(ChangeJournal::PathFor(filePath));
+// describes the file as it then is and the roll-back can simply run again. The length is put
+// back only where the change itself moved it: bytes another writer appended (or cut) while
+// the change ran are theirs and stay as they are.
+void BasePlatformEncoder::rollBack(const LockedFile& target) {
+    ChangeJournal journal = ChangeJournal::Claim(target.journalPath);
     const ChangeJournal::Contents& contents = journal.contents();
-    std::error_code missing;
-    if (!contents.header || !std::filesystem::exists(filePath, missing)) {
-        // Torn before the file was touched, or the file is gone: nothing to restore.
+    if (!contents.header) {
+        // Torn before the file was touched: nothing to restore.
         journal.Remove();
         return;
     }
     const JournalHeader& header = *contents.header;
-    ContentFile file = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
-    std::uint64_t length = file.Size();
-    if (length < std::min(header.originalLength, header.finalLength) ||
-        length > std::max(header.originalLength, header.finalLength))
-        throw ContentIOError(fmt::format("{} does not match its journal; left as it is", filePath), EIO);
     // Scrambling back with another key would garble the file.
     if (header.keyCheck != keyCheck_)
-        throw ContentIOError(fmt::format("{} was being changed with another key; left as it is", filePath), EIO);
+        throw ContentIOError(target.path, "was being changed with another key; left as it is", EIO);
+    ContentFile file = ContentFile::Open(target.path, ContentFile::Mode::ReadWrite);
+    const std::uint64_t length = file.Size();
+    const std::uint64_t original = header.originalLength, final = header.finalLength;
+    const ContentIOError mismatch(target.path, "does not match its journal; left as it is", EIO);
+
+    enum class LengthFix { None, CutTrailer, PutBackTail } fix = LengthFix::None;
+    if (final > original) {
+        // An encode appends the trailer last: all of it or a torn part of it may be on.
+        std::span<const std::uint8_t> trailer = signatureBytes();
+        if (length > original && length <= final && HoldsAt(file, original, trailer.first(length - original)))
+            fix = LengthFix::CutTrailer;
+        else if (length > final && HoldsAt(file, original, trailer))
+            throw mismatch;  // the trailer went on and more was written after it
+    } else {
+        // A decode cuts the trailer last; a roll-back puts it back, possibly torn.
+        std::span<const std::uint8_t> tail(header.cutTail);
+        if (length >= final && length < original && HoldsAt(file, final, tail.first(length - final)))
+            fix = LengthFix::PutBackTail;
+        else if (length >= final && !(length >= original && HoldsAt(file, final, tail)))
+            throw mismatch;
+    }
+    if (contents.latest && contents.latest->offset + contents.latest->length > length) throw mismatch;
 
     if (contents.latest) {
         const JournalRecord& latest = *contents.latest;
@@ -145,11 +223,8 @@ void BasePlatformEncoder::rollBack(const std::string& filePath) {
             file.SyncData();
         }
     }
-    if (header.finalLength > header.originalLength) {
-        file.SetSize(header.originalLength);
-    } else if (length < header.originalLength) {
-        file.WriteAt(header.finalLength, header.cutTail);
-    }
+    if (fix == LengthFix::CutTrailer) file.SetSize(original);
+    if (fix == LengthFix::PutBackTail) file.WriteAt(final, header.cutTail);
     file.SyncData();
     file.Close();
     journal.Remove();

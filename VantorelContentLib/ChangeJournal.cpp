@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -87,31 +88,29 @@ std::optional<JournalRecord> ReadRecord(const ContentFile& file, std::uint64_t s
 
 }  // namespace
 
-std::string ChangeJournal::PathFor(const std::string& filePath) {
-    std::filesystem::path path(filePath);
-    std::string name(1, '.');
-    name.append(path.filename().string()).append(Suffix);
-    return (path.parent_path() / name).string();
+std::string ChangeJournal::PathFor(const std::string& realPath, std::uint64_t inode) {
+    std::string name = fmt::format("{}{}{}", Prefix, inode, Suffix);
+    return (std::filesystem::path(realPath).parent_path() / name).string();
 }
 
-bool ChangeJournal::IsJournalPath(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    return name.size() > Suffix.size() + 1 && name.front() == '.' && name.ends_with(Suffix);
+std::optional<std::uint64_t> ChangeJournal::InodeOf(const std::string& journalPath) {
+    std::string name = std::filesystem::path(journalPath).filename().string();
+    if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) return std::nullopt;
+    std::string_view digits = std::string_view(name).substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+    std::uint64_t inode = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), inode);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return inode;
 }
 
-std::string ChangeJournal::FilePathFor(const std::string& journalPath) {
-    std::filesystem::path path(journalPath);
-    std::string name = path.filename().string();
-    return (path.parent_path() / name.substr(1, name.size() - 1 - Suffix.size())).string();
-}
+bool ChangeJournal::IsJournalPath(const std::string& path) { return InodeOf(path).has_value(); }
 
-ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHeader& header) {
-    std::string journalPath = PathFor(filePath);
+ChangeJournal ChangeJournal::Begin(const std::string& journalPath, const JournalHeader& header) {
     ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::CreateNew);
     // A roll-back elsewhere could claim the new, still empty journal before it is locked and
     // remove it; then the path no longer names it and this operation must not go on.
     if (!file.TryLock() || !file.IsAt(journalPath))
-        throw ContentIOError(fmt::format("{} is being recovered elsewhere", filePath), EBUSY);
+        throw ContentIOError(journalPath, "is being recovered elsewhere", EBUSY);
     std::vector<std::uint8_t> raw(HeaderSize, 0);
     std::memcpy(raw.data(), HeaderMagic.data(), 8);
     Store64(raw.data() + 8, header.originalLength);
@@ -138,7 +137,7 @@ ChangeJournal ChangeJournal::Begin(const std::string& filePath, const JournalHea
 ChangeJournal ChangeJournal::Claim(const std::string& journalPath) {
     ContentFile file = ContentFile::Open(journalPath, ContentFile::Mode::ReadWrite);
     if (!file.TryLock())
-        throw ContentIOError(fmt::format("{} belongs to an operation that is still running", journalPath), EBUSY);
+        throw ContentIOError(journalPath, "belongs to an operation that is still running", EBUSY);
     Contents contents;
     std::vector<std::uint8_t> raw(HeaderSize);
     raw.resize(file.ReadAt(0, raw));

@@ -1,6 +1,7 @@
 #pragma once
 // The journal that makes an in-place encode or decode all-or-nothing. It lives beside the file
-// (".<name>.twjournal") while the operation runs and holds:
+// while the operation runs, named after the file's inode (".inode-<n>.twjournal") so that every
+// name of the file (hard links, symbolic links to it) finds the same journal, and holds:
 //  - a header: the file's length before and after the operation, the chunk size, and the bytes
 //    that a shortening operation cuts off (the trailer of a decode);
 //  - two record slots used in turn, each naming the chunk about to change and holding a checksum
@@ -42,6 +43,7 @@ struct JournalRecord {
 
 class ChangeJournal {
 public:
+    static constexpr std::string_view Prefix = ".inode-";
     static constexpr std::string_view Suffix = ".twjournal";
     static constexpr std::size_t SectorLength = 512;
 
@@ -50,13 +52,15 @@ public:
     // A 64-bit check value of the scrambling key; the key itself never goes into a journal.
     static std::uint64_t KeyCheck(std::span<const std::uint8_t> key);
 
-    static std::string PathFor(const std::string& filePath);
+    // The journal of the file at `realPath` (no link in it) with inode `inode`.
+    static std::string PathFor(const std::string& realPath, std::uint64_t inode);
     static bool IsJournalPath(const std::string& path);
-    static std::string FilePathFor(const std::string& journalPath);
+    // The inode of the file a journal belongs to, read from its name.
+    static std::optional<std::uint64_t> InodeOf(const std::string& journalPath);
 
     // Creates the journal (failing if one exists), locks it for as long as the operation runs
     // and makes the header durable.
-    static ChangeJournal Begin(const std::string& filePath, const JournalHeader& header);
+    static ChangeJournal Begin(const std::string& journalPath, const JournalHeader& header);
 
     // What an interrupted operation left. No header: the journal was torn before the file was
     // touched. No record: no chunk was touched.

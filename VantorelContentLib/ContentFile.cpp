@@ -24,7 +24,7 @@ std::atomic<bool> syncEnabled{true};
 bool CheckFault(FileStep step, const std::string& path, int errorNumber) {
     switch (FileFaults::Check(step, path)) {
         case FaultAction::Proceed: return false;
-        case FaultAction::Fail: throw ContentIOError(fmt::format("injected failure on {}", path), errorNumber);
+        case FaultAction::Fail: throw ContentIOError(path, std::strerror(errorNumber), errorNumber);
         case FaultAction::Crash: throw SimulatedCrash();
         case FaultAction::TornCrash: return step == FileStep::Write;
     }
@@ -32,8 +32,8 @@ bool CheckFault(FileStep step, const std::string& path, int errorNumber) {
 }
 }  // namespace
 
-ContentIOError::ContentIOError(const std::string& what, int errorNumber)
-    : std::runtime_error(what), errorNumber_(errorNumber) {}
+ContentIOError::ContentIOError(const std::string& path, const std::string& reason, int errorNumber)
+    : std::runtime_error(path.empty() ? reason : path + ": " + reason), reason_(reason), errorNumber_(errorNumber) {}
 
 ContentFile ContentFile::Open(const std::string& path, Mode mode, bool writeThrough) {
     int flags = O_CLOEXEC;
@@ -46,17 +46,19 @@ ContentFile ContentFile::Open(const std::string& path, Mode mode, bool writeThro
             break;
     }
     if (writeThrough && syncEnabled) flags |= O_DSYNC;
-    int descriptor = ::open(path.c_str(), flags, 0644);
+    // Non-blocking for the open alone: opening a FIFO would otherwise wait for a writer.
+    int descriptor = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (descriptor < 0) {
         int err = errno;
-        throw ContentIOError(fmt::format("cannot open {}: {}", path, std::strerror(err)), err);
+        throw ContentIOError(path, fmt::format("cannot open: {}", std::strerror(err)), err);
     }
+    ContentFile file(descriptor, path);
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        throw ContentIOError(fmt::format("not a regular file: {}", path), EISDIR);
-    }
-    return ContentFile(descriptor, path);
+    if (::fstat(descriptor, &info) != 0) file.Fail("cannot inspect", errno);
+    if (!S_ISREG(info.st_mode)) throw ContentIOError(path, "not a regular file", EINVAL);
+    int status = ::fcntl(descriptor, F_GETFL);
+    if (status < 0 || ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) file.Fail("cannot set up", errno);
+    return file;
 }
 
 ContentFile::ContentFile(ContentFile&& other) noexcept
@@ -79,7 +81,7 @@ ContentFile::~ContentFile() {
 }
 
 void ContentFile::Fail(const char* what, int errorNumber) const {
-    throw ContentIOError(fmt::format("{} {}: {}", what, path_, std::strerror(errorNumber)), errorNumber);
+    throw ContentIOError(path_, fmt::format("{}: {}", what, std::strerror(errorNumber)), errorNumber);
 }
 
 std::uint64_t ContentFile::Size() const {
@@ -137,6 +139,17 @@ void ContentFile::SyncData() {
     if (::fdatasync(descriptor_) != 0) Fail("cannot sync", errno);
 }
 
+FileIdentity ContentFile::Identity() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) Fail("cannot inspect", errno);
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void ContentFile::Lock() {
+    while (::flock(descriptor_, LOCK_EX) != 0)
+        if (errno != EINTR) Fail("cannot lock", errno);
+}
+
 bool ContentFile::TryLock() {
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EWOULDBLOCK) return false;
@@ -161,7 +174,7 @@ void ContentFile::Remove(const std::string& path) {
     CheckFault(FileStep::Remove, path, EIO);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         int err = errno;
-        throw ContentIOError(fmt::format("cannot remove {}: {}", path, std::strerror(err)), err);
+        throw ContentIOError(path, fmt::format("cannot remove: {}", std::strerror(err)), err);
     }
 }
 
@@ -174,7 +187,7 @@ void ContentFile::SyncDirectoryOf(const std::string& path) {
     if (descriptor < 0 || ::fsync(descriptor) != 0) {
         int err = errno;
         if (descriptor >= 0) ::close(descriptor);
-        throw ContentIOError(fmt::format("cannot sync folder {}: {}", directory, std::strerror(err)), err);
+        throw ContentIOError(directory, fmt::format("cannot sync the folder: {}", std::strerror(err)), err);
     }
     ::close(descriptor);
 }

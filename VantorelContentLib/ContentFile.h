@@ -1,6 +1,7 @@
 #pragma once
 // A file opened by descriptor for positioned reads and writes, with the durability steps
 // (data sync, directory sync) that crash safety needs. Failures throw ContentIOError.
+#include <compare>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -8,13 +9,24 @@
 
 namespace VantorelContentLib {
 
+// An input/output failure on one file. what() is "<path>: <reason>"; Reason() is the text a
+// report shows beside the path it already names.
 class ContentIOError : public std::runtime_error {
 public:
-    ContentIOError(const std::string& what, int errorNumber);
+    ContentIOError(const std::string& path, const std::string& reason, int errorNumber);
+    const std::string& Reason() const { return reason_; }
     int ErrorNumber() const { return errorNumber_; }
 
 private:
+    std::string reason_;
     int errorNumber_;
+};
+
+// Which file a name reaches: two names of one file (links) have the same identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 class ContentFile {
@@ -22,6 +34,7 @@ public:
     enum class Mode { Read, ReadWrite, CreateNew };
 
     // writeThrough: every write reaches the disk before it returns (while syncs are on).
+    // Anything but a regular file is refused without waiting on it (a FIFO, a device).
     static ContentFile Open(const std::string& path, Mode mode, bool writeThrough = false);
 
     ContentFile(ContentFile&& other) noexcept;
@@ -42,9 +55,13 @@ public:
     void SyncData();
     void Close();
 
+    FileIdentity Identity() const;
+
     // An exclusive advisory lock, held until the file is closed or the process ends. False when
     // another open file holds it.
     bool TryLock();
+    // The same lock, waiting while another open file holds it.
+    void Lock();
     // Whether `path` still names this open file.
     bool IsAt(const std::string& path) const;
 

@@ -10,7 +10,11 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace VantorelContentLib {
 
@@ -38,6 +42,20 @@ void ForEachFile(const std::string& directory, Visit visit) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) visit(it->path().string());
     }
+}
+
+// The file in the journal's folder whose inode the journal names; empty when there is none.
+std::string FileOfJournal(const std::string& journalPath) {
+    std::optional<std::uint64_t> inode = ChangeJournal::InodeOf(journalPath);
+    std::error_code error;
+    fs::directory_iterator it(fs::path(journalPath).parent_path(), error);
+    for (; inode && !error && it != fs::directory_iterator(); it.increment(error)) {
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<std::uint64_t>(info.st_ino) == *inode && !ChangeJournal::IsJournalPath(it->path().string()))
+            return it->path().string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -77,11 +95,28 @@ AssetData Encoder::describeFile(const std::string& filePath) {
     entry.size = sizeError ? 0 : static_cast<std::int64_t>(size);
     try {
         entry.encoded = platformEncoder_->isFileEncoded(filePath);
-    } catch (const ContentIOError&) {
+    } catch (const ContentIOError& e) {
         entry.error = true;
+        entry.errorReason = e.Reason();
     }
-    // A file under an interrupted operation is in neither form until it is rolled back.
-    if (sizeError || BasePlatformEncoder::hasInterruptedOperation(filePath)) entry.error = true;
+    if (sizeError && !entry.error) {
+        entry.error = true;
+        entry.errorReason = sizeError.message();
+    }
+    // A file under an operation, interrupted or still running, is in neither form meanwhile.
+    if (!entry.error) {
+        switch (BasePlatformEncoder::journalState(filePath)) {
+            case BasePlatformEncoder::JournalState::None: break;
+            case BasePlatformEncoder::JournalState::Interrupted:
+                entry.error = true;
+                entry.errorReason = "an interrupted operation is waiting to be rolled back";
+                break;
+            case BasePlatformEncoder::JournalState::Running:
+                entry.error = true;
+                entry.errorReason = "being changed by another run";
+                break;
+        }
+    }
     return entry;
 }
 
@@ -90,10 +125,16 @@ std::vector<AssetData> Encoder::listAssets(const std::string& dirPath, const std
     std::error_code error;
     if (!fs::is_directory(dirPath, error)) return entries;
     std::vector<std::string> wanted = processInputExtensions(extensions);
+    // A file reached by several names (hard or symbolic links) is listed once, under the first.
+    std::set<FileIdentity> seen;
     ForEachFile(dirPath, [&](const std::string& filePath) {
         if (ChangeJournal::IsJournalPath(filePath)) return;
         std::string extension = fs::path(filePath).extension().string();
         if (extension.empty() || std::ranges::find(wanted, ToLower(extension.substr(1))) == wanted.end()) return;
+        struct stat info {};
+        if (::stat(filePath.c_str(), &info) == 0 &&
+            !seen.insert({static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}).second)
+            return;
         entries.push_back(describeFile(filePath));
     });
     return entries;
@@ -104,26 +145,23 @@ AssetData Encoder::encodeAsset(AssetData entry) { return changeAsset(std::move(e
 AssetData Encoder::decodeAsset(AssetData entry) { return changeAsset(std::move(entry), false); }
 
 AssetData Encoder::changeAsset(AssetData entry, bool encoding) {
-    // A file that failed its listing, or fails the change, is reported in the form the
-    // operation changes from.
-    if (entry.error) {
-        entry.encoded = !encoding;
-        entry.ignored = true;
-        return entry;
-    }
-    if (entry.encoded == encoding) {
-        entry.ignored = true;
-        return entry;
-    }
+    using Result = BasePlatformEncoder::ChangeResult;
+    // The listed state may be stale (another run may have changed the file, or been changing it,
+    // since): the platform encoder decides again under the file's lock. A file that fails is
+    // reported in the form the operation changes from.
+    entry.error = false;
+    entry.errorReason.clear();
     try {
-        bool changed = encoding ? platformEncoder_->encodeFile(entry.filePath)
-                                : platformEncoder_->decodeFile(entry.filePath);
-        entry.encoded = changed == encoding;
-        entry.ignored = !changed;
-    } catch (const ContentIOError&) {
+        Result result = platformEncoder_->changeFile(
+            entry.filePath, encoding ? BasePlatformEncoder::Change::Encode : BasePlatformEncoder::Change::Decode,
+            /*leaveIfDone=*/true);
+        entry.encoded = result == Result::TooShort ? !encoding : encoding;
+        entry.ignored = result != Result::Changed;
+    } catch (const ContentIOError& e) {
         entry.encoded = !encoding;
         entry.ignored = true;
         entry.error = true;
+        entry.errorReason = e.Reason();
     }
     return entry;
 }
@@ -139,26 +177,50 @@ std::vector<AssetData> Encoder::decodeAssets(const std::string& dirPath, const s
 }
 
 std::vector<AssetData> Encoder::recoverAssets(const std::string& path) {
-    std::vector<std::string> journals;
+    // Journals are named after their file's inode, which a file beside them in the same
+    // folder (not a link to it) has. A symbolic link in the folder leads to its target's
+    // journal, wherever that is.
+    std::vector<std::string> files, journals, links;
     std::error_code error;
     if (fs::is_directory(path, error)) {
         ForEachFile(path, [&](const std::string& filePath) {
-            if (ChangeJournal::IsJournalPath(filePath)) journals.push_back(filePath);
+            std::error_code linkError;
+            if (ChangeJournal::IsJournalPath(filePath))
+                journals.push_back(filePath);
+            else if (fs::is_symlink(filePath, linkError) && BasePlatformEncoder::hasInterruptedOperation(filePath))
+                links.push_back(filePath);
         });
+        std::set<std::string> journalsSeen(journals.begin(), journals.end());
+        for (const std::string& journalPath : journals) {
+            std::string file = FileOfJournal(journalPath);
+            if (file.empty()) {
+                // The file is gone: nothing is left to roll back.
+                try {
+                    BasePlatformEncoder::discardJournal(journalPath);
+                } catch (const ContentIOError&) {
+                }
+                continue;
+            }
+            files.push_back(file);
+        }
+        for (const std::string& link : links)
+            if (journalsSeen.insert(BasePlatformEncoder::journalPathOf(link)).second) files.push_back(link);
     } else if (BasePlatformEncoder::hasInterruptedOperation(path)) {
-        journals.push_back(ChangeJournal::PathFor(path));
+        files.push_back(path);
     }
     std::vector<AssetData> recovered;
-    for (const std::string& journalPath : journals) {
-        std::string filePath = ChangeJournal::FilePathFor(journalPath);
-        bool failed = false;
+    for (const std::string& filePath : files) {
+        std::string reason;
         try {
             platformEncoder_->recoverFile(filePath);
-        } catch (const ContentIOError&) {
-            failed = true;
+        } catch (const ContentIOError& e) {
+            reason = e.Reason();
         }
         AssetData entry = describeFile(filePath);
-        entry.error = entry.error || failed;
+        if (!reason.empty()) {
+            entry.error = true;
+            entry.errorReason = reason;
+        }
         recovered.push_back(std::move(entry));
     }
     return recovered;

@@ -30,8 +30,9 @@ public:
     bool encodeFile(const std::string& filePath);
     bool decodeFile(const std::string& filePath);
 
-    // Every file under dirPath (recursively) whose extension is one of the wanted types; an
-    // empty list when the folder does not exist. Changes no file.
+    // Every file under dirPath (recursively) whose extension is one of the wanted types, once
+    // however many names (links) reach it; an empty list when the folder does not exist.
+    // Changes no file.
     std::vector<AssetData> listAssets(const std::string& dirPath, const std::vector<std::string>& extensions = {});
     std::vector<AssetData> encodeAssets(const std::string& dirPath, const std::vector<std::string>& extensions = {});
     std::vector<AssetData> decodeAssets(const std::string& dirPath, const std::vector<std::string>& extensions = {});
@@ -41,12 +42,14 @@ public:
 
     // The listing entry of one file, whatever its extension.
     AssetData describeFile(const std::string& filePath);
-    // One entry of a folder operation: the result as encodeAssets / decodeAssets report it.
+    // One entry of a folder operation: the result as encodeAssets / decodeAssets report it. The
+    // entry's listed state is not trusted; it is read again under the file's lock.
     AssetData encodeAsset(AssetData entry);
     AssetData decodeAsset(AssetData entry);
 
-    // Rolls back the interrupted operations on `path` (a file) or under it (a folder). Returns
-    // one entry per file that had one; `error` when the roll-back failed.
+    // Rolls back the interrupted operations on `path` (a file, by any of its names) or under it
+    // (a folder, symbolic links in it included). Returns one entry per file that had one;
+    // `error` when the roll-back failed.
     std::vector<AssetData> recoverAssets(const std::string& path);
 
     // Folder operations run on this many threads (1 by default); results keep the listing order.

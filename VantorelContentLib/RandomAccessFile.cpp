@@ -14,27 +14,27 @@ RandomAccessFile::RandomAccessFile(const std::string& path, std::string_view mod
 }
 
 ContentFile& RandomAccessFile::open() {
-    if (!file_) throw ContentIOError("the file is closed", EBADF);
+    if (!file_) throw ContentIOError("", "the file is closed", EBADF);
     return *file_;
 }
 
 const ContentFile& RandomAccessFile::open() const {
-    if (!file_) throw ContentIOError("the file is closed", EBADF);
+    if (!file_) throw ContentIOError("", "the file is closed", EBADF);
     return *file_;
 }
 
 std::int64_t RandomAccessFile::length() const { return static_cast<std::int64_t>(open().Size()); }
 
 void RandomAccessFile::setLength(std::int64_t newLength) {
-    if (!writable_) throw ContentIOError(fmt::format("{} is open read-only", open().Path()), EBADF);
-    if (newLength < 0) throw ContentIOError("negative length", EINVAL);
+    if (!writable_) throw ContentIOError(open().Path(), "open read-only", EBADF);
+    if (newLength < 0) throw ContentIOError(open().Path(), "negative length", EINVAL);
     open().SetSize(static_cast<std::uint64_t>(newLength));
     open().SyncData();  // a length change is content too; descriptor write-through does not cover it
     if (pointer_ > newLength) pointer_ = newLength;
 }
 
 void RandomAccessFile::seek(std::int64_t position) {
-    if (position < 0) throw ContentIOError("negative seek offset", EINVAL);
+    if (position < 0) throw ContentIOError(open().Path(), "negative seek offset", EINVAL);
     pointer_ = position;
 }
 
@@ -46,7 +46,7 @@ int RandomAccessFile::read(std::span<std::uint8_t> bytes) {
 }
 
 void RandomAccessFile::write(std::span<const std::uint8_t> bytes) {
-    if (!writable_) throw ContentIOError(fmt::format("{} is open read-only", open().Path()), EBADF);
+    if (!writable_) throw ContentIOError(open().Path(), "open read-only", EBADF);
     open().WriteAt(static_cast<std::uint64_t>(pointer_), bytes);
     pointer_ += static_cast<std::int64_t>(bytes.size());
 }

@@ -21,56 +21,65 @@ bool StandalonePlatformEncoder::isFileEncoded(const std::string& filePath) {
 }
 
 bool StandalonePlatformEncoder::encodeFile(const std::string& filePath) {
-    recoverFile(filePath);
-    ContentFile file = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
-    std::uint64_t length = file.Size();
-    if (length < static_cast<std::uint64_t>(EncryptionBytesLength)) return false;
-    if (length >= static_cast<std::uint64_t>(EncryptionPartialScramblingThreshold))
-        encodeFileBeginning(file);
-    else
-        encodeFileData(file);
-    return true;
+    return changeFile(filePath, Change::Encode, /*leaveIfDone=*/false) == ChangeResult::Changed;
 }
 
 bool StandalonePlatformEncoder::decodeFile(const std::string& filePath) {
-    recoverFile(filePath);
-    ContentFile file = ContentFile::Open(filePath, ContentFile::Mode::ReadWrite);
-    std::uint64_t length = file.Size();
-    if (length < static_cast<std::uint64_t>(EncryptionBytesLength)) return false;
-    if (length - SignatureLength >= static_cast<std::uint64_t>(EncryptionPartialScramblingThreshold))
-        decodeFileBeginning(file);
-    else
-        decodeFileData(file);
-    return true;
+    return changeFile(filePath, Change::Decode, /*leaveIfDone=*/false) == ChangeResult::Changed;
 }
 
-void StandalonePlatformEncoder::encodeFileData(ContentFile& reader) { encodeRange(reader, scrambledLength(reader.Size())); }
-
-void StandalonePlatformEncoder::decodeFileData(ContentFile& reader) {
-    decodeRange(reader, scrambledLength(reader.Size() - SignatureLength));
+void StandalonePlatformEncoder::changeContent(LockedFile& target, Change change) {
+    ContentFile reader = ContentFile::Open(target.path, ContentFile::Mode::ReadWrite);
+    std::uint64_t length = reader.Size();
+    constexpr auto threshold = static_cast<std::uint64_t>(EncryptionPartialScramblingThreshold);
+    if (change == Change::Encode) {
+        if (length >= threshold)
+            encodeFileBeginning(target, reader);
+        else
+            encodeFileData(target, reader);
+    } else {
+        if (length - SignatureLength >= threshold)
+            decodeFileBeginning(target, reader);
+        else
+            decodeFileData(target, reader);
+    }
 }
 
-void StandalonePlatformEncoder::encodeFileBeginning(ContentFile& reader) { encodeRange(reader, EncryptionBytesLength); }
+void StandalonePlatformEncoder::encodeFileData(LockedFile& target, ContentFile& reader) {
+    encodeRange(target, reader, scrambledLength(reader.Size()));
+}
 
-void StandalonePlatformEncoder::decodeFileBeginning(ContentFile& reader) { decodeRange(reader, EncryptionBytesLength); }
+void StandalonePlatformEncoder::decodeFileData(LockedFile& target, ContentFile& reader) {
+    decodeRange(target, reader, scrambledLength(reader.Size() - SignatureLength));
+}
 
-void StandalonePlatformEncoder::encodeRange(ContentFile& reader, std::uint64_t scrambleEnd) {
+void StandalonePlatformEncoder::encodeFileBeginning(LockedFile& target, ContentFile& reader) {
+    encodeRange(target, reader, EncryptionBytesLength);
+}
+
+void StandalonePlatformEncoder::decodeFileBeginning(LockedFile& target, ContentFile& reader) {
+    decodeRange(target, reader, EncryptionBytesLength);
+}
+
+void StandalonePlatformEncoder::encodeRange(LockedFile& target, ContentFile& reader, std::uint64_t scrambleEnd) {
     std::uint64_t length = reader.Size();
     JournalHeader header{length, length + SignatureLength, JournalChunkSize(chunkLength(), scrambleEnd), {}};
-    runJournaled(reader.Path(), header, [&](ChangeJournal& journal) {
+    runJournaled(target, header, [&](ChangeJournal& journal) {
         scrambleJournaled(reader, scrambleEnd, journal);
+        requireLength(reader.Size(), length, target.path, Change::Encode);
         reader.WriteAt(length, signatureBytes());
         reader.SyncData();
     });
 }
 
-void StandalonePlatformEncoder::decodeRange(ContentFile& reader, std::uint64_t scrambleEnd) {
+void StandalonePlatformEncoder::decodeRange(LockedFile& target, ContentFile& reader, std::uint64_t scrambleEnd) {
     std::uint64_t length = reader.Size();
     JournalHeader header{length, length - SignatureLength, JournalChunkSize(chunkLength(), scrambleEnd), {}};
     header.cutTail.resize(SignatureLength);
     reader.ReadExactlyAt(header.finalLength, header.cutTail);
-    runJournaled(reader.Path(), header, [&](ChangeJournal& journal) {
+    runJournaled(target, header, [&](ChangeJournal& journal) {
         scrambleJournaled(reader, scrambleEnd, journal);
+        requireLength(reader.Size(), length, target.path, Change::Decode);
         reader.SetSize(header.finalLength);
         reader.SyncData();
     });

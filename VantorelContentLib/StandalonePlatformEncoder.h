@@ -13,16 +13,18 @@ public:
     bool decodeFile(const std::string& filePath) override;
 
 protected:
+    void changeContent(LockedFile& target, Change change) override;
+
     // Whole mode: every whole block of the plain bytes; partial mode: the first 256 bytes.
-    // Each works on a file opened for reading and writing and leaves it synced.
-    void encodeFileData(ContentFile& reader);
-    void decodeFileData(ContentFile& reader);
-    void encodeFileBeginning(ContentFile& reader);
-    void decodeFileBeginning(ContentFile& reader);
+    // Each works on the target opened for reading and writing as `reader` and leaves it synced.
+    void encodeFileData(LockedFile& target, ContentFile& reader);
+    void decodeFileData(LockedFile& target, ContentFile& reader);
+    void encodeFileBeginning(LockedFile& target, ContentFile& reader);
+    void decodeFileBeginning(LockedFile& target, ContentFile& reader);
 
 private:
-    void encodeRange(ContentFile& reader, std::uint64_t scrambleEnd);
-    void decodeRange(ContentFile& reader, std::uint64_t scrambleEnd);
+    void encodeRange(LockedFile& target, ContentFile& reader, std::uint64_t scrambleEnd);
+    void decodeRange(LockedFile& target, ContentFile& reader, std::uint64_t scrambleEnd);
 };
 
 }  // namespace VantorelContentLib

@@ -1,5 +1,10 @@
 #include "content/Content.h"
 
+#include "app/analytics/AnalyticsManager.h"
+#include "app/analytics/AnalyticsSenders.h"
+#include "app/art/FBXAttributeAnimator.h"
+#include "app/art/RotateOverTime.h"
+#include "app/art/ScrollTexture.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
@@ -10,7 +15,9 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
+#include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
 #include "content/VideoScene.h"
 #include "content/VideoStandInButton.h"
@@ -65,6 +72,13 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
     SceneObject::Create("AccountManager", root)->AddComponent<app::AccountManager>();
 
+    // Usage events (switched off in development builds).
+    SceneObject* analytics = SceneObject::Create("Analytics", root);
+    analytics->AddComponent<app::AnalyticsManager>();
+    analytics->AddComponent<app::AnalyticsControlMode>();
+    analytics->AddComponent<app::AnalyticsDevice>();
+    analytics->AddComponent<app::AnalyticsExperience>();
+
     // Decodes a video player's media folder around playback and encodes it again at quit.
     SceneObject::Create("VantorelEncryption", root)->AddComponent<app::VantorelEncryption>();
 
@@ -95,6 +109,17 @@ void BuildMenu(engine::Scene&) {
     auto material = engine::Material::Create("Lit", "StandInCube");
     material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
     cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    cube->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+
+    // Light rippling over the sand below it.
+    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());
+    sand->transform().SetLocalPosition({0, 0.7f, 0});
+    sand->transform().SetLocalScale({0.4f, 1.f, 0.4f});
+    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
+    sandMaterial->SetMainTexture(RippleTexture());
+    sandMaterial->SetMainTextureScale({3.f, 3.f});
+    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
+    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
@@ -157,10 +182,12 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
+    RegisterPhotoOpScenes();
     RegisterVideoScene();
 }
 

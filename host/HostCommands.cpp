@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "app/core/AppManager.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/render/ScreenCapture.h"
@@ -31,6 +32,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     if (name == "capture") Capture(arg);
     else if (name == "found") SetTrackerFound(true);
     else if (name == "lost") SetTrackerFound(false);
+    else if (name == "open") OpenExperience(arg);
     else if (name == "quit") engine::Application::Quit();
     else engine::Log::Warning("Unknown host command '{}'", name);
 }
@@ -50,6 +52,21 @@ bool HostCommands::Capture(const std::string& name) {
     if (!file.ends_with(".png")) file += ".png";
     engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(folder_) / file).string());
     return true;
+}
+
+bool HostCommands::OpenExperience(const std::string& name) {
+    for (int value = 0; value <= static_cast<int>(app::Experience::InitialUI); ++value) {
+        const auto experience = static_cast<app::Experience>(value);
+        if (app::ExperienceName(experience) != name) continue;
+        if (!app::AppManager::IsAvailable()) {
+            engine::Log::Warning("Experience '{}' not opened: the app has not started yet", name);
+            return false;
+        }
+        app::AppManager::Instance()->OpenExperience(experience);
+        return true;
+    }
+    engine::Log::Error("No experience is named '{}'", name);
+    return false;
 }
 
 bool HostCommands::CaptureFrame(std::uint64_t frame) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
 // tracker's found/lost, and quitting. The input script's commands ("capture" with an optional
-// file name, "found", "lost", "quit") and the window's keys both come here.
+// file name, "found", "lost", "open" with an experience name, "quit") and the window's keys both come here.
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -30,6 +30,9 @@ public:
     // source is another tracker.
     bool SetTrackerFound(bool found);
     bool ToggleTrackerFound();
+    // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
+    // false (and a line saying why) for an unknown name or before the app has started.
+    bool OpenExperience(const std::string& name);
     // Whether captures produce pictures (false when nothing is drawn).
     void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
 

@@ -159,6 +159,10 @@ int StandInServer::Start(const ServerConfig& config) {
                           req.get_header_value(kVersionHeader));
     });
 
+    // The app's connectivity probe: a plain GET without the app's headers.
+    http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"status":"ok"})", "application/json");
+    });
     running->accounts.Register(http);
     running->content.Register(http);
 

@@ -2,6 +2,7 @@
 
 #include "VantorelContentLib/Encoder.h"
 #include "platform/engine/Json.h"
+#include "tools/JsonLine.h"
 #include "tools/ProgressBar.h"
 
 #include <CLI/CLI.hpp>
@@ -39,9 +40,14 @@ struct Tally {
 };
 
 std::string EntryLine(Command command, const AssetData& entry) {
-    if (entry.error && VantorelContentLib::BasePlatformEncoder::hasInterruptedOperation(entry.filePath))
-        return fmt::format("FAILED   {} (interrupted operation: run `tidewander-content recover`)", entry.filePath);
-    if (entry.error) return fmt::format("FAILED   {}", entry.filePath);
+    if (entry.error) {
+        std::string line = fmt::format("FAILED   {}: {}", entry.filePath,
+                                       entry.errorReason.empty() ? "input/output error" : entry.errorReason);
+        // Only a journal left behind needs a roll-back; a failure that was rolled back does not.
+        if (command != Command::Recover && VantorelContentLib::BasePlatformEncoder::hasInterruptedOperation(entry.filePath))
+            line += " (interrupted operation: run `tidewander-content recover`)";
+        return line;
+    }
     switch (command) {
         case Command::List:
         case Command::Status:
@@ -73,7 +79,8 @@ std::string SummaryLine(Command command, const Tally& t) {
     return {};
 }
 
-// The key file holds the 16 key bytes, optionally followed by a line break.
+// The key file holds the 16 key bytes as they are (any byte values), optionally followed by one
+// line ending ("\n", "\r\n" or "\r").
 std::optional<std::string> ReadKeyFile(const std::string& path, std::string& problem) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -83,7 +90,10 @@ std::optional<std::string> ReadKeyFile(const std::string& path, std::string& pro
     std::stringstream text;
     text << in.rdbuf();
     std::string key = text.str();
-    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+    if (key.size() == 18 && key.ends_with("\r\n"))
+        key.resize(16);
+    else if (key.size() == 17 && (key.back() == '\n' || key.back() == '\r'))
+        key.resize(16);
     if (key.size() != 16) {
         problem = fmt::format("the key file {} must hold exactly 16 bytes", path);
         return std::nullopt;
@@ -178,8 +188,9 @@ int ContentTool::Run(int argc, const char* const* argv) {
     Tally tally;
     auto report = [&](const AssetData& entry) {
         tally.Add(entry);
+        // JsonLine writes any bytes of a name, so no entry can end the report.
         if (json)
-            out_ << engine::JsonUtility::ToJson(entry) << "\n";
+            out_ << JsonLine(engine::Json(entry)) << "\n";
         else if (command != Command::Status || entry.error)
             out_ << EntryLine(command, entry) << "\n";
     };
@@ -187,8 +198,15 @@ int ContentTool::Run(int argc, const char* const* argv) {
     std::ostream* progressTerminal = progressOnTerminal_ ? &err_ : nullptr;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (!fs::exists(path, error)) {
+        fs::file_status type = fs::status(path, error);
+        if (!fs::exists(type)) {
             err_ << "tidewander-content: no such file or folder: " << path << "\n";
+            ++tally.failed;
+            continue;
+        }
+        // A FIFO or a device would block the tool or is no media file.
+        if (!fs::is_directory(type) && !fs::is_regular_file(type)) {
+            err_ << "tidewander-content: not a regular file or folder: " << path << "\n";
             ++tally.failed;
             continue;
         }

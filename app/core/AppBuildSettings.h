@@ -1,6 +1,6 @@
 #pragma once
 // The build settings asset ("AppBuildSettings" under the resources): which server a build
-// talks to, and the key that its protected media are scrambled with.
+// talks to, the key that its protected media are scrambled with, and where usage events go.
 #include "VantorelContentLib/EncoderSettings.h"
 #include "platform/engine.h"
 
@@ -17,6 +17,10 @@ struct AppBuildSettings {
     std::string prodBuildServerURL;
     // The media scrambling key: 16 bytes, the same as the content tool's.
     std::string encryptionKey = VantorelContentLib::EncoderSettings{}.encryptionKey;
+    // Where usage events are posted in batches; empty keeps them in the local file only.
+    std::string analyticsCollectorURL{};
+    // Where the connection notice probes the network; empty: the server's health route.
+    std::string connectivityProbeURL{};
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -27,6 +31,7 @@ struct AppBuildSettings {
     // The development address inside the editor or in a development build, else production.
     const std::string& ServerURL() const;
 };
-TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey)
+TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey,
+          analyticsCollectorURL, connectivityProbeURL)
 
 }  // namespace app

@@ -33,6 +33,7 @@ std::span<const std::pair<std::string*, const char*>> AddressPaths() {
         {&TidewanderServer::SERVER_URL_RESEND_CODE, "/auth/user/resend-code"},
         {&TidewanderServer::SERVER_URL_USER_INFO, "/user"},
         {&TidewanderServer::SERVER_URL_CONFIRM_EMAILCHANGE, "/auth/user/confirm-email"},
+        {&TidewanderServer::SERVER_URL_HEALTH, "/health"},
     };
     return paths;
 }

@@ -28,6 +28,8 @@ public:
     static inline std::string SERVER_URL_RESEND_CODE;
     static inline std::string SERVER_URL_USER_INFO;
     static inline std::string SERVER_URL_CONFIRM_EMAILCHANGE;
+    // Answers any plain GET while the server is up: the connectivity probe's default.
+    static inline std::string SERVER_URL_HEALTH;
 
     static constexpr const char* HEADER_AGENT = "X-Vantorel-Agent";
     static constexpr const char* HEADER_VERSION = "X-Vantorel-Version";

@@ -58,7 +58,7 @@ TEST_P(EncoderFormat, LeavesFilesShorterThan256BytesUnchanged) {
     EXPECT_FALSE(encoder.encodeFile(path));
     EXPECT_FALSE(encoder.decodeFile(path));
     EXPECT_TRUE(SameBytes(ReadBytes(path), plain));
-    EXPECT_FALSE(std::filesystem::exists(folder.File(".short.mp3.twjournal")));
+    EXPECT_FALSE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
 }
 
 TEST_P(EncoderFormat, RoundTripRestoresEveryLengthByteForByte) {

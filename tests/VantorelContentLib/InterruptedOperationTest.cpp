@@ -1,13 +1,20 @@
 // An encode or decode stopped at any step (a crash, or a torn write) is rolled back by the
 // next operation, so a file is never left in neither form.
+#include "VantorelContentLib/ChangeJournal.h"
 #include "VantorelContentLib/Encoder.h"
 #include "VantorelContentLib/FileFaults.h"
 #include "tests/VantorelContentLib/ContentTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace VantorelContentLib {
 namespace {
@@ -77,7 +84,7 @@ protected:
         else
             encoder.encodeFile(path);
     }
-    bool JournalLeft() const { return std::filesystem::exists(folder.File(".clip.mp4.twjournal")); }
+    bool JournalLeft() const { return std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)); }
 
     Encoder encoder;
     TempFolder folder;
@@ -205,23 +212,49 @@ TEST(InterruptedRollBack, OperationStillRunningIsNotRolledBackFromElsewhere) {
     Encoder running(false), other(true);
     running.platformEncoder().setChunkLength(8192);
     std::vector<AssetData> seenFromElsewhere;
-    bool inside = false;
+    std::jthread elsewhere;
     int dataWrites = 0;
     FileFaults::SetHook([&](FileStep step, const std::string& stepPath) {
-        // Halfway through the running encode, another encoder tries to recover the folder.
-        if (!inside && step == FileStep::Write && stepPath == path && ++dataWrites == 2) {
-            inside = true;
-            seenFromElsewhere = other.recoverAssets(folder.Path().string());
-            inside = false;
-        }
+        // Halfway through the running encode, another run tries to recover the folder: it
+        // waits for the file's lock, and then finds nothing to roll back.
+        if (step == FileStep::Write && stepPath == path && ++dataWrites == 2)
+            elsewhere = std::jthread([&] { seenFromElsewhere = other.recoverAssets(folder.Path().string()); });
         return FaultAction::Proceed;
     });
     EXPECT_TRUE(running.encodeFile(path));
+    elsewhere.join();
     FileFaults::ClearHook();
-    ASSERT_EQ(seenFromElsewhere.size(), 1u);
-    EXPECT_TRUE(seenFromElsewhere[0].error);
+    for (const AssetData& entry : seenFromElsewhere) {
+        EXPECT_FALSE(entry.error) << entry.errorReason;
+        EXPECT_TRUE(entry.encoded);
+    }
     EXPECT_TRUE(SameBytes(ReadBytes(path), EncodedForm(plain)));
-    EXPECT_FALSE(std::filesystem::exists(folder.File(".clip.mp4.twjournal")));
+    EXPECT_FALSE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
+}
+
+TEST(InterruptedRollBack, CrashWhileWorkingThroughASymbolicLinkIsRolledBackFromEitherFolder) {
+    TempFolder folder;
+    const std::string target = folder.File("media/clip.mp4"), link = folder.File("links/clip.mp4");
+    const Bytes plain = PatternBytes(3 * 8192 + 100, 14);
+    WriteBytes(target, plain);
+    std::filesystem::create_directories(folder.File("links"));
+    std::filesystem::create_symlink(target, link);
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    for (const char* recoveredFrom : {"media", "links"}) {
+        SCOPED_TRACE(recoveredFrom);
+        int steps = CrashAtEveryStep(
+            FaultAction::Crash, [&] { WriteBytes(target, plain); }, [&] { encoder.encodeFile(link); },
+            [&](int step) {
+                SCOPED_TRACE(::testing::Message() << "crash at step " << step);
+                bool pending = BasePlatformEncoder::hasInterruptedOperation(target);
+                EXPECT_EQ(encoder.recoverAssets(folder.File(recoveredFrom)).size(), pending ? 1u : 0u);
+                Bytes now = ReadBytes(target);
+                EXPECT_TRUE(pending ? now == plain : (now == plain || now == EncodedForm(plain)));
+                EXPECT_FALSE(BasePlatformEncoder::hasInterruptedOperation(link));
+            });
+        EXPECT_GT(steps, 4);
+    }
 }
 
 TEST(InterruptedRollBack, JournalWrittenWithAnotherKeyIsReportedAndKept) {
@@ -250,7 +283,8 @@ TEST(InterruptedRollBack, JournalThatDoesNotMatchItsFileIsReportedAndKept) {
     std::string path = folder.File("clip.mp4");
     WriteBytes(path, PatternBytes(9000));
     {
-        CrashAtStep crash(4, FaultAction::Crash);
+        // After the journal's first record, before its chunk is written.
+        CrashAtStep crash(7, FaultAction::Crash);
         EXPECT_THROW(encoder.encodeFile(path), SimulatedCrash);
     }
     Bytes replaced = PatternBytes(100000, 5);
@@ -259,7 +293,115 @@ TEST(InterruptedRollBack, JournalThatDoesNotMatchItsFileIsReportedAndKept) {
     ASSERT_EQ(recovered.size(), 1u);
     EXPECT_TRUE(recovered[0].error);
     EXPECT_TRUE(SameBytes(ReadBytes(path), replaced));
-    EXPECT_TRUE(std::filesystem::exists(folder.File(".clip.mp4.twjournal")));
+    EXPECT_TRUE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
+}
+
+}  // namespace
+}  // namespace VantorelContentLib
+
+namespace VantorelContentLib {
+namespace {
+
+using namespace testing;
+
+// Runs `operation` in a child process that is killed with SIGKILL at its n-th file step, as a
+// user's kill -9 would: nothing of it runs after that point. `atStep` is called at every step
+// before, in the child. Returns whether the child was killed (false: it finished first).
+bool KilledAtStep(int n, const std::function<void()>& operation,
+                  const std::function<void(FileStep, const std::string&)>& atStep = nullptr) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int count = 0;
+        FileFaults::SetHook([&](FileStep step, const std::string& path) {
+            if (++count == n) ::kill(::getpid(), SIGKILL);
+            if (atStep) atStep(step, path);
+            return FaultAction::Proceed;
+        });
+        try {
+            operation();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(KilledOperation, FileReachedByTwoNamesIsInOneFormAfterAKillAtAnyStep) {
+    TempFolder folder;
+    const std::string path = folder.File("clip.mp4");
+    const Bytes plain = PatternBytes(5 * 8192 + 1000, 12);
+    const Bytes encoded = EncodedForm(plain);
+    WriteBytes(path, plain);
+    std::filesystem::create_symlink(path, folder.File("clip-symbolic.mp4"));
+    std::filesystem::create_hard_link(path, folder.File("clip-hard.mp4"));
+    Encoder encoder(false);
+    encoder.platformEncoder().setChunkLength(8192);
+    encoder.setThreadCount(3);
+    int n = 1;
+    for (;; ++n) {
+        WriteBytes(path, plain);  // rewritten in place: the links stay
+        bool killed = KilledAtStep(n, [&] { encoder.encodeAssets(folder.Path().string()); });
+        SCOPED_TRACE(::testing::Message() << "killed at step " << n);
+        // Recovery from the other names finds the journal the killed run left.
+        encoder.recoverAssets(folder.File("clip-hard.mp4"));
+        encoder.recoverAssets(folder.File("clip-symbolic.mp4"));
+        Bytes now = ReadBytes(path);
+        EXPECT_TRUE(now == plain || now == encoded) << SameBytes(now, plain).message();
+        EXPECT_FALSE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
+        if (!killed) break;
+    }
+    EXPECT_GT(n, 1);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), encoded));
+}
+
+TEST(KilledOperation, GrowingFileKeepsItsNewBytesAndItsFormAfterAKillAtAnyStep) {
+    struct Case {
+        const char* name;
+        bool android;
+        std::size_t plainLength;
+        bool decoding;
+    };
+    const Case cases[] = {
+        {"standalone whole encode", false, 5 * 8192 + 1000, false},
+        {"standalone whole decode", false, 5 * 8192 + 1000, true},
+        {"android partial encode", true, 20971520, false},
+        {"android partial decode", true, 20971520, true},
+    };
+    const Bytes arriving = PatternBytes(3000, 77);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.File("clip.mp4");
+        const Bytes plain = PatternBytes(c.plainLength, 13);
+        const Bytes before = c.decoding ? EncodedForm(plain) : plain;
+        Bytes grown = before;
+        grown.insert(grown.end(), arriving.begin(), arriving.end());
+        Encoder encoder(c.android);
+        encoder.platformEncoder().setChunkLength(8192);
+        // Another writer appends to the file when the change first writes to it.
+        auto appendOnFirstWrite = [&, appended = false](FileStep step, const std::string& stepPath) mutable {
+            if (appended || step != FileStep::Write || ChangeJournal::IsJournalPath(stepPath)) return;
+            appended = true;
+            std::ofstream(path, std::ios::binary | std::ios::app)
+                .write(reinterpret_cast<const char*>(arriving.data()), static_cast<std::streamsize>(arriving.size()));
+        };
+        for (int n = 1;; ++n) {
+            WriteBytes(path, before);
+            bool killed = KilledAtStep(
+                n, [&] { c.decoding ? encoder.decodeFile(path) : encoder.encodeFile(path); }, appendOnFirstWrite);
+            SCOPED_TRACE(::testing::Message() << "killed at step " << n);
+            encoder.recoverAssets(folder.Path().string());
+            Bytes now = ReadBytes(path);
+            EXPECT_TRUE(now == before || now == grown) << SameBytes(now, grown).message();
+            EXPECT_FALSE(std::filesystem::exists(BasePlatformEncoder::journalPathOf(path)));
+            if (!killed) {
+                EXPECT_TRUE(SameBytes(now, grown));
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

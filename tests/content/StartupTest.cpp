@@ -66,13 +66,16 @@ TEST_F(StartupTest, BaseSceneLoadsItsPairingInTheBackgroundThenOpensTheMenuBefor
     EXPECT_EQ(g_events, (std::vector<std::string>{"show", "finished", "changed:Menu", "handler:Base with Menu", "hide"}));
     EXPECT_EQ(capture.Count("Experience opened: Menu"), 1);
 
-    EXPECT_EQ(SceneManager::sceneCount(), 4);
+    EXPECT_EQ(SceneManager::sceneCount(), 5);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), content::kMenuScene);
     EXPECT_FALSE(SceneObject::FindObjectOfType<app::LoadingManager>()->loadingScreen->activeSelf());
-    // The runner registered while loading but stays closed; the camera sits in the menu's socket.
-    app::ExperienceManager* runner = app::ExperienceManager::CheckActiveList(app::Experience::Hungry_Hungry_Whale);
-    ASSERT_NE(runner, nullptr);
-    EXPECT_FALSE(runner->sceneObject()->activeSelf());
+    // The other experiences registered while loading but stay closed; the camera sits in the
+    // menu's socket.
+    for (app::Experience closed : {app::Experience::Hungry_Hungry_Whale, app::Experience::PhotoOp}) {
+        app::ExperienceManager* other = app::ExperienceManager::CheckActiveList(closed);
+        ASSERT_NE(other, nullptr) << app::ExperienceName(closed);
+        EXPECT_FALSE(other->sceneObject()->activeSelf()) << app::ExperienceName(closed);
+    }
     EXPECT_EQ(app::ExperienceCamera::Instance()->transform().parent()->sceneObject()->name(), "CameraSocket");
 }
 

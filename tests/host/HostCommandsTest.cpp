@@ -1,5 +1,7 @@
 #include "host/HostCommands.h"
 
+#include "app/core/AppManager.h"
+#include "tests/app/core/TestExperience.h"
 #include "platform/ar.h"
 #include "tests/support/EngineTest.h"
 
@@ -46,4 +48,18 @@ TEST_F(HostCommandsTest, CaptureWithoutANameIsNumberedByTheFrame) {
     EXPECT_TRUE(commands.CaptureFrame(42));
     Step();
     EXPECT_TRUE(std::filesystem::exists(captures / "frame_000042.png"));
+}
+
+TEST_F(HostCommandsTest, OpenSwitchesToTheNamedExperienceAndRefusesUnknownNames) {
+    host::HostCommands commands(data_.path());
+    LogCapture log;
+    EXPECT_FALSE(commands.OpenExperience("PhotoOp")) << "before the app manager exists";
+    auto* apps = SceneObject::Create("AppManager")->AddComponent<app::AppManager>();
+    SceneObject::Create("Photo")->AddConfigured<app_test::TestExperience>(
+        [](auto& t) { t.experience = app::Experience::PhotoOp; });
+    commands.Listen(script_);
+    script_.Command(1, "open", "PhotoOp").Command(1, "open", "Nowhere");
+    Step();
+    EXPECT_EQ(apps->CurrentExperience(), app::Experience::PhotoOp);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No experience is named 'Nowhere'"));
 }

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace tools {
 namespace {
@@ -137,6 +141,123 @@ TEST(ContentTool, RecoverRollsBackAnInterruptedEncode) {
     EXPECT_EQ(recovered.status, ContentTool::ExitDone);
     EXPECT_NE(recovered.out.find("1 interrupted operations rolled back"), std::string::npos) << recovered.out;
     EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), plain));
+}
+
+TEST(ContentTool, KeyFileIsTakenAsItIsUnlessOneLineEndingFollowsSixteenBytes) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string key;  // empty: refused
+    };
+    const Case cases[] = {
+        {"sixteen bytes ending in a line feed", "abcdefghijklmno\n", "abcdefghijklmno\n"},
+        {"sixteen bytes", "0123456789abcdef", "0123456789abcdef"},
+        {"and a line feed", "0123456789abcdef\n", "0123456789abcdef"},
+        {"and a carriage return", "0123456789abcdef\r", "0123456789abcdef"},
+        {"and CR LF", "0123456789abcdef\r\n", "0123456789abcdef"},
+        {"and two line feeds", "0123456789abcdef\n\n", ""},
+        {"and a blank", "0123456789abcdef ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteBytes(folder.File("key"), Bytes(c.contents.begin(), c.contents.end()));
+        Bytes plain = PatternBytes(4096);
+        WriteBytes(folder.File("clip.mp4"), plain);
+        ToolRun run = RunTool({"encode", "--key-file", folder.File("key"), folder.File("clip.mp4")});
+        if (c.key.empty()) {
+            EXPECT_EQ(run.status, ContentTool::ExitBadUsage);
+            EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), plain));
+        } else {
+            EXPECT_EQ(run.status, ContentTool::ExitDone) << run.err;
+            EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), EncodedForm(plain, c.key)));
+        }
+    }
+}
+
+TEST(ContentTool, NonRegularFileIsRefusedWithAClearErrorAndTheOtherArgumentsGoOn) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("pipe.mp4").c_str(), 0644), 0);
+    Bytes plain = PatternBytes(5000);
+    WriteBytes(folder.File("clip.mp4"), plain);
+    ToolRun run = RunTool({"encode", folder.File("pipe.mp4"), folder.File("clip.mp4")});
+    EXPECT_EQ(run.status, ContentTool::ExitSomeFailed);
+    EXPECT_NE(run.err.find("not a regular file or folder: " + folder.File("pipe.mp4")), std::string::npos) << run.err;
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File("clip.mp4")), EncodedForm(plain)));
+}
+
+TEST(ContentTool, JsonWritesNamesThatAreNotUtf8WithTheirBytesEscapedAndGoesOn) {
+    TempFolder folder;
+    const std::string badName = "bad\xff\xc0name.mp4";
+    WriteBytes(folder.File(badName), PatternBytes(5000));
+    WriteBytes(folder.File("good.mp4"), PatternBytes(6000));
+    ToolRun run = RunTool({"encode", "--json", folder.Path().string(), folder.File("good.mp4")});
+    EXPECT_EQ(run.status, ContentTool::ExitDone) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> badLines, goodLines;
+    for (std::string line; std::getline(lines, line);)
+        (line.find("bad\\udcff\\udcc0name") != std::string::npos ? badLines : goodLines).push_back(line);
+    // The name once in filePath and once, without its extension, in fileName.
+    ASSERT_EQ(badLines.size(), 1u) << run.out;
+    EXPECT_NE(badLines[0].find("\"fileName\":\"bad\\udcff\\udcc0name\""), std::string::npos) << badLines[0];
+    ASSERT_EQ(goodLines.size(), 2u) << run.out;  // the folder's entry and the file's own
+    for (const AssetData& entry : JsonEntries(goodLines[0] + "\n" + goodLines[1])) EXPECT_TRUE(entry.encoded);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder.File(badName)), EncodedForm(PatternBytes(5000))));
+}
+
+TEST(ContentTool, ErrorLinesGiveTheReasonAndPointAtRecoverOnlyWhenARollBackIsNeeded) {
+    using VantorelContentLib::FaultAction;
+    using VantorelContentLib::FileFaults;
+    using VantorelContentLib::FileStep;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& clip, const std::string& otherKeyFile)> prepare;
+        std::string reason;
+        bool pointsAtRecover;
+    };
+    const Case cases[] = {
+        {"disk full",
+         [](const std::string&, const std::string&) {
+             FileFaults::SetHook([](FileStep step, const std::string&) {
+                 return step == FileStep::Write ? FaultAction::Fail : FaultAction::Proceed;
+             });
+         },
+         "No space left on device", false},
+        {"grows meanwhile",
+         [](const std::string& clip, const std::string&) {
+             FileFaults::SetHook([clip, grown = false](FileStep step, const std::string& path) mutable {
+                 if (!grown && step == FileStep::Write && path == clip) {
+                     grown = true;
+                     std::ofstream(clip, std::ios::binary | std::ios::app) << "more bytes arriving";
+                 }
+                 return FaultAction::Proceed;
+             });
+         },
+         "changed while being encoded", false},
+        {"journal of another key",
+         [](const std::string& clip, const std::string& otherKeyFile) {
+             int steps = 0;
+             FileFaults::SetHook([&steps](FileStep, const std::string&) {
+                 return ++steps == 8 ? FaultAction::Crash : FaultAction::Proceed;
+             });
+             EXPECT_THROW(RunTool({"encode", "--key-file", otherKeyFile, clip}), VantorelContentLib::SimulatedCrash);
+             FileFaults::ClearHook();
+         },
+         "was being changed with another key", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string clip = folder.File("clip.mp4");
+        WriteBytes(clip, PatternBytes(9000));
+        WriteBytes(folder.File("key"), Bytes(16, 'k'));
+        c.prepare(clip, folder.File("key"));
+        ToolRun run = RunTool({"encode", folder.Path().string()});
+        FileFaults::ClearHook();
+        EXPECT_EQ(run.status, ContentTool::ExitSomeFailed);
+        EXPECT_NE(run.out.find("FAILED   " + clip + ": " + c.reason), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("recover") != std::string::npos, c.pointsAtRecover) << run.out;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -155,6 +156,14 @@ TEST_F(AppContentEncryptionKey, AKeyThatIsNotSixteenBytesLeavesFoldersAsTheyAre)
     EXPECT_TRUE(service->Encrypt(streamingAssets_ / "Videos").empty());
     EXPECT_FALSE(IsEncoded(video));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "encryptionKey must be 16 bytes"));
+}
+
+TEST(AppContentBuildSettingsAsset, TheCommittedAssetHoldsTheEncryptionKey) {
+    std::ifstream in(std::string(TW_CONTENT_DIR) + "/Resources/AppBuildSettings.json");
+    engine::Json asset = engine::Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(asset.is_object());
+    ASSERT_TRUE(asset.contains("encryptionKey")) << "the key a maker changes lives in the asset";
+    EXPECT_EQ(asset["encryptionKey"], VantorelContentLib::EncoderSettings{}.encryptionKey);
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ TEST_F(BuildSetupTest, QuitKeyEndsTheApp) {
 }
 
 TEST(AppBuildSettingsTest, DevelopmentBuildsUseTheDevelopmentServer) {
-    app::AppBuildSettings settings{true, "http://dev", "https://prod"};
+    app::AppBuildSettings settings;
+    settings.devBuildServerURL = "http://dev";
+    settings.prodBuildServerURL = "https://prod";
     testing_support::TempFolder data;
     EngineConfig config;
     config.persistentDataPath = data.path();

@@ -1,0 +1,17 @@
+#pragma once
+// Textures drawn in code for scenery, each tiling seamlessly.
+#include "platform/engine/Texture.h"
+
+#include <memory>
+
+namespace content {
+
+// Sand crossed by soft bright bands of light.
+std::shared_ptr<engine::Texture2D> RippleTexture();
+// A vertical ocean gradient, deep blue at the bottom to sunlit teal at the top.
+std::shared_ptr<engine::Texture2D> WaterGradientTexture();
+
+// A white ring around a white disc on transparent, with soft edges (for round buttons).
+std::shared_ptr<engine::Texture2D> ShutterTexture();
+
+}  // namespace content
