@@ -1,7 +1,8 @@
 #include "app/video/VRSimpleVideoExperienceManager.h"
 
 #include "app/core/BuildSetup.h"
-#include "app/video/VideoCollaborators.h"
+#include "app/gaze/GazeInputManager.h"
+#include "app/gaze/VRReticle.h"
 
 namespace app {
 
@@ -10,7 +11,7 @@ void VRSimpleVideoExperienceManager::OnEnable() {
     if (BuildSetup::IsAvailable())
         BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &VRSimpleVideoExperienceManager::VRReticleSetup);
     if (canvasController) canvasController->DeactivateUI();
-    VideoCollaborators::Get().SetGazeInputAllowed(true);
+    if (GazeInputManager::IsAvailable()) GazeInputManager::Instance()->SetAllowInput(true);
     VRReticleSetup(BuildSetup::IsAvailable() ? BuildSetup::Instance()->controlType() : ExperienceControlType::Phone);
 }
 
@@ -20,13 +21,14 @@ void VRSimpleVideoExperienceManager::OnDisable() {
 }
 
 void VRSimpleVideoExperienceManager::VRReticleSetup(ExperienceControlType controlType) {
-    const VideoCollaborators& around = VideoCollaborators::Get();
+    if (!VRReticle::IsAvailable()) return;
+    VRReticle* reticle = VRReticle::Instance();
     if (controlType == ExperienceControlType::Goggles) {
-        around.SetReticleExperience(ReticleState::VRPlayer);
-        around.ActivateReticle();
+        reticle->SetReticleExperience(VRReticle::ReticleExperienceState::VRPlayer);
+        reticle->ActivateReticle();
     } else {
-        around.SetReticleExperience(ReticleState::Menu);
-        around.DeactivateReticle(false);
+        reticle->SetReticleExperience(VRReticle::ReticleExperienceState::Menu);
+        reticle->DeactivateReticle(false);
     }
 }
 

@@ -3,7 +3,8 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/server/ErrorHandler.h"
-#include "app/video/VideoCollaborators.h"
+#include "app/gaze/VRReticle.h"
+#include "app/video/MiniMenuGutter.h"
 #include "platform/tween.h"
 
 namespace app {
@@ -44,7 +45,7 @@ void VRVideoPlayerManager::OnDestroy() {
 void VRVideoPlayerManager::OpenExperience() {
     ExperienceManager::OpenExperience();
     SetActiveExperience();
-    VideoCollaborators::Get().ShowGutter(false);
+    MiniMenuGutter::Get().Show(false);
     sceneObject()->SetActive(true);
     const std::string& path = currentLocation == video::FileLocation::AbsolutePathOrUrl ? video_URL : currentVideoPath;
     OpenVideo(path, currentLocation, currentStereoPacking, currentAlphaPacking);
@@ -179,15 +180,11 @@ void VRVideoPlayerManager::SkipBackward() {
 
 void VRVideoPlayerManager::FinishExperience() {
     if (!AppManager::IsAvailable()) return;
-    const VideoCollaborators& around = VideoCollaborators::Get();
-    around.ShowGutter(true);
-    if (returnExperience == Experience::Anatomy_Humpback || returnExperience == Experience::Anatomy_Shark) {
-        around.SetReticleExperience(ReticleState::Anatomy);
-        AppManager::Instance()->OpenExperience(returnExperience);
-    } else {
-        around.SetReticleExperience(ReticleState::Menu);
-        AppManager::Instance()->OpenExperience(Experience::Menu);
-    }
+    MiniMenuGutter::Get().Show(true);
+    using State = VRReticle::ReticleExperienceState;
+    const bool anatomy = returnExperience == Experience::Anatomy_Humpback || returnExperience == Experience::Anatomy_Shark;
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->SetReticleExperience(anatomy ? State::Anatomy : State::Menu);
+    AppManager::Instance()->OpenExperience(anatomy ? returnExperience : Experience::Menu);
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/video/VideoControlPanels.h"
 
 #include "VantorelUI/TweenTargets.h"
-#include "app/video/VideoCollaborators.h"
+#include "app/gaze/VRReticle.h"
 #include "platform/tween.h"
 
 namespace app {
@@ -122,7 +122,7 @@ void DisplayVRVideoControlsUI::Hide() {
     });
     SetButtonShown(openVideoControls, true);
     SetButtonShown(closeVideoControls, false);
-    if (engine::Engine::TryCurrent()) VideoCollaborators::Get().DeactivateReticle(true);
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(true);
 }
 
 }  // namespace app

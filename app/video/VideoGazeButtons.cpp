@@ -2,7 +2,8 @@
 
 #include "VantorelUI/TweenTargets.h"
 #include "app/core/BuildSetup.h"
-#include "app/video/VideoCollaborators.h"
+#include "app/gaze/GazeDwell.h"
+#include "app/gaze/VRReticle.h"
 #include "platform/tween.h"
 
 namespace app {
@@ -52,14 +53,7 @@ void VRPlayerButton::OnFocusStart(engine::RaycastHit) {
 
 void VRPlayerButton::OnFocusHeld(engine::RaycastHit) {
     if (!updateGazeReticle || !button || !button->interactable()) return;
-    if (loadTime > 0 && currentLoadTime < loadTime) {
-        currentLoadTime += engine::Time::deltaTime();
-        if (currentLoadTime < loadTime) {
-            SetFill(currentLoadTime / loadTime);
-            return;
-        }
-    }
-    currentLoadTime = loadTime;
+    if (!AdvanceDwell(loadTime, currentLoadTime, engine::Time::deltaTime(), [this](float f) { SetFill(f); })) return;
     SetFill(1);
     OnFocusComplete();
 }
@@ -74,7 +68,7 @@ void VRPlayerButton::OnFocusEnd(engine::RaycastHit) {
 
 void VRPlayerButton::OnFrame() {
     bool goggles = BuildSetup::IsAvailable() && BuildSetup::Instance()->controlType() == ExperienceControlType::Goggles;
-    if (goggles && currentLoadTime != 0 && engine::Input::GetMouseButtonDown(0)) OnFocusComplete();
+    if (goggles && currentLoadTime != 0 && PrimaryPointerPressedThisFrame()) OnFocusComplete();
 }
 
 void VRPlayerButton::OnFocusComplete() {
@@ -96,7 +90,7 @@ void VRPlayerOpenButton::OnFirstFrame() {
 }
 
 void VRPlayerOpenButton::OnFocusStart(engine::RaycastHit) {
-    VideoCollaborators::Get().ActivateReticle();
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->ActivateReticle();
     if (onFocusStart && button) button->onClick.Invoke();
 }
 

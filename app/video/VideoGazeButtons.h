@@ -1,12 +1,11 @@
 #pragma once
-// The gaze buttons of the video controls. They carry the gaze-button operations (focus start,
-// held, end, complete, reset) that the gaze input manager calls on the object its ray hits.
+// The gaze buttons of the video controls.
 //
 // VRPlayerButton: a dwell button with its own charge image that blocks itself for 1.5 seconds
 // after it is enabled or used. VRPlayerOpenButton: fires its interface button as the gaze
 // arrives (or, with onFocusStart off, as it leaves).
+#include "app/gaze/GazeButton.h"
 #include "platform/engine.h"
-#include "platform/engine/Physics.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 
@@ -14,7 +13,7 @@
 
 namespace app {
 
-class VRPlayerButton : public engine::Component {
+class VRPlayerButton : public GazeButton {
 public:
     // How long a button stays blocked after it is enabled or used, in seconds of unscaled time.
     static constexpr float INTERACTABLE_DELAY = 1.5f;
@@ -33,11 +32,11 @@ public:
     void OnEnable() override;
     void OnFrame() override;
 
-    virtual void OnFocusStart(engine::RaycastHit hit);
-    virtual void OnFocusHeld(engine::RaycastHit hit);
-    virtual void OnFocusEnd(engine::RaycastHit hit);
-    virtual void OnFocusComplete();
-    virtual void ResetButton();
+    void OnFocusStart(engine::RaycastHit hit) override;
+    void OnFocusHeld(engine::RaycastHit hit) override;
+    void OnFocusEnd(engine::RaycastHit hit) override;
+    void OnFocusComplete() override;
+    void ResetButton() override;
 
 private:
     void BlockForAMoment();
@@ -45,18 +44,15 @@ private:
     void ScaleTo(const engine::Vector3& scale, const std::string& tag);
 };
 
-class VRPlayerOpenButton : public engine::Component {
+class VRPlayerOpenButton : public GazeButton {
 public:
     bool onFocusStart = true;  // fire when the gaze arrives; false: when it leaves
     engine::Ref<engine::Button> button;  // on this object, found on the first frame
 
     void OnFirstFrame() override;
 
-    virtual void OnFocusStart(engine::RaycastHit hit);
-    virtual void OnFocusHeld(engine::RaycastHit) {}
-    virtual void OnFocusEnd(engine::RaycastHit hit);
-    virtual void OnFocusComplete() {}
-    virtual void ResetButton() {}
+    void OnFocusStart(engine::RaycastHit hit) override;
+    void OnFocusEnd(engine::RaycastHit hit) override;
 };
 
 }  // namespace app

@@ -88,9 +88,8 @@ TEST_F(VideoControlsTest, GogglesPanel_OpensAndClosesByItsButtonsAndClosingHides
     EXPECT_FALSE(open->sceneObject()->activeSelf());
     EXPECT_TRUE(close->sceneObject()->activeSelf());
 
-    calls_.clear();
+    reticle_->ActivateReticle();
     close->onClick.Invoke();
-    EXPECT_EQ(calls_, std::vector<std::string>{"deactivate later"});
     EXPECT_FALSE(group->interactable());
     EXPECT_TRUE(panelObject->activeSelf());  // until the slide ends
     Advance(0.3f);
@@ -98,6 +97,12 @@ TEST_F(VideoControlsTest, GogglesPanel_OpensAndClosesByItsButtonsAndClosingHides
     EXPECT_NEAR(panelObject->transform().position().y, -1.f, 1e-3f);
     EXPECT_TRUE(open->sceneObject()->activeSelf());
     EXPECT_FALSE(close->sceneObject()->activeSelf());
+    // The reticle hides its display time (2 s) after the panel closed.
+    EXPECT_TRUE(reticle_->isReticleVisible);
+    Advance(1.6f);
+    EXPECT_TRUE(reticle_->isReticleVisible);
+    Advance(0.2f);
+    EXPECT_FALSE(reticle_->isReticleVisible);
 }
 
 TEST_F(VideoControlsTest, PlayAndPauseButtons_SwapAndDriveTheExperience) {
@@ -242,10 +247,10 @@ TEST_F(VideoControlsTest, OpenButton_FiresAsTheGazeArrivesOrLeaves) {
         auto* open = button->sceneObject()->AddConfigured<app::VRPlayerOpenButton>(
             [onStart](app::VRPlayerOpenButton& b) { b.onFocusStart = onStart; });
         Step();
-        calls_.clear();
+        reticle_->DeactivateReticle(false);
         open->OnFocusStart({});
         EXPECT_EQ(clicks, onStart ? 1 : 0);
-        EXPECT_EQ(calls_, std::vector<std::string>{"activate"});
+        EXPECT_TRUE(reticle_->isReticleVisible);
         open->OnFocusEnd({});
         EXPECT_EQ(clicks, 1);
     }

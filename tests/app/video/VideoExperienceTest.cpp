@@ -80,26 +80,29 @@ TEST_F(VideoExperienceTest, Skips_AskFifteenSecondsEitherWayFromTheCurrentTime) 
 }
 
 TEST_F(VideoExperienceTest, Finishing_ReturnsToTheAnatomySceneItCameFromOrElseTheMenu) {
+    using State = app::VRReticle::ReticleExperienceState;
     struct Case {
         Experience returnTo;
         Experience opens;
-        std::string reticleState;
+        State reticleState;
     };
     const Case cases[] = {
-        {Experience::Anatomy_Shark, Experience::Anatomy_Shark, "state 1"},
-        {Experience::Anatomy_Humpback, Experience::Anatomy_Humpback, "state 1"},
-        {Experience::Menu, Experience::Menu, "state 0"},
-        {Experience::Quiz, Experience::Menu, "state 0"},
+        {Experience::Anatomy_Shark, Experience::Anatomy_Shark, State::Anatomy},
+        {Experience::Anatomy_Humpback, Experience::Anatomy_Humpback, State::Anatomy},
+        {Experience::Menu, Experience::Menu, State::Menu},
+        {Experience::Quiz, Experience::Menu, State::Menu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(app::ExperienceName(c.returnTo));
         video_->SetReturnExperience(c.returnTo);
         OpenStream();
         calls_.clear();
+        reticle_->currentState = State::VRPlayer;
         player_->Raise(MediaPlayerEvent::FinishedPlaying);
         Step();
         EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), c.opens);
-        EXPECT_EQ(calls_, (std::vector<std::string>{"gutter on", c.reticleState}));
+        EXPECT_EQ(calls_, std::vector<std::string>{"gutter on"});
+        EXPECT_EQ(reticle_->currentState, c.reticleState);
         EXPECT_FALSE(root_->activeSelf());
         EXPECT_FALSE(player_->open);
     }
@@ -158,17 +161,25 @@ TEST_F(VideoExperienceTest, SetVideoData_ClearsTheLabels) {
 }
 
 TEST_F(VideoExperienceTest, ReticleSetup_FollowsTheControlType) {
+    using State = app::VRReticle::ReticleExperienceState;
     auto* simple = root_->AddComponent<app::VRSimpleVideoExperienceManager>();
-    calls_.clear();
+    gaze_->SetAllowInput(false);
+    reticle_->ActivateReticle();
     OpenStream();
-    EXPECT_EQ(calls_, (std::vector<std::string>{"gutter off", "gaze on", "state 0", "deactivate"}));
-    calls_.clear();
+    EXPECT_TRUE(gaze_->AllowInput());
+    EXPECT_EQ(reticle_->currentState, State::Menu);
+    EXPECT_FALSE(reticleRoot_->activeSelf());
+    EXPECT_FALSE(reticle_->isReticleVisible);
+
     build_->SetControlType(ExperienceControlType::Goggles);
-    EXPECT_EQ(calls_, (std::vector<std::string>{"state 3", "activate"}));
-    simple->SetEnabled(false);
-    calls_.clear();
+    EXPECT_EQ(reticle_->currentState, State::VRPlayer);
+    EXPECT_TRUE(reticleRoot_->activeSelf());
+    EXPECT_TRUE(reticle_->isReticleVisible);
+
+    simple->SetEnabled(false);  // no longer follows the mode
+    reticle_->SetReticleExperience(State::Other);
     build_->SetControlType(ExperienceControlType::Phone);
-    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(reticle_->currentState, State::Other);
 }
 
 class TestPanelTest : public app_test::VideoTestScene {

@@ -1,10 +1,13 @@
 #pragma once
 // The video experience on a fake player, with an application manager, the build settings and
-// the experiences a video returns to, and a record of what it asked of the reticle and gutter.
+// the experiences a video returns to, the reticle and the gaze input, and a record of what it
+// asked of the mini menu's gutter.
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/video/VRVideoPlayerManager.h"
-#include "app/video/VideoCollaborators.h"
+#include "app/gaze/GazeInputManager.h"
+#include "app/gaze/VRReticle.h"
+#include "app/video/MiniMenuGutter.h"
 #include "tests/app/core/TestExperience.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeMediaPlayer.h"
@@ -24,12 +27,11 @@ protected:
         shark_ = AddExperience(app::Experience::Anatomy_Shark);
         humpback_ = AddExperience(app::Experience::Anatomy_Humpback);
 
-        auto& around = app::VideoCollaborators::Get();
-        around.setReticleExperience = [this](app::ReticleState s) { calls_.push_back("state " + std::to_string(int(s))); };
-        around.activateReticle = [this] { calls_.push_back("activate"); };
-        around.deactivateReticle = [this](bool delay) { calls_.push_back(delay ? "deactivate later" : "deactivate"); };
-        around.setGazeInputAllowed = [this](bool allow) { calls_.push_back(allow ? "gaze on" : "gaze off"); };
-        around.showGutter = [this](bool show) { calls_.push_back(show ? "gutter on" : "gutter off"); };
+        app::MiniMenuGutter::Get().show = [this](bool show) { calls_.push_back(show ? "gutter on" : "gutter off"); };
+        engine::SceneObject* reticleObject = engine::SceneObject::Create("Reticle");
+        reticleRoot_ = engine::SceneObject::Create("ReticleRoot", &reticleObject->transform());
+        reticle_ = reticleObject->AddConfigured<app::VRReticle>([this](app::VRReticle& r) { r.parentReticleGO = reticleRoot_; });
+        gaze_ = engine::SceneObject::Create("Gaze")->AddComponent<app::GazeInputManager>();
 
         root_ = engine::SceneObject::Create("VideoExperience");
         phoneBuffering_ = engine::SceneObject::Create("PhoneBuffering");
@@ -67,7 +69,10 @@ protected:
     engine::SceneObject* flatDisplay_ = nullptr;
     testing_support::FakeMediaPlayer* player_ = nullptr;
     app::VRVideoPlayerManager* video_ = nullptr;
-    std::vector<std::string> calls_;
+    app::VRReticle* reticle_ = nullptr;
+    engine::SceneObject* reticleRoot_ = nullptr;
+    app::GazeInputManager* gaze_ = nullptr;
+    std::vector<std::string> calls_;  // gutter requests
 };
 
 }  // namespace app_test
