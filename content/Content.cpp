@@ -12,6 +12,7 @@
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
 #include "app/content/VantorelEncryption.h"
+#include "app/gaze/GazeInputManager.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
@@ -87,6 +88,9 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
+    // The gaze ray of Goggles mode, before the rig: it listens for the camera the rig announces
+    // when it is created.
+    SceneObject::Create("GazeInputManager", root)->AddComponent<app::GazeInputManager>();
     BuildCameraRig(nullptr);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();

@@ -1,6 +1,8 @@
 // The video experience in the running app's scenes: a video button of the menu stand-in opens
 // the embedded server's sample, which plays on the sphere and returns to the menu at its end.
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
+#include "app/core/ExperienceCamera.h"
 #include "app/video/VRVideoPlayerManager.h"
 #include "content/Content.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -10,6 +12,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +93,28 @@ TEST_F(VideoSceneTest, AMissingSample_ReturnsToTheMenuWithoutHanging) {
     PlayThrough(100);
     EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
     EXPECT_FALSE(player_->IsVideoOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoSceneTest, InGoggles_GazingAtTheControlsButtonOpensTheGogglesPanel) {
+    app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
+    Press("Sample_360Button");
+    Steps(3);
+    engine::Transform* panelTransform = video_->transform().Find("GogglesUI/GogglesControls/GogglesPanel");
+    ASSERT_NE(panelTransform, nullptr);
+    engine::SceneObject* panel = panelTransform->sceneObject();
+    EXPECT_FALSE(panel->activeSelf());
+    // Look down at the button below the eyes: the gaze arrives and it fires.
+    engine::SceneObject* open = engine::SceneObject::Find("OpenControls");
+    ASSERT_NE(open, nullptr);
+    engine::Vector3 eye = engine::SceneObject::FindObjectOfType<app::ExperienceCamera>()->transform().position();
+    engine::Vector3 toButton = open->transform().position() - eye;
+    script_.Attitude(frame() + 1, {glm::degrees(std::atan2(-toButton.y, toButton.z)), 0, 0});
+    Steps(5);
+    EXPECT_TRUE(panel->activeSelf());
 }
 
 }  // namespace
