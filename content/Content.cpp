@@ -20,6 +20,7 @@
 #include "content/KitDemoScene.h"
 #include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
+#include "content/SceneWidgets.h"
 #include "content/VideoScene.h"
 #include "content/VideoStandInButton.h"
 #include "platform/engine.h"
@@ -145,31 +146,17 @@ void BuildMenu(engine::Scene&) {
     controller->shownWhileOpen = canvas;
     float y = 40.f;
     for (const Sample& sample : samples) {
-        SceneObject* o = SceneObject::Create(std::string(sample.base) + "Button", &canvas->transform());
-        auto* rect = engine::InterfaceRect::Of(o);
-        rect->SetAnchorMin({1.f, 0.f});
-        rect->SetAnchorMax({1.f, 0.f});
-        rect->SetSizeDelta({220.f, 56.f});
-        rect->SetAnchoredPosition({-134.f, y + 28.f});
+        engine::Button* button =
+            AddButton(canvas, std::string(sample.base) + "Button", sample.label, {1.f, 0.f}, {-24.f, y}, {220.f, 56.f});
         y += 72.f;
-        o->AddComponent<engine::Image>()->color = {0.08f, 0.3f, 0.45f, 0.9f};
-        SceneObject* labelObject = SceneObject::Create("Label", &o->transform());
-        auto* labelRect = engine::InterfaceRect::Of(labelObject);
-        labelRect->SetAnchorMin({0, 0});
-        labelRect->SetAnchorMax({1, 1});
-        labelRect->SetSizeDelta({0, 0});
-        auto* label = labelObject->AddComponent<engine::Text>();
-        label->text = sample.label;
-        label->fontSize = 24;
-        label->alignment = engine::TextAnchor::MiddleCenter;
-        label->raycastTarget = false;
+        SceneObject* o = button->sceneObject();
         auto* open = o->AddComponent<VideoStandInButton>();
         open->baseName = sample.base;
         open->title = sample.title;
         open->location = "The stand-in server";
         open->flat = sample.flat;
         engine::Ref<VideoStandInButton> ref(open);
-        o->AddComponent<engine::Button>()->onClick.Add(open, [ref] {
+        button->onClick.Add(open, [ref] {
             if (ref) ref->Open();
         });
     }

@@ -10,6 +10,7 @@
 #include "app/video/VideoGazeButtons.h"
 #include "app/video/VideoPlayerControls.h"
 #include "content/Content.h"
+#include "content/SceneWidgets.h"
 #include "platform/engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/render/Material.h"
@@ -40,7 +41,6 @@ using engine::Vector3;
 // Where the viewer's eyes are: the sphere is centred on them, the Goggles panel sits below them
 // at world height 0, where its slide shows it.
 constexpr float kEyeHeight = 0.6f;
-const Color kButtonColor(0.08f, 0.3f, 0.45f, 0.85f);
 
 // Drag begin and end on the Phone time line's slider.
 class TimelineDragRelay : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
@@ -54,48 +54,9 @@ public:
     }
 };
 
-// A rectangle of `size` whose corner nearest `anchor` sits `offset` from that anchor. The pivot
-// stays in the middle: children stretched over a rectangle with another pivot are drawn shifted.
-engine::InterfaceRect* Rect(SceneObject* o, Vector2 anchor, Vector2 offset, Vector2 size) {
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(offset + (Vector2(0.5f) - anchor) * size);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-void Stretch(SceneObject* o) {
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-}
-
-engine::Text* Label(SceneObject* parent, const std::string& name, const std::string& text, int size,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    Stretch(o);
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return label;
-}
-
-engine::Button* MakeButton(SceneObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                           Vector2 position, Vector2 size) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    Rect(o, anchor, position, size);
-    o->AddComponent<engine::Image>()->color = kButtonColor;
-    Label(o, name + "Label", text, static_cast<int>(size.y * 0.4f));
-    return o->AddComponent<engine::Button>();
-}
-
 engine::Slider* MakeSlider(SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     SceneObject* o = SceneObject::Create(name, &parent->transform());
-    Rect(o, anchor, position, size);
+    PlaceRect(o, anchor, position, size);
     o->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.25f);
     SceneObject* fill = SceneObject::Create(name + "Fill", &o->transform());
     Stretch(fill);
@@ -147,7 +108,7 @@ struct Panel {
 
 Panel MakePanel(SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     SceneObject* o = SceneObject::Create(name, &parent->transform());
-    auto* rect = Rect(o, anchor, position, size);
+    auto* rect = PlaceRect(o, anchor, position, size);
     o->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.55f);
     return {o, o->AddComponent<engine::InterfaceGroup>(), rect};
 }
@@ -158,10 +119,10 @@ void AddPlaybackButtons(SceneObject* panel, float height, AddToButton&& addToBut
     auto* controls = panel->AddComponent<app::VideoPlayerControls>();
     const Vector2 size{height * 2.4f, height};
     const Vector2 middle{0.5f, 0.6f};
-    controls->skipBackward = MakeButton(panel, "SkipBack", "-15 s", middle, {-size.x * 1.3f, 0}, size);
-    controls->playButton = MakeButton(panel, "Play", "Play", middle, {0, 0}, size);
-    controls->pauseButton = MakeButton(panel, "Pause", "Pause", middle, {0, 0}, size);
-    controls->skipForward = MakeButton(panel, "SkipForward", "+15 s", middle, {size.x * 1.3f, 0}, size);
+    controls->skipBackward = AddButton(panel, "SkipBack", "-15 s", middle, {-size.x * 1.3f, 0}, size);
+    controls->playButton = AddButton(panel, "Play", "Play", middle, {0, 0}, size);
+    controls->pauseButton = AddButton(panel, "Pause", "Pause", middle, {0, 0}, size);
+    controls->skipForward = AddButton(panel, "SkipForward", "+15 s", middle, {size.x * 1.3f, 0}, size);
     for (auto& b : {controls->skipBackward, controls->playButton, controls->pauseButton, controls->skipForward})
         addToButton(b->sceneObject(), size);
 }
@@ -177,11 +138,11 @@ ModeUI AddTimeLine(SceneObject* panel, float width, int fontSize) {
     ModeUI ui{};
     ui.slider = MakeSlider(panel, "TimeLine", {0.5f, 0.18f}, {0, 0}, {width * 0.62f, fontSize * 0.5f});
     SceneObject* current = SceneObject::Create("CurrentTime", &panel->transform());
-    Rect(current, {0.5f, 0.18f}, {-width * 0.39f, 0}, {width * 0.14f, fontSize * 1.4f});
-    ui.current = Label(current, "CurrentTimeText", "00:00", fontSize);
+    PlaceRect(current, {0.5f, 0.18f}, {-width * 0.39f, 0}, {width * 0.14f, fontSize * 1.4f});
+    ui.current = AddLabel(current, "CurrentTimeText", "00:00", fontSize);
     SceneObject* total = SceneObject::Create("Duration", &panel->transform());
-    Rect(total, {0.5f, 0.18f}, {width * 0.39f, 0}, {width * 0.14f, fontSize * 1.4f});
-    ui.duration = Label(total, "DurationText", "00:00", fontSize);
+    PlaceRect(total, {0.5f, 0.18f}, {width * 0.39f, 0}, {width * 0.14f, fontSize * 1.4f});
+    ui.duration = AddLabel(total, "DurationText", "00:00", fontSize);
     return ui;
 }
 
@@ -203,14 +164,14 @@ void BuildVideo(engine::Scene&) {
     cover->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0);
     auto* coverButton = cover->AddComponent<engine::Button>();
     SceneObject* titleBox = SceneObject::Create("Title", &phoneUI->transform());
-    Rect(titleBox, {0, 1}, {24, -16}, {700, 40});
-    engine::Text* title = Label(titleBox, "TitleText", "", 30, engine::TextAnchor::UpperLeft);
+    PlaceRect(titleBox, {0, 1}, {24, -16}, {700, 40});
+    engine::Text* title = AddLabel(titleBox, "TitleText", "", 30, engine::TextAnchor::UpperLeft);
     SceneObject* placeBox = SceneObject::Create("Location", &phoneUI->transform());
-    Rect(placeBox, {0, 1}, {24, -56}, {700, 30});
-    engine::Text* place = Label(placeBox, "LocationText", "", 22, engine::TextAnchor::UpperLeft);
+    PlaceRect(placeBox, {0, 1}, {24, -56}, {700, 30});
+    engine::Text* place = AddLabel(placeBox, "LocationText", "", 22, engine::TextAnchor::UpperLeft);
     SceneObject* phoneBuffering = SceneObject::Create("PhoneBuffering", &phoneUI->transform());
-    Rect(phoneBuffering, {0.5f, 0.5f}, {0, 0}, {400, 60});
-    Label(phoneBuffering, "PhoneBufferingText", "Buffering...", 32);
+    PlaceRect(phoneBuffering, {0.5f, 0.5f}, {0, 0}, {400, 60});
+    AddLabel(phoneBuffering, "PhoneBufferingText", "Buffering...", 32);
 
     const float phoneWidth = 760.f;
     Panel phonePanel = MakePanel(phoneUI, "PhoneControls", {0.5f, 0}, {0, 0}, {phoneWidth, 150});
@@ -227,18 +188,18 @@ void BuildVideo(engine::Scene&) {
 
     // The developer panel: three quick taps in the top-right corner show it.
     SceneObject* testTap = SceneObject::Create("TestTap", &phoneUI->transform());
-    Rect(testTap, {1, 1}, {0, 0}, {90, 90});
+    PlaceRect(testTap, {1, 1}, {0, 0}, {90, 90});
     testTap->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0);
     auto* testTapButton = testTap->AddComponent<engine::Button>();
     Panel testPanel = MakePanel(phoneUI, "TestPanel", {1, 1}, {-100, -100}, {520, 190});
     SceneObject* field = SceneObject::Create("AddressField", &testPanel.object->transform());
-    Rect(field, {0.5f, 1}, {0, -20}, {480, 44});
+    PlaceRect(field, {0.5f, 1}, {0, -20}, {480, 44});
     field->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.9f);
     auto* address = field->AddComponent<engine::InputField>();
-    address->textComponent = Label(field, "AddressText", "", 20, engine::TextAnchor::MiddleLeft);
+    address->textComponent = AddLabel(field, "AddressText", "", 20, engine::TextAnchor::MiddleLeft);
     address->textComponent->color = Color(0, 0, 0, 1);
-    engine::Button* playAddress = MakeButton(testPanel.object, "PlayAddress", "Play address", {0.25f, 0}, {0, 20}, {220, 56});
-    engine::Button* playFixed = MakeButton(testPanel.object, "PlayFixed", "Test file", {0.75f, 0}, {0, 20}, {220, 56});
+    engine::Button* playAddress = AddButton(testPanel.object, "PlayAddress", "Play address", {0.25f, 0}, {0, 20}, {220, 56});
+    engine::Button* playFixed = AddButton(testPanel.object, "PlayFixed", "Test file", {0.75f, 0}, {0, 20}, {220, 56});
     SceneObject* testOn = SceneObject::Create("TestOn", &testTap->transform());
     SceneObject* testOff = SceneObject::Create("TestOff", &testTap->transform());
 
@@ -249,10 +210,10 @@ void BuildVideo(engine::Scene&) {
     auto* vrCanvas = vrUI->AddComponent<engine::Canvas>();
     vrCanvas->renderMode = engine::CanvasRenderMode::WorldSpace;
     vrUI->AddComponent<engine::GraphicRaycaster>();
-    Rect(vrUI, {0.5f, 0.5f}, {0, 0}, {900, 500});
+    PlaceRect(vrUI, {0.5f, 0.5f}, {0, 0}, {900, 500});
     SceneObject* vrBuffering = SceneObject::Create("VRBuffering", &vrUI->transform());
-    Rect(vrBuffering, {0.5f, 0.5f}, {0, 300}, {500, 70});
-    Label(vrBuffering, "VRBufferingText", "Buffering...", 40);
+    PlaceRect(vrBuffering, {0.5f, 0.5f}, {0, 300}, {500, 70});
+    AddLabel(vrBuffering, "VRBufferingText", "Buffering...", 40);
     auto gazeTarget = [](SceneObject* o, Vector2 size) {
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->size = {size.x, size.y, 10.f};
@@ -263,7 +224,7 @@ void BuildVideo(engine::Scene&) {
     AddPlaybackButtons(vrPanel.object, 70.f, [&](SceneObject* o, Vector2 size) {
         gazeTarget(o, size);
         SceneObject* charge = SceneObject::Create(o->name() + "Charge", &o->transform());
-        Rect(charge, {0.5f, 0}, {0, 0}, {size.x, 8});
+        PlaceRect(charge, {0.5f, 0}, {0, 0}, {size.x, 8});
         auto* fill = charge->AddComponent<engine::Image>();
         fill->color = Color(0.3f, 0.8f, 0.95f, 1);
         fill->type = engine::ImageType::Filled;
@@ -276,8 +237,8 @@ void BuildVideo(engine::Scene&) {
         dwell->loadingImage = fill;
     });
     ModeUI vrTime = AddTimeLine(vrPanel.object, vrWidth, 30);
-    engine::Button* openControls = MakeButton(vrControlsRoot, "OpenControls", "Controls", {0.5f, 0.5f}, {0, -200}, {240, 64});
-    engine::Button* closeControls = MakeButton(vrControlsRoot, "CloseControls", "Close", {0.5f, 0.5f}, {0, -200}, {240, 64});
+    engine::Button* openControls = AddButton(vrControlsRoot, "OpenControls", "Controls", {0.5f, 0.5f}, {0, -200}, {240, 64});
+    engine::Button* closeControls = AddButton(vrControlsRoot, "CloseControls", "Close", {0.5f, 0.5f}, {0, -200}, {240, 64});
     for (engine::Button* b : {openControls, closeControls}) {
         gazeTarget(b->sceneObject(), {240, 64});
         b->sceneObject()->AddComponent<app::VRPlayerOpenButton>();

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,25 +83,32 @@ void FfmpegCommandLine(benchmark::State& state) {
     }
 }
 
-// The player in a running engine, each frame stepped by one frame interval once the decoder
-// has caught up: every frame is decoded, converted and shown.
+// Plays `file` to its end (or a failure) in a running engine, one frame of `dt` each time the
+// decoder has caught up, so that every frame is decoded, converted and shown; `eachFrame` runs
+// after every frame. Answers the frames shown.
+std::int64_t PlayThrough(const std::string& file, float dt,
+                         const std::function<void(const video::FfmpegMediaPlayer&)>& eachFrame = {}) {
+    engine::Engine engine(Config());
+    auto* player = engine::SceneObject::Create("Player")->AddComponent<video::FfmpegMediaPlayer>();
+    bool finished = false;
+    player->Events().Add(&finished, [&finished](video::MediaPlayer*, video::MediaPlayerEvent e, video::ErrorCode) {
+        finished = finished || e == video::MediaPlayerEvent::FinishedPlaying || e == video::MediaPlayerEvent::Error;
+    });
+    player->OpenVideoFromFile(video::FileLocation::AbsolutePathOrUrl, file, true);
+    while (!finished) {
+        player->WaitUntilBuffered(10s);
+        engine.Frame(dt);
+        if (eachFrame) eachFrame(*player);
+    }
+    return player->framesShown();
+}
+
 void PlayerAsTheAppRunsIt(benchmark::State& state) {
     std::int64_t frames = 0;
     for (auto _ : state) {
-        engine::Engine engine(Config());
-        auto* player = engine::SceneObject::Create("Player")->AddComponent<video::FfmpegMediaPlayer>();
-        bool finished = false;
-        player->Events().Add(&finished, [&finished](video::MediaPlayer*, video::MediaPlayerEvent e, video::ErrorCode) {
-            finished = finished || e == video::MediaPlayerEvent::FinishedPlaying || e == video::MediaPlayerEvent::Error;
-        });
         auto start = Clock::now();
-        player->OpenVideoFromFile(video::FileLocation::AbsolutePathOrUrl, Video1080().string(), true);
-        while (!finished) {
-            player->WaitUntilBuffered(10s);
-            engine.Frame(1.f / 30.f);
-        }
+        frames = PlayThrough(Video1080().string(), 1.f / 30.f);
         Record("player", std::chrono::duration<double>(Clock::now() - start).count());
-        frames = player->framesShown();
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
@@ -185,22 +193,14 @@ void TenMinutePlaybackMemory(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        engine::Engine engine(Config());
-        auto* player = engine::SceneObject::Create("Player")->AddComponent<video::FfmpegMediaPlayer>();
-        bool finished = false;
-        player->Events().Add(&finished, [&finished](video::MediaPlayer*, video::MediaPlayerEvent e, video::ErrorCode) {
-            finished = finished || e == video::MediaPlayerEvent::FinishedPlaying || e == video::MediaPlayerEvent::Error;
-        });
-        player->OpenVideoFromFile(video::FileLocation::AbsolutePathOrUrl, file.string(), true);
         // Resident memory after each minute played.
         std::vector<long> perMinute;
-        while (!finished) {
-            player->WaitUntilBuffered(10s);
-            engine.Frame(1.f / 24.f);
-            if (player->CurrentTimeMs() >= 60000.f * static_cast<float>(perMinute.size() + 1))
-                perMinute.push_back(ResidentKiB());
-        }
-        state.counters["played_s"] = player->CurrentTimeMs() / 1000.0;
+        float played = 0;
+        PlayThrough(file.string(), 1.f / 24.f, [&](const video::FfmpegMediaPlayer& player) {
+            played = player.CurrentTimeMs();
+            if (played >= 60000.f * static_cast<float>(perMinute.size() + 1)) perMinute.push_back(ResidentKiB());
+        });
+        state.counters["played_s"] = played / 1000.0;
         if (perMinute.size() < 10) return;
         state.counters["rss_1min_MiB"] = perMinute[0] / 1024.0;
         state.counters["rss_5min_MiB"] = perMinute[4] / 1024.0;
