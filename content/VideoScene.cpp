@@ -6,6 +6,7 @@
 #include "app/video/TimeCountUI.h"
 #include "app/video/VRSimpleVideoExperienceManager.h"
 #include "app/video/VRVideoPlayerManager.h"
+#include "app/video/VideoCaptionsUI.h"
 #include "app/video/VideoControlPanels.h"
 #include "app/video/VideoGazeButtons.h"
 #include "app/video/VideoPlayerControls.h"
@@ -41,6 +42,9 @@ using engine::Vector3;
 // Where the viewer's eyes are: the sphere is centred on them, the Goggles panel sits below them
 // at world height 0, where its slide shows it.
 constexpr float kEyeHeight = 0.6f;
+// The flat screen sits a little above the eyes, leaving room below it for the captions above
+// the Phone panel.
+constexpr float kFlatScreenRaise = 0.35f;
 
 // Drag begin and end on the Phone time line's slider.
 class TimelineDragRelay : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
@@ -88,8 +92,8 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
     room->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(roomMaterial);
     SceneObject* screen = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Quad, "FlatScreen",
                                                               &flatDisplay->transform());
-    screen->transform().SetLocalPosition({0, kEyeHeight, 2.5f});
-    screen->transform().SetLocalScale({3.2f, 1.8f, 1});
+    screen->transform().SetLocalPosition({0, kEyeHeight + kFlatScreenRaise, 2.5f});
+    screen->transform().SetLocalScale({2.8f, 1.575f, 1});
     auto* screenRenderer = screen->GetComponent<engine::MeshRenderer>();
     screenRenderer->SetSharedMaterial(engine::Material::Create("Unlit/Textured", "FlatScreen"));
 
@@ -98,6 +102,21 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
     player->videoLocation = video::FileLocation::StreamingAssets;
     player->displays = {sphereRenderer, screenRenderer};
     return player;
+}
+
+// A world canvas of one caption line area, `metres` wide, with its label.
+engine::Text* CaptionCanvas(SceneObject* parent, const std::string& name, float metres) {
+    SceneObject* canvas = SceneObject::Create(name, &parent->transform());
+    canvas->transform().SetLocalScale(Vector3(metres / 1000.f));
+    canvas->AddComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::WorldSpace;
+    PlaceRect(canvas, {0.5f, 0.5f}, {0, 0}, {1000, 140});
+    SceneObject* back = SceneObject::Create(name + "Back", &canvas->transform());
+    Stretch(back);
+    auto* image = back->AddComponent<engine::Image>();
+    image->color = Color(0, 0, 0, 0.5f);
+    image->raycastTarget = false;
+    engine::Text* label = AddLabel(canvas, name + "Text", "", 44);
+    return label;
 }
 
 struct Panel {
@@ -285,6 +304,17 @@ void BuildVideo(engine::Scene&) {
     phoneTime.slider->onValueChanged.Add(timeline, [scrub](float) {
         if (scrub) scrub->ScrubTimeline();
     });
+
+    // Captions: under the flat screen, or on a panel that follows the view.
+    engine::Text* flatCaption = CaptionCanvas(flatDisplay, "FlatCaptions", 2.8f);
+    flatCaption->transform().parent()->SetLocalPosition({0, kEyeHeight + kFlatScreenRaise - 0.97f, 2.5f});
+    engine::Text* panelCaption = CaptionCanvas(root, "FollowCaptions", 1.4f);
+    auto* captions = root->AddComponent<app::VideoCaptionsUI>();
+    captions->media = player;
+    captions->experienceManager = manager;
+    captions->flatCaption = flatCaption;
+    captions->panelCaption = panelCaption;
+    captions->followPanel = panelCaption->transform().parent()->sceneObject();
 
     auto* test = root->AddComponent<app::TestVRPlayer>();
     test->videoPlayer = manager;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace video {
@@ -46,6 +47,30 @@ enum class MediaPlayerEvent {
     Error,              // the error code says what failed
 };
 enum class ErrorCode { None, LoadFailed, DecodeFailed };
+
+// ---- captions ----
+// Timed text from a WebVTT file: the cues in file order, times in milliseconds.
+struct CaptionCue {
+    float startMs = 0;
+    float endMs = 0;
+    std::string text;  // its lines joined by "\n", markup tags removed
+};
+class Captions {
+public:
+    // Reads WebVTT text; anything that is not a well-formed cue is skipped. Empty when the text
+    // does not start with "WEBVTT".
+    static Captions Parse(std::string_view text);
+    // The file beside a video: "<path without its extension>.vtt". Empty when there is none.
+    static Captions LoadBeside(const std::string& videoPath);
+
+    bool empty() const { return cues_.empty(); }
+    const std::vector<CaptionCue>& cues() const { return cues_; }
+    // The text showing at `ms` (cues that overlap are joined); empty between cues.
+    std::string TextAt(float ms) const;
+
+private:
+    std::vector<CaptionCue> cues_;
+};
 
 class MediaPlayer;
 // (player, event, error code; None except for Error)
@@ -95,6 +120,8 @@ public:
 
     // The frame on show (RGBA, rows bottom-up); none before the first frame of a video.
     virtual std::shared_ptr<engine::Texture2D> texture() const = 0;
+    // The open video's captions; empty when it has none.
+    virtual const Captions& captions() const = 0;
 
     // The event stream; Events().Clear() removes every listener.
     MediaPlayerEvents& Events() { return events_; }
@@ -155,6 +182,8 @@ public:
     void SetVolume(float volume) override;
     float volume() const override { return volume_; }
     std::shared_ptr<engine::Texture2D> texture() const override { return texture_; }
+    // A stored video's captions come from the WebVTT file beside it.
+    const Captions& captions() const override { return captions_; }
 
     // Frame size of the open video; 0 before it is known.
     int videoWidth() const { return width_; }
@@ -209,6 +238,7 @@ private:
     bool exactSeek_ = true;
     std::int64_t framesShown_ = 0;
     std::shared_ptr<engine::Texture2D> texture_;
+    Captions captions_;
     engine::VoiceId voice_ = 0;
 };
 

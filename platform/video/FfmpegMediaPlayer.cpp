@@ -26,7 +26,9 @@ bool FfmpegMediaPlayer::OpenVideoFromFile(FileLocation location, const std::stri
     CloseVideo();
     videoLocation = location;
     videoPath = path;
-    decoder_ = std::make_unique<FfmpegDecoder>(ResolvePath(location, path), maxQueuedFrames);
+    const std::string resolved = ResolvePath(location, path);
+    decoder_ = std::make_unique<FfmpegDecoder>(resolved, maxQueuedFrames);
+    if (resolved.find("://") == std::string::npos) captions_ = Captions::LoadBeside(resolved);
     phase_ = Phase::Opening;
     wantPlay_ = autoStartPlay;
     buffering_ = true;
@@ -47,6 +49,7 @@ void FfmpegMediaPlayer::CloseVideo() {
     duration_ = 0;
     width_ = height_ = 0;
     hasAudio_ = false;
+    captions_ = {};
     if (texture_) {
         texture_.reset();
         ApplyToDisplays();

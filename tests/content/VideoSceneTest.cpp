@@ -4,6 +4,7 @@
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
 #include "app/video/VRVideoPlayerManager.h"
+#include "app/video/VideoCaptionsUI.h"
 #include "content/Content.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
@@ -66,6 +67,9 @@ TEST_F(VideoSceneTest, The360Button_PlaysTheSampleOnTheSphereAndReturnsToTheMenu
     auto* sphere = engine::SceneObject::Find("VideoSphere")->GetComponent<engine::MeshRenderer>();
     EXPECT_EQ(sphere->propertyBlock().GetTexture("_MainTex"), player_->texture());
     EXPECT_FALSE(FlatShown());
+    auto* captions = engine::SceneObject::FindObjectOfType<app::VideoCaptionsUI>();
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->panelCaption->text, "A test card all around you");  // the seeded captions
 
     PlayThrough();
     EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);

@@ -65,6 +65,8 @@ public:
     void SetVolume(float v) override { level = v; }
     float volume() const override { return level; }
     std::shared_ptr<engine::Texture2D> texture() const override { return nullptr; }
+    const video::Captions& captions() const override { return captionsShown; }
+    video::Captions captionsShown;
 
     void Raise(video::MediaPlayerEvent event) { RaiseEvent(event); }
 

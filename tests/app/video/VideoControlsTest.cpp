@@ -1,4 +1,5 @@
 #include "app/video/TimeCountUI.h"
+#include "app/video/VideoCaptionsUI.h"
 #include "app/video/VideoControlPanels.h"
 #include "app/video/VideoGazeButtons.h"
 #include "app/video/VideoPlayerControls.h"
@@ -254,6 +255,50 @@ TEST_F(VideoControlsTest, OpenButton_FiresAsTheGazeArrivesOrLeaves) {
         open->OnFocusEnd({});
         EXPECT_EQ(clicks, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoControlsTest, Captions_ShowUnderTheFlatScreenOrOnAPanelInFrontOfTheView) {
+    auto* cameraObject = engine::SceneObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->transform().SetPosition({0, 1, 0});
+    player_->captionsShown = video::Captions::Parse("WEBVTT\n\n00:01.000 --> 00:03.000\nBreaching\n");
+    auto* flat = engine::SceneObject::Create("Flat")->AddComponent<engine::Text>();
+    auto* panelText = engine::SceneObject::Create("PanelText")->AddComponent<engine::Text>();
+    auto* panel = engine::SceneObject::Create("Panel");
+    root_->AddConfigured<app::VideoCaptionsUI>([&](app::VideoCaptionsUI& c) {
+        c.media = player_;
+        c.experienceManager = video_;
+        c.flatCaption = flat;
+        c.panelCaption = panelText;
+        c.followPanel = panel;
+        c.followDistance = 2.f;
+        c.followDrop = 0.5f;
+    });
+    OpenStream();
+    player_->SetCurrentTime(500.f);
+    Step();
+    EXPECT_FALSE(panel->activeSelf());
+    player_->SetCurrentTime(1500.f);
+    Step();
+    EXPECT_EQ(panelText->text, "Breaching");
+    EXPECT_EQ(flat->text, "");
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_NEAR(glm::distance(panel->transform().position(), engine::Vector3(0, 0.5f, 2)), 0.f, 1e-3f);
+
+    app::AppManager::Instance()->OpenExperience(app::Experience::Menu);
+    Step();
+    video_->SetUsingFlatVideo(true);
+    OpenStream();
+    player_->SetCurrentTime(2000.f);
+    Step();
+    EXPECT_EQ(flat->text, "Breaching");
+    EXPECT_EQ(panelText->text, "");
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace

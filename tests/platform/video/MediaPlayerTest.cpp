@@ -83,6 +83,7 @@ TEST_F(MediaPlayerTest, Mp4File_PlaysEveryFrameToTheEndWithItsEventsInOrder) {
     EXPECT_EQ(p->texture()->width(), 512);
     EXPECT_EQ(p->texture()->height(), 256);
     EXPECT_GT(p->texture()->GetPixel(256, 128).a, 0.99f);
+    EXPECT_EQ(p->captions().TextAt(1000.f), "A test card all around you");  // the seeded file beside it
     EXPECT_FALSE(p->IsPaused() && !p->CanPlay());
 }
 
