@@ -2,8 +2,8 @@
 
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
-#include "app/server/ErrorHandler.h"
 #include "app/gaze/VRReticle.h"
+#include "app/server/ErrorHandler.h"
 #include "app/video/MiniMenuGutter.h"
 #include "platform/tween.h"
 
