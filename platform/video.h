@@ -190,6 +190,8 @@ public:
     int videoHeight() const { return height_; }
     // Frames shown since the open.
     std::int64_t framesShown() const { return framesShown_; }
+    // Frames decoded and waiting to be shown.
+    int queuedFrames() const;
     // Waits until the worker has nothing left to do for now: the queue is full, the video has
     // ended or failed, or nothing is open. False when `timeout` passed first (a stalled stream).
     // For tests and benchmarks, which step the clock faster than the video plays.

@@ -136,6 +136,11 @@ bool FfmpegDecoder::HasFrame(int generation) const {
                        [generation](const DecodedFrame& f) { return f.generation == generation; });
 }
 
+int FfmpegDecoder::queuedFrames() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(frames_.size());
+}
+
 bool FfmpegDecoder::Ended(int generation) const {
     std::lock_guard lock(mutex_);
     return endedGeneration_ == generation && !seekPending_;
@@ -244,6 +249,9 @@ void FfmpegDecoder::EmitVideo(Codecs& c) {
     if (f->width != w || f->height != h) return;  // a mid-stream size change is not shown
     if (c.skipBefore >= 0 && time < c.skipBefore - 0.5 * info().frameInterval) return;
     c.skipBefore = -1;
+    // One packet may give several pictures (all the decoder threads hold when the input ends):
+    // each waits for room, so the queue never grows past its limit.
+    if (!WaitForRoom()) return;
 
     std::vector<std::uint8_t> pixels;
     {

@@ -51,6 +51,7 @@ public:
     // The oldest queued frame of `generation`, whatever its time.
     bool PopFirst(int generation, DecodedFrame& out);
     bool HasFrame(int generation) const;
+    int queuedFrames() const;
     // The decoder has passed the last frame of `generation`.
     bool Ended(int generation) const;
     // Hands a frame's pixel buffer back for reuse.

@@ -58,6 +58,8 @@ void FfmpegMediaPlayer::CloseVideo() {
 
 bool FfmpegMediaPlayer::IsVideoOpen() const { return phase_ != Phase::Closed; }
 
+int FfmpegMediaPlayer::queuedFrames() const { return decoder_ ? decoder_->queuedFrames() : 0; }
+
 bool FfmpegMediaPlayer::WaitUntilBuffered(std::chrono::milliseconds timeout) const {
     return !decoder_ || decoder_->WaitUntilIdle(timeout);
 }

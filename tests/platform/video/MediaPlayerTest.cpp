@@ -162,9 +162,18 @@ TEST_F(MediaPlayerTest, Decoding_StopsAtTheQueueLimitUntilFramesAreShown) {
     ASSERT_TRUE(p->WaitUntilBuffered(10s));
     Step();
     ASSERT_TRUE(p->WaitUntilBuffered(10s));
-    // The first frame is on show and three wait; the decoder holds at most one more in hand.
     EXPECT_EQ(p->framesShown(), 1);
+    EXPECT_EQ(p->queuedFrames(), 3);
     EXPECT_FALSE(Saw(E::Started));
+    // Played through, the end included, where the decoder's threads hand over all they hold.
+    p->Play();
+    int most = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, p->queuedFrames());
+        return Saw(E::FinishedPlaying);
+    }));
+    EXPECT_LE(most, 3);
+    EXPECT_EQ(p->framesShown(), kSampleFrames);
 }
 
 TEST_F(MediaPlayerTest, Sound_PlaysThroughTheMixerWhilePlayingAndStopsWithTheVideo) {
