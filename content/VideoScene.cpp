@@ -1,5 +1,6 @@
 #include "content/VideoScene.h"
 
+#include "app/camera/CameraModeOnExperience.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/content/MediaPlayerEncryption.h"
 #include "app/video/TestVRPlayer.h"
@@ -271,6 +272,11 @@ void BuildVideo(engine::Scene&) {
     closeControls->sceneObject()->SetActive(false);
     vrPanel.object->SetActive(false);
 
+    // The normal camera while a video plays, without AR tracking.
+    root->AddConfigured<app::CameraModeOnExperience>([](app::CameraModeOnExperience& mode) {
+        mode.experience = app::Experience::VRVideoPlayer;
+        mode.useAR = false;
+    });
     auto* swapper = root->AddComponent<app::ControlTypeUISwapper>();
     swapper->phoneUI = phoneUI;
     swapper->vrUI = vrUI;

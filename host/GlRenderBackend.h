@@ -45,6 +45,8 @@ public:
     void ReleaseRenderTexture(const engine::RenderTexture& target) override;
 
     const RenderStats& lastFrameStats() const { return lastStats_; }
+    // Waits until the GL has carried out everything submitted.
+    void Finish();
 
 private:
     enum class Look { Unlit, Lit, Video };
