@@ -183,11 +183,12 @@ void BuildMenu(engine::Scene&) {
     const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
                               {"Sample_Flat", "Flat video", "A flat test card", true}};
     controller->shownWhileOpen = canvas;
-    float y = 40.f;
+    // Small and in the corner, clear of the camera picture the menu shows.
+    float y = 12.f;
     for (const Sample& sample : samples) {
         engine::Button* button =
-            AddButton(canvas, std::string(sample.base) + "Button", sample.label, {1.f, 0.f}, {-24.f, y}, {220.f, 56.f});
-        y += 72.f;
+            AddButton(canvas, std::string(sample.base) + "Button", sample.label, {1.f, 0.f}, {-12.f, y}, {150.f, 40.f});
+        y += 48.f;
         SceneObject* o = button->sceneObject();
         auto* open = o->AddComponent<VideoStandInButton>();
         open->baseName = sample.base;
