@@ -106,20 +106,17 @@ void PopulateBonusVideo::OnEnable() {
     if (!mediaPlayer || !bonusInfoManager) return;
     const std::string url = bonusInfoManager->VideoURL();
     if (url.empty()) return;
-    mediaPlayer->Events().Add(this, &PopulateBonusVideo::Loop);
+    mediaPlayer->SetLooping(true);
     mediaPlayer->OpenVideoFromFile(video::FileLocation::StreamingAssets, url, true);
 }
 
 void PopulateBonusVideo::OnDisable() {
-    if (!mediaPlayer) return;
-    mediaPlayer->Events().Remove(this, &PopulateBonusVideo::Loop);
-    mediaPlayer->CloseVideo();
+    if (mediaPlayer) mediaPlayer->CloseVideo();
+    if (videoImage) videoImage->texture.reset();
 }
 
-void PopulateBonusVideo::Loop(video::MediaPlayer* player, video::MediaPlayerEvent event, video::ErrorCode) {
-    if (event != video::MediaPlayerEvent::FinishedPlaying || !player) return;
-    player->Seek(0);
-    player->Play();
+void PopulateBonusVideo::OnFrame() {
+    if (mediaPlayer && videoImage) videoImage->texture = mediaPlayer->texture();
 }
 
 void QuizComplete::OnCreate() {

@@ -77,13 +77,12 @@ class PopulateBonusVideo : public engine::Component {
 public:
     engine::Ref<video::MediaPlayer> mediaPlayer;
     engine::Ref<BonusInfoManager> bonusInfoManager;  // among its ancestors when not set
+    engine::Ref<engine::RawImage> videoImage;        // optional: shows the player's frames
 
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    void Loop(video::MediaPlayer* player, video::MediaPlayerEvent event, video::ErrorCode error);
+    void OnFrame() override;
 };
 
 // The end of a run: the quiz's panels leave, the end screen's come in.

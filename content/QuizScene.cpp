@@ -267,7 +267,12 @@ void BuildQuiz(engine::Scene&) {
     auto* picture = imageLayout->AddComponent<engine::RawImage>();
     imageLayout->AddConfigured<quiz::PopulateBonusImage>([&](auto& p) { p.bonusImage = picture; });
     SceneObject* videoLayout = Place(bonus, "VideoLayout", {0.5f, 1.f}, {0, -200}, {600, 340});
-    videoLayout->AddComponent<quiz::PopulateBonusVideo>();  // shows nothing until a video player is given
+    auto* videoPlayer = videoLayout->AddComponent<video::FfmpegMediaPlayer>();
+    auto* videoImage = videoLayout->AddComponent<engine::RawImage>();
+    videoLayout->AddConfigured<quiz::PopulateBonusVideo>([&](quiz::PopulateBonusVideo& p) {
+        p.mediaPlayer = videoPlayer;
+        p.videoImage = videoImage;
+    });
     SceneObject* textLayout = Place(bonus, "TextLayout", {0.5f, 1.f}, {0, -60}, {600, 60});
     Words(textLayout, "Did you know?", 34);
     engine::Text* bonusText = Words(Place(bonus, "BonusInfo", {0.5f, 0.f}, {0, 260}, {600, 300}), "", 26);

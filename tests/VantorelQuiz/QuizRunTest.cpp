@@ -190,3 +190,35 @@ TEST_F(QuizRunTest, DestroyingTheRunMidAnswerLeavesNoDelayedCallBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+class BonusVideoTest : public quiz_test::QuizFixture {};
+
+TEST_F(BonusVideoTest, TheVideoLayoutPlaysTheBonusVideoLoopingAndClosesItWhenHidden) {
+    Build(quiz_test::MakeQuiz(1));
+    auto* player = videoLayout->AddComponent<video::FfmpegMediaPlayer>();
+    auto* image = videoLayout->AddComponent<engine::RawImage>();
+    videoLayout->AddConfigured<quiz::PopulateBonusVideo>([&](quiz::PopulateBonusVideo& p) {
+        p.mediaPlayer = player;
+        p.videoImage = image;
+    });
+    videoLayout->SetActive(false);
+    quiz::BonusInfoData bonus;
+    bonus.SetValues("Livers", "Quiz/SharkLiver.mp4", "");
+    manager->onDisplayBonusInfo.Invoke(&bonus);
+    ASSERT_TRUE(videoLayout->activeSelf());
+    EXPECT_TRUE(player->IsVideoOpen());
+    EXPECT_TRUE(player->looping());
+    EXPECT_EQ(player->VideoPath(), "Quiz/SharkLiver.mp4");
+    for (int i = 0; i < 30 && !image->texture; ++i) {
+        player->WaitUntilBuffered(std::chrono::seconds(5));
+        Step();
+    }
+    EXPECT_NE(image->texture, nullptr) << "the frames reach the layout's picture";
+    closeBonus->ClickButton();
+    EXPECT_FALSE(player->IsVideoOpen());
+    EXPECT_EQ(image->texture, nullptr);
+}
+
+}  // namespace
