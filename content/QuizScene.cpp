@@ -12,6 +12,7 @@
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/InterfaceFades.h"
 #include "VantorelUtils/PersistentId.h"
+#include "app/content/MediaPlayerEncryption.h"
 #include "app/experiences/LeaderboardPanel.h"
 #include "app/experiences/QuizExperienceManager.h"
 #include "platform/engine.h"
@@ -268,6 +269,8 @@ void BuildQuiz(engine::Scene&) {
     imageLayout->AddConfigured<quiz::PopulateBonusImage>([&](auto& p) { p.bonusImage = picture; });
     SceneObject* videoLayout = Place(bonus, "VideoLayout", {0.5f, 1.f}, {0, -200}, {600, 340});
     auto* videoPlayer = videoLayout->AddComponent<video::FfmpegMediaPlayer>();
+    // The streaming-assets media stay protected at rest: plain while the quiz scene is loaded.
+    videoLayout->AddComponent<app::MediaPlayerEncryption>()->media = videoPlayer;
     auto* videoImage = videoLayout->AddComponent<engine::RawImage>();
     videoLayout->AddConfigured<quiz::PopulateBonusVideo>([&](quiz::PopulateBonusVideo& p) {
         p.mediaPlayer = videoPlayer;

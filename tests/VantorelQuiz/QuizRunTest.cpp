@@ -1,5 +1,10 @@
 #include "tests/VantorelQuiz/QuizFixture.h"
 
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <filesystem>
+
 using namespace engine;
 using namespace quiz_test;
 
@@ -193,7 +198,23 @@ TEST_F(QuizRunTest, DestroyingTheRunMidAnswerLeavesNoDelayedCallBehind) {
 
 namespace {
 
-class BonusVideoTest : public quiz_test::QuizFixture {};
+// A streaming-assets folder of its own holding a short video written by the test.
+class BonusVideoTest : public quiz_test::QuizFixture {
+protected:
+    engine::EngineConfig Config() override {
+        engine::EngineConfig c = QuizFixture::Config();
+        c.streamingAssetsPath = media_.path();
+        return c;
+    }
+    void SetUp() override {
+        QuizFixture::SetUp();
+        std::filesystem::create_directories(media_ / "Quiz");
+        cv::VideoWriter writer(media_ / "Quiz/Clip.mp4", cv::CAP_FFMPEG, cv::VideoWriter::fourcc('m', 'p', '4', 'v'),
+                               10, {64, 48});
+        for (int i = 0; i < 10; ++i) writer.write(cv::Mat(48, 64, CV_8UC3, cv::Scalar(20 * i, 80, 160)));
+    }
+    testing_support::TempFolder media_;
+};
 
 TEST_F(BonusVideoTest, TheVideoLayoutPlaysTheBonusVideoLoopingAndClosesItWhenHidden) {
     Build(quiz_test::MakeQuiz(1));
@@ -205,12 +226,12 @@ TEST_F(BonusVideoTest, TheVideoLayoutPlaysTheBonusVideoLoopingAndClosesItWhenHid
     });
     videoLayout->SetActive(false);
     quiz::BonusInfoData bonus;
-    bonus.SetValues("Livers", "Quiz/SharkLiver.mp4", "");
+    bonus.SetValues("Livers", "Quiz/Clip.mp4", "");
     manager->onDisplayBonusInfo.Invoke(&bonus);
     ASSERT_TRUE(videoLayout->activeSelf());
     EXPECT_TRUE(player->IsVideoOpen());
     EXPECT_TRUE(player->looping());
-    EXPECT_EQ(player->VideoPath(), "Quiz/SharkLiver.mp4");
+    EXPECT_EQ(player->VideoPath(), "Quiz/Clip.mp4");
     for (int i = 0; i < 30 && !image->texture; ++i) {
         player->WaitUntilBuffered(std::chrono::seconds(5));
         Step();
