@@ -28,7 +28,15 @@ void TileScript::ScaleTileBackward() {
     if (ScaleWorldTweener* t = tweener()) t->PlayBackward();
 }
 
-void TileGeneration::OnFirstFrame() { StartTiles(); }
+void TileGeneration::OnFirstFrame() {
+    firstFrameDone_ = true;
+    StartTiles();
+}
+
+// Shown again after a deactivation stopped it: the floor runs on as it did at first.
+void TileGeneration::OnEnable() {
+    if (firstFrameDone_) StartTiles();
+}
 
 void TileGeneration::StartTiles() {
     if (tileManagement) return;

@@ -55,6 +55,7 @@ public:
     void SpawnNextTile();
 
     void OnFirstFrame() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -66,6 +67,8 @@ private:
     void BuildTileLine(int start);
     void WalkTileLine(int start, TileType direction);
     void SpawnTile(int index, const engine::Vector3& position);
+
+    bool firstFrameDone_ = false;
 };
 
 // The block of floor that is in place when the habitat opens and slides away from there.

@@ -207,6 +207,7 @@ TEST_F(TileTreadmillTest, DeactivatingTheTreadmillFreesItsTilesForTheNextStart) 
     EXPECT_TRUE(Alive().empty());
 
     root_->SetActive(true);
+    EXPECT_TRUE(treadmill_->tileManagement) << "shown again, the floor runs on";
     treadmill_->StartTiles();
     const RoutineHandle running = treadmill_->tileManagement;
     treadmill_->StartTiles();
