@@ -12,6 +12,9 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/experiences/LineTracker.h"
+#include "app/experiences/LookAtComponents.h"
+#include "app/experiences/Rotators.h"
 #include "app/experiences/TileTreadmill.h"
 #include "app/experiences/TrackTransform.h"
 #include "app/server/AccountManager.h"
@@ -215,6 +218,31 @@ void BuildEndlessRunner(engine::Scene&) {
         t.positionOffset = {0, 0, 3.f};
         t.positionOffsetSpace = app::TrackTransform::OffsetSpace::Target;
         t.positionLag = 0.05f;
+    });
+    // A school of fish circling ahead, and a buoy tied to the whale by a line.
+    SceneObject* school = SceneObject::Create("FishSchool", &runner->transform());
+    school->transform().SetLocalPosition({0, 2.5f, 10.f});
+    school->AddConfigured<app::GO_Rotater>([](app::GO_Rotater& r) { r.m_RotationSpeed = 40; });
+    auto fishMaterial = engine::Material::Create("Lit", "RunnerFish");
+    fishMaterial->SetColor({0.95f, 0.6f, 0.2f});
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* fish = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Fish" + std::to_string(i),
+                                                                &school->transform());
+        const float angle = static_cast<float>(i) * 72.f;
+        fish->transform().SetLocalPosition(engine::Math::Euler(0, angle, 0) * engine::Vector3(0, 0.3f * (i % 2), 2.f));
+        fish->transform().SetLocalEulerAngles({0, angle + 90.f, 0});
+        fish->transform().SetLocalScale({0.15f, 0.15f, 0.35f});
+        fish->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    }
+    SceneObject* buoy = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "Buoy", &runner->transform());
+    buoy->transform().SetLocalPosition({1.5f, 3.f, 6.f});
+    buoy->transform().SetLocalScale({0.3f, 0.3f, 0.05f});
+    buoy->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    buoy->AddComponent<app::LookAtCamera>();
+    SceneObject::Create("BuoyLine", &runner->transform())->AddConfigured<app::LineTracker>([&](app::LineTracker& l) {
+        l.pointOfInterest = whale;
+        l.displayLabel = buoy;
+        l.lineWidth = 0.02f;
     });
     auto* controller = runner->AddComponent<app::EndlessRunnerManager>();
     controller->experience = app::Experience::Hungry_Hungry_Whale;

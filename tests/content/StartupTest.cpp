@@ -2,6 +2,7 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
+#include "app/experiences/LineTracker.h"
 #include "app/experiences/TileTreadmill.h"
 #include "app/core/IPairingLoadedHandler.h"
 #include "app/core/LevelPairingLoader.h"
@@ -128,6 +129,9 @@ TEST_F(StartupTest, EndlessRunnerOpensOnARunningFloorWithTheWhaleAheadOfTheCamer
     const Vector3 ahead = Camera::main()->transform().position() + Camera::main()->transform().forward() * 3.f;
     EXPECT_NEAR(whale->transform().position().x, ahead.x, 0.05f);
     EXPECT_NEAR(whale->transform().position().z, ahead.z, 0.05f);
+    auto* line = SceneObject::FindObjectOfType<app::LineTracker>();
+    ASSERT_TRUE(line && line->lineDisplay);
+    EXPECT_EQ(line->lineDisplay->GetPosition(0), whale->transform().position()) << "the buoy's line is tied to the whale";
 
     app::AppManager::Instance()->OpenExperience(app::Experience::Menu);
     Steps(5);
