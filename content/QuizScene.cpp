@@ -18,11 +18,9 @@
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceGroup.h"
-#include "platform/engine/ui/PointerInputModule.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 
@@ -148,10 +146,6 @@ void BuildQuiz(engine::Scene&) {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = kSea;
     cameraObject->SetActive(false);
-
-    SceneObject* events = SceneObject::Create("QuizEventSystem", &root->transform());
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::PointerInputModule>();
 
     // The interface root carries the run and the screens that follow it.
     SceneObject* canvas = SceneObject::Create("QuizCanvas", &root->transform());
