@@ -20,10 +20,13 @@
 #include "content/MenuStandInController.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/model/Model.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
@@ -32,6 +35,9 @@ namespace content {
 namespace {
 
 using engine::SceneObject;
+
+constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
+constexpr const char* kFishModel = "Models/Fish.glb";
 
 // The managers. AppManager comes first so that it is registered before any experience
 // controller is created; the start-up entry runs once all of them are enabled.
@@ -83,19 +89,39 @@ void BuildMenu(engine::Scene&) {
     SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
     socket->transform().SetLocalPosition({0, 1.6f, -2.f});
 
-    // A lit cube where the marker would be stands in for the menu world, so that a run shows
-    // something in front of the camera.
+    // Where the marker would be, a humpback circles slowly over the sand with a school of
+    // fish, under a water-gradient sky, to the sound of the sea.
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
     sun->AddComponent<engine::Light>();
-    SceneObject* cube = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "StandInCube", &menu->transform());
-    cube->transform().SetLocalPosition({0, 1.6f, 0});
-    cube->transform().SetLocalRotation(engine::Math::Euler(20, 35, 0));
-    cube->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-    auto material = engine::Material::Create("Lit", "StandInCube");
-    material->SetColor({0.1f, 0.65f, 0.75f, 1.f});
-    cube->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    cube->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+    engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
+    settings.skyGradient = true;
+    settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
+
+    SceneObject* circle = SceneObject::Create("WhaleCircle", &menu->transform());
+    circle->transform().SetLocalPosition({0, 1.5f, 0.2f});
+    circle->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.25f, 0}; });
+    if (SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform())) {
+        whale->transform().SetLocalPosition({-0.45f, 0, 0});
+        whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
+        whale->transform().SetLocalScale({0.45f, 0.45f, 0.45f});
+    }
+    SceneObject* school = SceneObject::Create("FishSchool", &menu->transform());
+    school->transform().SetLocalPosition({0, 1.9f, 0.6f});
+    school->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, -0.6f, 0}; });
+    auto fishModel = engine::Resources::LoadModel(kFishModel);
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* fish = fishModel->Instantiate(&school->transform());
+        if (!fish) break;
+        const float angle = 0.2618f * static_cast<float>(i), radius = 0.5f + 0.06f * static_cast<float>(i % 4);
+        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.05f * static_cast<float>(i % 5), radius * std::sin(angle)});
+        fish->transform().SetLocalRotation(engine::Math::Euler(0, -angle * engine::Math::kRad2Deg, 0));
+    }
+    auto* ambience = menu->AddComponent<engine::AudioSource>();
+    ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
+    ambience->SetLoop(true);
+    ambience->SetVolume(0.6f);
+    ambience->Play();
 
     // Light rippling over the sand below it.
     SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());

@@ -3,6 +3,7 @@
 #include "platform/engine/Texture.h"
 
 #include <memory>
+#include <vector>
 
 namespace content {
 
@@ -13,5 +14,16 @@ std::shared_ptr<engine::Texture2D> WaterGradientTexture();
 
 // A white ring around a white disc on transparent, with soft edges (for round buttons).
 std::shared_ptr<engine::Texture2D> ShutterTexture();
+// Bright caustic lines as sunlight leaves them on the sea floor, on black (drawn additively).
+std::shared_ptr<engine::Texture2D> CausticsTexture();
+// The maker's mark: a white wave curling over a teal disc, on transparent.
+std::shared_ptr<engine::Texture2D> LogoTexture();
+// White button glyphs on transparent.
+std::shared_ptr<engine::Texture2D> PlayIconTexture();
+std::shared_ptr<engine::Texture2D> PauseIconTexture();
+std::shared_ptr<engine::Texture2D> BackIconTexture();
+
+// Every texture above; the build writes each as "Textures/<name>.png".
+std::vector<std::shared_ptr<engine::Texture2D>> AllGeneratedTextures();
 
 }  // namespace content
