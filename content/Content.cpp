@@ -104,7 +104,7 @@ void BuildMenu(engine::Scene&) {
     if (SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform())) {
         whale->transform().SetLocalPosition({-0.45f, 0, 0});
         whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
-        whale->transform().SetLocalScale({0.45f, 0.45f, 0.45f});
+        whale->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
     }
     SceneObject* school = SceneObject::Create("FishSchool", &menu->transform());
     school->transform().SetLocalPosition({0, 1.9f, 0.6f});
@@ -121,7 +121,7 @@ void BuildMenu(engine::Scene&) {
     ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
     ambience->SetLoop(true);
     ambience->SetVolume(0.6f);
-    ambience->Play();
+    ambience->playOnCreate = true;
 
     // Light rippling over the sand below it.
     SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());

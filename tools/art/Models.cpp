@@ -214,7 +214,7 @@ ArtModel Fish() {
               scales);
     const int tail = m.AddNode("Tail", bodyNode, {0, 0, -0.085f});
     m.AddNode("TailFin", tail, {0, 0, 0},
-              Blade({{0, -0.05f, -0.05f}, {0, 0, -0.01f}, {0, 0.05f, -0.05f}}, {0.02f, 0.018f, 0.02f}, 0.004f, kForward,
+              Blade({{0, -0.035f, -0.035f}, {0, 0, -0.008f}, {0, 0.035f, -0.035f}}, {0.012f, 0.01f, 0.012f}, 0.004f, kForward,
                     Solid(blue), false),
               scales);
     ArtAnimation swim;
