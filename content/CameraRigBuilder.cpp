@@ -23,12 +23,19 @@ namespace {
 using engine::SceneObject;
 using engine::Transform;
 
-// A hidden canvas variant holding one centred message.
+// A hidden canvas variant holding one message in the lower part of the view: over the screen
+// (Phone), or in the scene a metre in front of the camera it rides on, so each eye sees it
+// (Goggles).
 SceneObject* MessageCanvas(const char* name, Transform* parent, engine::CanvasRenderMode mode, const char* message) {
     SceneObject* canvasObject = SceneObject::CreateInactive(name, parent);
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->renderMode = mode;
     canvas->planeDistance = 1.f;
+    if (mode == engine::CanvasRenderMode::WorldSpace) {
+        canvasObject->AddComponent<engine::InterfaceRect>()->SetSizeDelta({1000.f, 800.f});
+        canvasObject->transform().SetLocalPosition({0, 0, 1.f});
+        canvasObject->transform().SetLocalScale(engine::Vector3(0.001f));  // 1 m by 0.8 m
+    }
     SceneObject* label = SceneObject::Create("Message", &canvasObject->transform());
     auto* rect = label->AddComponent<engine::InterfaceRect>();
     rect->SetAnchorMin({0.f, 0.f});
@@ -48,7 +55,7 @@ app::CameraRigUICanvas Group(app::CanvasType type, const char* name, Transform* 
     group.uiParent = root;
     group.canvases = {
         MessageCanvas("Phone", &root->transform(), engine::CanvasRenderMode::ScreenSpaceOverlay, message),
-        MessageCanvas("Goggles", &root->transform(), engine::CanvasRenderMode::ScreenSpaceCamera, message),
+        MessageCanvas("Goggles", &root->transform(), engine::CanvasRenderMode::WorldSpace, message),
     };
     return group;
 }
@@ -70,11 +77,14 @@ void BuildCameraRig(Transform* parent) {
     normalObject->SetTag("MainCamera");
     auto* normal = normalObject->AddComponent<engine::Camera>();
     normal->clearFlags = engine::CameraClearFlags::Skybox;  // the water's gradient where a scene sets one
-    normal->backgroundColor = {0.02f, 0.18f, 0.32f, 1.f};  // deep water otherwise
+    const engine::Color deepWater{0.02f, 0.18f, 0.32f, 1.f};
+    normal->backgroundColor = deepWater;  // otherwise
     SceneObject* arObject = SceneObject::CreateInactive("ARCamera", &pivot->transform());
+    arObject->SetTag("MainCamera");  // one of the two is active at a time
     auto* arCamera = arObject->AddComponent<engine::Camera>();
     arCamera->clearFlags = engine::CameraClearFlags::SolidColor;
-    arCamera->backgroundColor = engine::Color::Black();
+    arCamera->backgroundColor = deepWater;  // behind the simulated cube; a camera image covers it
+    arCamera->nearClipPlane = 0.02f;        // a hand-held cube is a few tens of centimetres away
     magicWindow->cameraTransforms = {normalObject, arObject};
     gyro->cameraTransforms = {normalObject, arObject};
 

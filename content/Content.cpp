@@ -5,6 +5,7 @@
 #include "app/art/FBXAttributeAnimator.h"
 #include "app/art/RotateOverTime.h"
 #include "app/art/ScrollTexture.h"
+#include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/EndlessRunnerManager.h"
@@ -18,6 +19,7 @@
 #include "content/KitDemoScene.h"
 #include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
+#include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -39,6 +41,21 @@ using engine::SceneObject;
 constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
 constexpr const char* kFishModel = "Models/Fish.glb";
 
+// The version line on the overlay: in the screen's bottom-left corner (`centre` 0), or
+// centred on that fraction of the screen's width near its bottom.
+engine::Text* VersionLabel(const char* name, engine::Transform* parent, float centre) {
+    SceneObject* object = SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::InterfaceRect>();
+    rect->SetAnchorMin({centre, 0.f});
+    rect->SetAnchorMax({centre, 0.f});
+    rect->SetPivot({centre > 0.f ? 0.5f : 0.f, 0.f});
+    rect->SetSizeDelta({480.f, 24.f});
+    rect->SetAnchoredPosition({centre > 0.f ? 0.f : 12.f, centre > 0.f ? 48.f : 8.f});
+    auto* text = object->AddComponent<engine::Text>();
+    if (centre > 0.f) text->alignment = engine::TextAnchor::LowerCenter;
+    return text;
+}
+
 // The managers. AppManager comes first so that it is registered before any experience
 // controller is created; the start-up entry runs once all of them are enabled.
 void BuildBase(engine::Scene&) {
@@ -49,19 +66,26 @@ void BuildBase(engine::Scene&) {
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
-    SceneObject* versionObject = SceneObject::Create("VersionLabel", &overlay->transform());
-    auto* versionRect = versionObject->AddComponent<engine::InterfaceRect>();  // bottom-left corner
-    versionRect->SetAnchorMin({0.f, 0.f});
-    versionRect->SetAnchorMax({0.f, 0.f});
-    versionRect->SetPivot({0.f, 0.f});
-    versionRect->SetSizeDelta({480.f, 24.f});
-    versionRect->SetAnchoredPosition({12.f, 8.f});
-    auto* versionLabel = versionObject->AddComponent<engine::Text>();
+    auto* versionLabel = VersionLabel("VersionLabel", &overlay->transform(), 0.f);  // bottom-left corner
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;
     build->applicationQuitKey = engine::KeyCode::F10;  // Escape is the viewer's back key
     build->versionLabel = versionLabel;
+    if (build->releaseType != app::ReleaseType::Published) {
+        // In Goggles mode the line sits low in the middle of each eye's half, where the lens
+        // shows it, instead of the screen's corner.
+        SceneObject* goggles = SceneObject::CreateInactive("GogglesVersionLabels", &overlay->transform());
+        auto* whole = goggles->AddComponent<engine::InterfaceRect>();  // the whole screen
+        whole->SetAnchorMin({0.f, 0.f});
+        whole->SetAnchorMax({1.f, 1.f});
+        whole->SetSizeDelta({0.f, 0.f});
+        for (float eyeCentre : {0.25f, 0.75f})
+            VersionLabel("EyeVersionLabel", &goggles->transform(), eyeCentre)->text = build->VersionText();
+        auto* swapper = SceneObject::Create("VersionLabelSwapper", root)->AddComponent<app::ControlTypeUISwapper>();
+        swapper->phoneUI = versionLabel->sceneObject();
+        swapper->vrUI = goggles;
+    }
 
     // The server client before the account state, which reads the stored account at creation.
     SceneObject::Create("TidewanderServer", root)->AddComponent<app::TidewanderServer>();
@@ -84,38 +108,69 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
 
+// A box of the stand-in world: `size` in metres, its base centred at `base`.
+SceneObject* WorldBlock(const char* name, engine::Transform* parent, const engine::Vector3& base,
+                        const engine::Vector3& size, const engine::Color& color) {
+    SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, name, parent);
+    block->transform().SetLocalPosition(base + engine::Vector3(0, size.y * 0.5f, 0));
+    block->transform().SetLocalScale(size);
+    auto material = engine::Material::Create("Lit", name);
+    material->SetColor(color);
+    block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    return block;
+}
+
 void BuildMenu(engine::Scene&) {
     SceneObject* menu = SceneObject::Create("MenuStandIn");
     SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
     socket->transform().SetLocalPosition({0, 1.6f, -2.f});
 
-    // Where the marker would be, a humpback circles slowly over the sand with a school of
-    // fish, under a water-gradient sky, to the sound of the sea.
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
     sun->AddComponent<engine::Light>();
     engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
-    settings.skyGradient = true;
+    settings.skyGradient = true;  // water overhead, darker below
     settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
 
-    SceneObject* circle = SceneObject::Create("WhaleCircle", &menu->transform());
-    circle->transform().SetLocalPosition({0, 1.5f, 0.2f});
+    // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
+    // the menu world: an island with light rippling over its sand, and a turning tower that
+    // shows which way is up.
+    SceneObject* target = SceneObject::Create("CubeTarget", &menu->transform());
+    target->AddComponent<ar::CubeTarget>();
+    auto* handler = target->AddComponent<ar::TrackableEventHandler>();
+    SceneObject* world = SceneObject::Create("World", &target->transform());
+    const float top = ar::CubeGeometry{}.edge * 0.5f;
+    WorldBlock("Island", &world->transform(), {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
+    SceneObject* tower =
+        WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
+    tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &world->transform());
+    sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
+    sand->transform().SetLocalScale({0.008f, 1.f, 0.008f});  // the plane is 10 m wide: 8 cm
+    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
+    sandMaterial->SetMainTexture(RippleTexture());
+    sandMaterial->SetMainTextureScale({3.f, 3.f});
+    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
+    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
+
+    // Over the island a humpback circles with a school of fish, to the sound of the sea.
+    SceneObject* circle = SceneObject::Create("WhaleCircle", &world->transform());
+    circle->transform().SetLocalPosition({0, top + 0.07f, 0});
     circle->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.25f, 0}; });
-    if (SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform())) {
-        whale->transform().SetLocalPosition({-0.45f, 0, 0});
-        whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
-        whale->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-    }
-    SceneObject* school = SceneObject::Create("FishSchool", &menu->transform());
-    school->transform().SetLocalPosition({0, 1.9f, 0.6f});
+    SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform());
+    whale->transform().SetLocalPosition({-0.06f, 0, 0});
+    whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
+    whale->transform().SetLocalScale({0.035f, 0.035f, 0.035f});              // 7 cm long
+    SceneObject* school = SceneObject::Create("FishSchool", &world->transform());
+    school->transform().SetLocalPosition({0, top + 0.11f, 0});
     school->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, -0.6f, 0}; });
     auto fishModel = engine::Resources::LoadModel(kFishModel);
     for (int i = 0; i < 24; ++i) {
         SceneObject* fish = fishModel->Instantiate(&school->transform());
-        if (!fish) break;
-        const float angle = 0.2618f * static_cast<float>(i), radius = 0.5f + 0.06f * static_cast<float>(i % 4);
-        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.05f * static_cast<float>(i % 5), radius * std::sin(angle)});
+        const float angle = 0.2618f * static_cast<float>(i), radius = 0.045f + 0.006f * static_cast<float>(i % 4);
+        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.005f * static_cast<float>(i % 5), radius * std::sin(angle)});
         fish->transform().SetLocalRotation(engine::Math::Euler(0, -angle * engine::Math::kRad2Deg, 0));
+        fish->transform().SetLocalScale({0.08f, 0.08f, 0.08f});
     }
     auto* ambience = menu->AddComponent<engine::AudioSource>();
     ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
@@ -123,20 +178,12 @@ void BuildMenu(engine::Scene&) {
     ambience->SetVolume(0.6f);
     ambience->playOnCreate = true;
 
-    // Light rippling over the sand below it.
-    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &menu->transform());
-    sand->transform().SetLocalPosition({0, 0.7f, 0});
-    sand->transform().SetLocalScale({0.4f, 1.f, 0.4f});
-    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
-    sandMaterial->SetMainTexture(RippleTexture());
-    sandMaterial->SetMainTextureScale({3.f, 3.f});
-    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
-    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
-
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
     controller->cameraSocket = socket;
+    controller->cubeHandler = handler;
+    controller->world = world;
 }
 
 void BuildEndlessRunner(engine::Scene&) {

@@ -1,16 +1,34 @@
 #include "host/AppRunner.h"
 
+#include "app/core/AppBuildSettings.h"
 #include "content/Content.h"
 #include "host/EmbeddedServer.h"
 #include "host/HeadlessHost.h"
 #include "host/HostCommands.h"
 #include "host/WindowHost.h"
+#include "platform/ar.h"
 #include "platform/engine.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace host {
+
+namespace {
+
+// The AR camera named on the command line, else by the build settings.
+ar::SourceSettings ArSourceFor(const RunOptions& options) {
+    ar::SourceSettings source;
+    if (auto settings = app::AppBuildSettings::Load()) {
+        source.cameraDevice = settings->arCameraDevice;
+        source.videoFile = settings->arVideoFile;
+    }
+    if (!options.cameraDevice.empty()) source = {options.cameraDevice, {}};
+    if (!options.cameraFile.empty()) source = {{}, options.cameraFile};
+    return source;
+}
+
+}  // namespace
 
 bool DisplayPresent() {
     auto set = [](const char* name) {
@@ -26,6 +44,9 @@ int RunApp(const RunOptions& options) {
     config.screenHeight = options.height;
     EmbeddedServer server;  // outlives the engine and its HTTP client
     engine::Engine engine(config);
+    // A desktop screen never turns, and its attitude (keys, drag, script) is already in the
+    // view's axes, which the magic window leaves as they are in landscape left.
+    engine::Screen::SetFixedOrientation(engine::ScreenOrientation::LandscapeLeft);
     server.StartUnlessConfigured();
 
     engine::ScriptedInput script;
@@ -40,6 +61,7 @@ int RunApp(const RunOptions& options) {
         engine::Log::Error("--scene: no scene is named '{}'", firstScene);
         return 2;
     }
+    ar::Start(ArSourceFor(options));
     engine::SceneManager::LoadScene(firstScene);
 
     bool window = options.host == HostKind::Window || (options.host == HostKind::Automatic && DisplayPresent());

@@ -22,6 +22,9 @@ struct RunOptions {
     std::string captureFolder;  // where screenshots go
     std::uint64_t captureEvery = 0;  // a screenshot every N frames (0: only on command)
     std::string scene;          // start from this scene instead of the app's first one
+    // The AR camera instead of the build settings' choice: a device, or a video file.
+    std::string cameraDevice;
+    std::string cameraFile;
 };
 
 // Whether a display server is reachable (DISPLAY or WAYLAND_DISPLAY set).

@@ -2,42 +2,64 @@
 
 #include "platform/engine/Application.h"
 
+#include <fmt/format.h>
+
 #include <thread>
 
 namespace host {
 
-FramePacer::FramePacer() : frameStart_(Clock::now()), nextDue_(frameStart_), fpsWindowStart_(frameStart_) {}
+FramePacer::FramePacer(std::function<Clock::time_point()> now)
+    : now_(std::move(now)), frameStart_(now_()), nextDue_(frameStart_), fpsWindowStart_(frameStart_) {}
 
 float FramePacer::BeginFrame() {
-    Clock::time_point now = Clock::now();
-    double elapsed = std::chrono::duration<double, std::milli>(now - frameStart_).count();
+    const Clock::time_point now = now_();
+    const double elapsed = std::chrono::duration<double>(now - frameStart_).count();
     frameStart_ = now;
-    if (frames_ > 0) {
-        lastFrameMs_ = elapsed;
-        totalFrameMs_ += elapsed;
-    }
     ++frames_;
     ++fpsWindowFrames_;
-    double window = std::chrono::duration<double>(now - fpsWindowStart_).count();
+    const double window = std::chrono::duration<double>(now - fpsWindowStart_).count();
     if (window >= 1.0) {
         fps_ = static_cast<double>(fpsWindowFrames_ - 1) / window;
         fpsWindowStart_ = now;
         fpsWindowFrames_ = 1;
     }
-    return frames_ > 1 ? static_cast<float>(elapsed / 1000.0) : 0.f;
+    return frames_ > 1 ? static_cast<float>(elapsed) : 0.f;
 }
 
-void FramePacer::EndFrame(double renderMilliseconds, bool wait) {
+double FramePacer::MillisecondsSinceStart() const {
+    return std::chrono::duration<double, std::milli>(now_() - frameStart_).count();
+}
+
+void FramePacer::FrameSubmitted(double renderMilliseconds) {
+    lastSubmittedMs_ = MillisecondsSinceStart();
+    totalSubmittedMs_ += lastSubmittedMs_;
     totalRenderMs_ += renderMilliseconds;
-    if (!wait) return;
+    // Until a finish is reported the frame counts as finished when submitted.
+    lastFinishedMs_ = lastSubmittedMs_;
+    totalFinishedMs_ += lastFinishedMs_;
+}
+
+void FramePacer::FrameFinished() {
+    const double finished = MillisecondsSinceStart();
+    totalFinishedMs_ += finished - lastFinishedMs_;
+    lastFinishedMs_ = finished;
+}
+
+void FramePacer::WaitForNextFrame() {
     int target = engine::Application::targetFrameRate();
     if (target <= 0) target = 60;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
     nextDue_ += period;
-    Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     // After a long stall start afresh instead of racing to catch up.
     if (nextDue_ < now - period) nextDue_ = now;
     std::this_thread::sleep_until(nextDue_);
+}
+
+std::string FrameTimeSummary(const FramePacer& pacer) {
+    return fmt::format("mean frame {:.2f} ms finished ({:.2f} ms submitted, of which render {:.2f} ms)",
+                       pacer.meanFinishedMilliseconds(), pacer.meanSubmittedMilliseconds(),
+                       pacer.meanRenderMilliseconds());
 }
 
 }  // namespace host

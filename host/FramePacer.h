@@ -1,34 +1,52 @@
 #pragma once
 // Keeps a host to the app's frame-rate target (no driver here promises vsync) and keeps the
-// frame-time read-out: the last frame, a running mean, and the renderer's CPU share.
+// frame-time read-out. A frame has three figures: the renderer's own submission time, the
+// frame as submitted (the app's work and every GL call made, which the rasteriser may not
+// have carried out yet), and the frame finished (the GL work done too).
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace host {
 
 class FramePacer {
 public:
-    FramePacer();
+    using Clock = std::chrono::steady_clock;
+    // `now` reads the wall clock; tests hand in their own.
+    explicit FramePacer(std::function<Clock::time_point()> now = &Clock::now);
 
     // Marks the start of a frame; returns the real seconds since the previous one.
     float BeginFrame();
-    // Records the frame's render submission time and, when `wait` is set, sleeps until the
-    // next frame is due at the app's target rate (60 when it sets none).
-    void EndFrame(double renderMilliseconds, bool wait);
+    // The app's frame has returned with everything submitted; the renderer spent
+    // `renderMilliseconds` of it in its calls.
+    void FrameSubmitted(double renderMilliseconds);
+    // The GL work of the frame is done (after a finish).
+    void FrameFinished();
+    // Sleeps until the next frame is due at the app's target rate (60 when it sets none).
+    void WaitForNextFrame();
 
-    // Wall time from one frame's start to the next.
-    double lastFrameMilliseconds() const { return lastFrameMs_; }
-    double meanFrameMilliseconds() const { return frames_ > 1 ? totalFrameMs_ / static_cast<double>(frames_ - 1) : 0; }
-    double meanRenderMilliseconds() const { return frames_ ? totalRenderMs_ / static_cast<double>(frames_) : 0; }
+    double lastSubmittedMilliseconds() const { return lastSubmittedMs_; }
+    double lastFinishedMilliseconds() const { return lastFinishedMs_; }
+    double meanSubmittedMilliseconds() const { return Mean(totalSubmittedMs_); }
+    double meanFinishedMilliseconds() const { return Mean(totalFinishedMs_); }
+    double meanRenderMilliseconds() const { return Mean(totalRenderMs_); }
     // Frames per second over the last second or so.
     double framesPerSecond() const { return fps_; }
     std::uint64_t frames() const { return frames_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    double Mean(double total) const { return frames_ ? total / static_cast<double>(frames_) : 0; }
+    double MillisecondsSinceStart() const;
+
+    std::function<Clock::time_point()> now_;
     Clock::time_point frameStart_, nextDue_, fpsWindowStart_;
     std::uint64_t frames_ = 0, fpsWindowFrames_ = 0;
-    double lastFrameMs_ = 0, totalFrameMs_ = 0, totalRenderMs_ = 0, fps_ = 0;
+    double lastSubmittedMs_ = 0, lastFinishedMs_ = 0;
+    double totalSubmittedMs_ = 0, totalFinishedMs_ = 0, totalRenderMs_ = 0, fps_ = 0;
 };
+
+// "mean frame 2.51 ms finished (0.10 ms submitted, of which render 0.05 ms)".
+std::string FrameTimeSummary(const FramePacer& pacer);
 
 }  // namespace host

@@ -564,6 +564,8 @@ void GlRenderBackend::EndFrame() {
     lastStats_ = stats_;
 }
 
+void GlRenderBackend::Finish() { glFinish(); }
+
 bool GlRenderBackend::ReadScreen(engine::Texture2D& image) {
     if (image.width() != screenWidth_ || image.height() != screenHeight_) image.Resize(screenWidth_, screenHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());

@@ -34,7 +34,12 @@ int HeadlessHost::Run() {
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
         bool running = engine_.Frame(dt);
-        pacer.EndFrame(backend ? backend->lastFrameStats().submitMilliseconds : 0.0, openEnded);
+        pacer.FrameSubmitted(backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
+        if (backend) {
+            backend->Finish();  // the rasteriser's share belongs to the frame
+            pacer.FrameFinished();
+        }
+        if (openEnded) pacer.WaitForNextFrame();
         if (!running) break;
         // A scripted run with no frame count ends one frame after the script's last entry.
         if (options_.frames == 0 && !options_.scriptFile.empty() && script_.finished() && frame > script_.lastFrame())
@@ -42,9 +47,8 @@ int HeadlessHost::Run() {
     }
     if (!engine_.hasQuit()) engine_.Quit();
     engine::RenderPipeline::SetBackend(nullptr);  // its GL objects go while the context lives
-    engine::Log::Info("{} ran {} frames headless: mean frame {:.2f} ms, render submission {:.2f} ms",
-                      engine::Application::productName(), engine_.clock().frameCount,
-                      pacer.meanFrameMilliseconds(), pacer.meanRenderMilliseconds());
+    engine::Log::Info("{} ran {} frames headless: {}", engine::Application::productName(), engine_.clock().frameCount,
+                      FrameTimeSummary(pacer));
     return 0;
 }
 

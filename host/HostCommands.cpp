@@ -1,6 +1,7 @@
 #include "host/HostCommands.h"
 
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/render/ScreenCapture.h"
@@ -17,7 +18,12 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-HostCommands::HostCommands(std::string captureFolder) : folder_(std::move(captureFolder)) {}
+HostCommands::HostCommands(const std::string& captureFolder) {
+    // Resolved now: the engine would take a relative name from the data folder.
+    std::error_code ec;
+    if (!captureFolder.empty()) folder_ = std::filesystem::absolute(captureFolder, ec).lexically_normal().string();
+    if (ec) folder_ = captureFolder;
+}
 
 HostCommands::~HostCommands() {
     if (script_) script_->onCommand.Remove(this);
@@ -32,6 +38,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     if (name == "capture") Capture(arg);
     else if (name == "found") SetTrackerFound(true);
     else if (name == "lost") SetTrackerFound(false);
+    else if (name == "goggles") ToggleGoggles();
     else if (name == "open") OpenExperience(arg);
     else if (name == "quit") engine::Application::Quit();
     else engine::Log::Warning("Unknown host command '{}'", name);
@@ -50,7 +57,12 @@ bool HostCommands::Capture(const std::string& name) {
         return false;
     }
     if (!file.ends_with(".png")) file += ".png";
-    engine::ScreenCapture::CaptureScreenshot((std::filesystem::path(folder_) / file).string());
+    const std::string path = (std::filesystem::path(folder_) / file).string();
+    if (!toldWhere_) {
+        toldWhere_ = true;
+        engine::Log::Info("Screenshots go to {} (first: {})", folder_, path);
+    }
+    engine::ScreenCapture::CaptureScreenshot(path);
     return true;
 }
 
@@ -76,10 +88,24 @@ bool HostCommands::CaptureFrame(std::uint64_t frame) {
 bool HostCommands::SetTrackerFound(bool found) {
     auto* simulated = dynamic_cast<ar::SimulatedTracker*>(&ar::source());
     if (!simulated) {
-        engine::Log::Warning("Tracker found/lost ignored: the AR source is not the simulated tracker");
+        engine::Log::Warning("Cube {} ignored: the AR source is a camera, which finds the cube when it sees it",
+                             found ? "found" : "lost");
         return false;
     }
     simulated->SetFound(found);
+    engine::Log::Info("Simulated cube {}", found ? "found" : "lost");
+    return true;
+}
+
+bool HostCommands::ToggleGoggles() {
+    if (!app::BuildSetup::IsAvailable()) {
+        engine::Log::Warning("Goggles toggle ignored: the app's build settings are not loaded yet");
+        return false;
+    }
+    app::BuildSetup* build = app::BuildSetup::Instance();
+    const bool goggles = build->controlType() != app::ExperienceControlType::Goggles;
+    build->SetControlType(goggles ? app::ExperienceControlType::Goggles : app::ExperienceControlType::Phone);
+    engine::Log::Info("{} mode", goggles ? "Goggles" : "Phone");
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
-// tracker's found/lost, and quitting. The input script's commands ("capture" with an optional
-// file name, "found", "lost", "open" with an experience name, "quit") and the window's keys both come here.
+// tracker's found/lost, the Phone/Goggles toggle, opening an experience, and quitting. The
+// input script's commands ("capture" with an optional file name, "found", "lost", "goggles",
+// "open" with an experience name, "quit") and the window's keys both come here.
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -11,8 +12,9 @@ namespace host {
 
 class HostCommands {
 public:
-    // `captureFolder` empty: screenshots are refused with a warning.
-    explicit HostCommands(std::string captureFolder);
+    // `captureFolder` empty: screenshots are refused with a warning. A relative folder is
+    // taken from the current folder; the first screenshot logs where they go.
+    explicit HostCommands(const std::string& captureFolder);
     ~HostCommands();
     HostCommands(const HostCommands&) = delete;
     HostCommands& operator=(const HostCommands&) = delete;
@@ -30,6 +32,9 @@ public:
     // source is another tracker.
     bool SetTrackerFound(bool found);
     bool ToggleTrackerFound();
+    // Switches between Phone and Goggles mode, as the viewer's own button does on a phone;
+    // false (and a warning) before the app's build settings exist.
+    bool ToggleGoggles();
     // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
     // false (and a line saying why) for an unknown name or before the app has started.
     bool OpenExperience(const std::string& name);
@@ -43,6 +48,7 @@ private:
     std::string folder_;
     engine::ScriptedInput* script_ = nullptr;
     bool capturesEnabled_ = true;
+    bool toldWhere_ = false;
 };
 
 }  // namespace host

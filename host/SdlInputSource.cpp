@@ -90,6 +90,7 @@ void SdlInputSource::Poll(engine::InputState& state, std::uint64_t frame, double
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_t) commands_.ToggleTrackerFound();
+                if (e.key.keysym.sym == SDLK_g) commands_.ToggleGoggles();
                 if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None) state.PressKey(k);
                 break;
             case SDL_KEYUP:

@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace host {
@@ -23,6 +24,9 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::Open(std::string& error) {
+    // Xlib converts window titles through the C library's character type: in the default "C"
+    // locale a UTF-8 title lands mangled in WM_NAME and _NET_WM_NAME is refused.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
     // An ES context through EGL works under every X server Mesa drives.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -75,6 +79,10 @@ void WindowHost::OpenAudio() {
     engine::Log::Warning("No audio ({}): sound is not heard", SDL_GetError());
 }
 
+void WindowHost::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
+
 int WindowHost::Run() {
     auto* window = static_cast<SDL_Window*>(window_);
     std::string error;
@@ -99,27 +107,30 @@ int WindowHost::Run() {
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
         bool running = engine_.Frame(dt);
+        pacer.FrameSubmitted(backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
         SDL_GL_SwapWindow(window);
+        if (backend) {
+            backend->Finish();
+            pacer.FrameFinished();
+        }
         if (!running) break;
         if (input.quitRequested()) engine::Application::Quit();
         double now = engine::Time::realtimeSinceStartup();
         if (now - titleShownAt >= 1.0) {
             titleShownAt = now;
-            std::string title = fmt::format("{} — {:.0f} fps, {:.1f} ms a frame, render {:.2f} ms",
-                                            engine::Application::productName(), pacer.framesPerSecond(),
-                                            pacer.lastFrameMilliseconds(),
-                                            backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
-            SDL_SetWindowTitle(window, title.c_str());
+            SetTitle(fmt::format("{} \u2014 {:.0f} fps, frame {:.1f} ms finished ({:.1f} ms submitted), render {:.2f} ms",
+                                 engine::Application::productName(), pacer.framesPerSecond(),
+                                 pacer.lastFinishedMilliseconds(), pacer.lastSubmittedMilliseconds(),
+                                 backend ? backend->lastFrameStats().submitMilliseconds : 0.0));
         }
-        pacer.EndFrame(backend ? backend->lastFrameStats().submitMilliseconds : 0.0, true);
+        pacer.WaitForNextFrame();
     }
     if (!engine_.hasQuit()) engine_.Quit();
     engine_.SetInputSource(&script_);
     engine::RenderPipeline::SetBackend(nullptr);  // its GL objects go while the context lives
     if (audio_) engine::AudioSystem::Get().SetOutput(nullptr);
-    engine::Log::Info("{} ran {} frames in a window: mean frame {:.2f} ms, render submission {:.2f} ms",
-                      engine::Application::productName(), engine_.clock().frameCount, pacer.meanFrameMilliseconds(),
-                      pacer.meanRenderMilliseconds());
+    engine::Log::Info("{} ran {} frames in a window: {}", engine::Application::productName(),
+                      engine_.clock().frameCount, FrameTimeSummary(pacer));
     return 0;
 }
 

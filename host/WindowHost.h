@@ -25,6 +25,8 @@ public:
     // Runs until the window closes, the app quits or the frame count is reached; returns the
     // process exit status.
     int Run();
+    // The title bar's text (UTF-8).
+    void SetTitle(const std::string& title);
 
 private:
     void OpenAudio();

@@ -1,9 +1,9 @@
 #pragma once
 // The AR kind: the marker-tracking runtime, its tracker component, the cube target with its
 // found/lost handler, and the device camera (focus mode, torch, the image behind the AR
-// camera). Detections come from a tracker source: a simulated one (found and lost by script,
-// key or always), or a camera tracker that finds the six-marker cube in frames from a camera
-// or a video file.
+// camera). Detections come from a tracker source: a simulated one (found and lost by script
+// or key), or a camera tracker that finds the six-marker cube in frames from a camera or a
+// video file.
 #include "platform/engine.h"
 
 #include <memory>
@@ -42,22 +42,24 @@ public:
     virtual std::optional<CubePose> Poll() = 0;
     // The latest camera image, for drawing behind the AR camera (empty without one).
     virtual std::shared_ptr<engine::Texture2D> image() { return nullptr; }
+    // The horizontal field of view of that image, degrees.
+    virtual float horizontalFieldOfView() const { return 60.f; }
 };
 
-// Found/lost set by hand, by a key, or by the input script's "found"/"lost" commands; with
-// alwaysFound the cube is always seen 0.5 m in front of the camera (the marker-less float).
+// Found/lost set by hand, by a key, or by the input script's "found"/"lost" commands. Its
+// cube floats 0.5 m straight ahead of the camera, upright, its front face turned to the
+// camera: what the camera tracker reports for the front face seen head-on.
 class SimulatedTracker : public TrackerSource {
 public:
-    explicit SimulatedTracker(bool alwaysFound = false) : found_(alwaysFound), always_(alwaysFound) {}
+    explicit SimulatedTracker(bool found = false) : found_(found) {}
     bool Start(std::string&) override { return true; }
     std::optional<CubePose> Poll() override;
-    void SetFound(bool found) { found_ = found || always_; }
+    void SetFound(bool found) { found_ = found; }
     bool found() const { return found_; }
-    CubePose pose{{0, 0, 0.5f}, {1, 0, 0, 1}};
+    CubePose pose{{0, 0, 0.5f}, {0, 0, 1, 0}};  // half a turn about y
 
 private:
     bool found_;
-    bool always_;
 };
 
 // The printed cube: six markers of the 4x4 dictionary, ids 0-5, one per face.
@@ -66,13 +68,15 @@ struct CubeGeometry {
     float markerSize = 0.05f;  // printed marker side, metres
 };
 
-// Finds the cube in camera frames with OpenCV's ArUco detector. Frames come from a camera
-// (V4L2) or a video file on a worker thread, or are handed in with ProcessFrame.
+// Finds the cube in camera frames with OpenCV's ArUco detector; every marker in view pins the
+// pose. Frames come from a camera (V4L2, read on a worker thread at its own pace), from a
+// video file played as the camera on the engine clock (looping), or are handed in with
+// ProcessFrame.
 class CameraTracker : public TrackerSource {
 public:
     struct Options {
         std::string videoFile;  // empty: the camera below
-        int cameraIndex = 0;
+        std::string cameraDevice = "/dev/video0";
         CubeGeometry cube;
         float horizontalFieldOfView = 60.f;  // the camera's, for the pose
     };
@@ -83,6 +87,7 @@ public:
     void Stop() override;
     std::optional<CubePose> Poll() override;
     std::shared_ptr<engine::Texture2D> image() override;
+    float horizontalFieldOfView() const override;
 
     // Detects the cube in one BGR frame (8 bits a channel, rows top-down) and makes it the
     // latest detection.
@@ -93,9 +98,19 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The runtime's source (a simulated always-found tracker until one is set).
+// The runtime's source (a simulated tracker that sees the cube, until one is set).
 void UseSource(std::unique_ptr<TrackerSource> source);
 TrackerSource& source();
+
+// ---- start-up ----
+// Where the camera frames come from: a camera device, a video file played as the camera, or
+// (both empty) none: the simulated marker-less float.
+struct SourceSettings {
+    std::string cameraDevice;  // e.g. "/dev/video0"
+    std::string videoFile;     // wins over the device
+};
+// Makes that source the runtime's, logs which one runs, and initialises the runtime.
+void Start(const SourceSettings& settings);
 
 // ---- device camera ----
 enum class FocusMode { Normal, TriggerAuto, ContinuousAuto, Infinity, Macro };
@@ -127,7 +142,8 @@ public:
 };
 
 // The tracker component that the camera rig enables and disables: while it is enabled and
-// the runtime has initialised, it polls the source once per frame and updates every target.
+// the runtime has initialised, it polls the source once per frame, updates every target, and
+// gives the AR camera the field of view of the camera image drawn behind it.
 class ArTracker : public engine::Component {
 public:
     engine::Ref<engine::Camera> arCamera;  // the camera the cube is placed relative to

@@ -51,6 +51,10 @@ private:
 
 class JsonDocument {
 public:
+    // Arrays and objects nested deeper than this make the text malformed: hostile answers
+    // must not exhaust the stack of whoever walks or copies the document.
+    static constexpr int kMaxDepth = 256;
+
     // Text that is not JSON gives a document that is not valid, whose root is missing.
     static JsonDocument Parse(std::string_view text);
 

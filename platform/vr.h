@@ -22,9 +22,10 @@ struct ViewerProfile {
 TW_RECORD(ViewerProfile, name, lensSeparation, fieldOfView, k1, k2)
 
 // ---- device ----
-// Loads the viewer named `name` from the "VR/Viewers" data asset (a list of profiles). An
-// unknown name keeps the default profile, logs a warning and returns false.
+// Loads the viewer named `name` (any letter case) from the "VR/Viewers" data asset (a list of
+// profiles). An unknown name puts the default profile in use, logs a warning and returns false.
 bool LoadDevice(std::string_view name);
+// The name of the profile in use.
 const std::string& loadedDeviceName();
 const ViewerProfile& profile();
 

@@ -111,9 +111,14 @@ AccountRoutes::AccountRoutes(const ServerConfig& config, Clock clock, AccountSto
       keys_(keys),
       outbox_(outbox),
       loginByAddress_(config.loginAttemptsPerAddress, config.rateWindowSeconds),
-      loginByAccount_(config.loginAttemptsPerAccount, config.rateWindowSeconds),
+      loginFailuresByAccountAndAddress_(config.loginFailuresPerAccountAndAddress,
+                                        config.rateWindowSeconds),
+      loginFailuresByAccount_(config.loginFailuresPerAccount, config.rateWindowSeconds),
       codeByAddress_(config.codeAttemptsPerAddress, config.rateWindowSeconds),
-      codeByAccount_(config.codeAttemptsPerAccount, config.rateWindowSeconds) {}
+      codeByAccount_(config.codeAttemptsPerAccount, config.rateWindowSeconds),
+      registrationByAddress_(config.registrationsPerAddress, config.rateWindowSeconds),
+      mailByAddress_(config.mailRequestsPerAddress, config.rateWindowSeconds),
+      mailByAccount_(config.mailRequestsPerAccount, config.rateWindowSeconds) {}
 
 void AccountRoutes::Register(httplib::Server& server) {
     auto bind =
@@ -138,14 +143,23 @@ void AccountRoutes::Login(const httplib::Request& req, httplib::Response& res) {
     FormErrors form{"username", "password"};
     auto body = ReadBody<LoginBody>(req, res, form);
     if (!body) return;
-    if (!WithinLimits(loginByAddress_, loginByAccount_, req, body->username, res)) return;
-    auto account = store_.FindByEmail(body->username);
-    if (!account || !credentials_.VerifyPassword(body->password, account->passwordHash))
+    auto now = clock_();
+    std::string account = Lowered(body->username);
+    std::string accountAndAddress = account + '\n' + req.remote_addr;
+    if (!loginByAddress_.Allow(req.remote_addr, now) ||
+        loginFailuresByAccountAndAddress_.IsExhausted(accountAndAddress, now) ||
+        loginFailuresByAccount_.IsExhausted(account, now))
+        return TooManyAttempts(req, res);
+    auto found = store_.FindByEmail(body->username);
+    if (!found || !credentials_.VerifyPassword(body->password, found->passwordHash)) {
+        loginFailuresByAccountAndAddress_.Record(accountAndAddress, now);
+        loginFailuresByAccount_.Record(account, now);
         return JsonAnswer::Error(res, 401, "Invalid credentials.");
-    if (!account->activated)
+    }
+    loginFailuresByAccountAndAddress_.Reset(accountAndAddress);
+    if (!found->activated)
         return JsonAnswer::Error(res, 401, "This account has not been activated yet.");
-    JsonAnswer::Send(res, 200,
-                     {{"name", account->name}, {"token", keys_.Issue(account->id, clock_())}});
+    JsonAnswer::Send(res, 200, {{"name", found->name}, {"token", keys_.Issue(found->id, now)}});
 }
 
 void AccountRoutes::Registration(const httplib::Request& req, httplib::Response& res) {
@@ -157,6 +171,9 @@ void AccountRoutes::Registration(const httplib::Request& req, httplib::Response&
     Check(form, "password", AccountValidation::CheckPassword(body->password));
     Check(form, "birthDate", AccountValidation::CheckBirthDate(body->birthDate, clock_()));
     if (Refused(form, res)) return;
+    if (!registrationByAddress_.Allow(req.remote_addr, clock_())) return TooManyAttempts(req, res);
+    // Hashing is costly in memory and time, so a taken address is refused before it.
+    if (store_.FindByEmail(body->email)) return Refuse(form, "email", kEmailTaken, res);
 
     Account account{
         0,    body->name, body->email, credentials_.HashPassword(body->password), body->birthDate,
@@ -191,7 +208,7 @@ void AccountRoutes::ConfirmRegistration(const httplib::Request& req, httplib::Re
 
 void AccountRoutes::ResendRegistrationCode(const httplib::Request& req, httplib::Response& res) {
     FormErrors form{"email"};
-    auto account = AccountOfEmailBody(req, res, form);
+    auto account = AccountToMail(req, res, form);
     if (!account) return;
     if (account->activated) return Refuse(form, "email", kAlreadyActivated, res);
     SendCode(*account, CodePurpose::Activation, account->email);
@@ -200,7 +217,7 @@ void AccountRoutes::ResendRegistrationCode(const httplib::Request& req, httplib:
 
 void AccountRoutes::ForgotPassword(const httplib::Request& req, httplib::Response& res) {
     FormErrors form{"email"};
-    auto account = AccountOfEmailBody(req, res, form);
+    auto account = AccountToMail(req, res, form);
     if (!account) return;
     SendCode(*account, CodePurpose::PasswordReset, account->email);
     JsonAnswer::Send(res, 200, Message("A password reset code has been sent."));
@@ -234,6 +251,7 @@ void AccountRoutes::ResendEmailChangeCode(const httplib::Request& req, httplib::
     if (!body) return;
     Check(form, "email", AccountValidation::CheckEmail(body->email));
     if (Refused(form, res)) return;
+    if (!WithinLimits(mailByAddress_, mailByAccount_, req, body->email, res)) return;
     auto pending = store_.FindPendingEmailChange(body->email);
     auto account = pending ? store_.FindById(pending->first) : std::nullopt;
     if (!account) return JsonAnswer::Error(res, 404, kNoAccount);
@@ -315,13 +333,13 @@ void AccountRoutes::ChangePassword(const httplib::Request& req, httplib::Respons
     JsonAnswer::Send(res, 200, UserRecord(account));
 }
 
-std::optional<Account> AccountRoutes::AccountOfEmailBody(const httplib::Request& req,
-                                                         httplib::Response& res,
-                                                         FormErrors& form) {
+std::optional<Account> AccountRoutes::AccountToMail(const httplib::Request& req,
+                                                    httplib::Response& res, FormErrors& form) {
     auto body = ReadBody<EmailBody>(req, res, form);
     if (!body) return std::nullopt;
     Check(form, "email", AccountValidation::CheckEmail(body->email));
     if (Refused(form, res)) return std::nullopt;
+    if (!WithinLimits(mailByAddress_, mailByAccount_, req, body->email, res)) return std::nullopt;
     auto account = store_.FindByEmail(body->email);
     if (!account) JsonAnswer::Error(res, 404, kNoAccount);
     return account;
@@ -341,9 +359,13 @@ bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount,
     bool addressAllowed = byAddress.Allow(req.remote_addr, now);
     bool accountAllowed = byAccount.Allow(Lowered(email), now);
     if (addressAllowed && accountAllowed) return true;
+    TooManyAttempts(req, res);
+    return false;
+}
+
+void AccountRoutes::TooManyAttempts(const httplib::Request& req, httplib::Response& res) {
     engine::Log::Warning("too many attempts from {} on {}", req.remote_addr, req.path);
     JsonAnswer::Error(res, 429, "Too many attempts. Please wait a few minutes and try again.");
-    return false;
 }
 
 void AccountRoutes::SendCode(const Account& account, CodePurpose purpose, const std::string& to) {

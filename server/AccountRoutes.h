@@ -43,15 +43,17 @@ private:
     void ChangePassword(const httplib::Request& req, httplib::Response& res,
                         const Account& account);
 
-    // The account named by an {"email"} body, or a 400 or 404 answer.
-    std::optional<Account> AccountOfEmailBody(const httplib::Request& req, httplib::Response& res,
-                                              FormErrors& form);
+    // The account named by an {"email"} body that a code is to be mailed to, or a 400, 429 or
+    // 404 answer; the request counts against the mail limits before the account is looked up.
+    std::optional<Account> AccountToMail(const httplib::Request& req, httplib::Response& res,
+                                         FormErrors& form);
     // The signed-in account of the request, or a 403 answer.
     std::optional<Account> Authenticate(const httplib::Request& req, httplib::Response& res);
     // Counts one attempt against the client address and the account; a 429 answer past either
     // limit.
     bool WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount, const httplib::Request& req,
                       const std::string& email, httplib::Response& res);
+    void TooManyAttempts(const httplib::Request& req, httplib::Response& res);
     void SendCode(const Account& account, CodePurpose purpose, const std::string& to);
     // Answers the failure of a code check on the "code" field; true when the code was accepted.
     bool AcceptCode(CodeCheck check, FormErrors& form, httplib::Response& res);
@@ -63,9 +65,13 @@ private:
     AccessKeys& keys_;
     MailOutbox& outbox_;
     RateLimiter loginByAddress_;
-    RateLimiter loginByAccount_;
+    RateLimiter loginFailuresByAccountAndAddress_;
+    RateLimiter loginFailuresByAccount_;
     RateLimiter codeByAddress_;
     RateLimiter codeByAccount_;
+    RateLimiter registrationByAddress_;
+    RateLimiter mailByAddress_;
+    RateLimiter mailByAccount_;
 };
 
 }  // namespace tidewander::server

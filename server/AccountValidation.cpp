@@ -1,5 +1,8 @@
 #include "server/AccountValidation.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <chrono>
 #include <string_view>
 
@@ -16,9 +19,17 @@ size_t CountCharacters(const std::string& utf8) {
     return count;
 }
 
-bool HasControlCharacter(std::string_view text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
+// Malformed UTF-8, or a character of the Unicode control (Cc) or format (Cf) categories:
+// line breaks, NEL, zero-width and bidirectional controls that would disguise a name.
+bool HasRefusedCharacter(std::string_view text) {
+    auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(text.data(), i, length, c);
+        if (c < 0) return true;
+        auto category = u_charType(c);
+        if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) return true;
+    }
     return false;
 }
 
@@ -40,7 +51,7 @@ std::optional<std::string> CheckName(const std::string& name) {
     if (name.find_first_not_of(' ') == std::string::npos) return "Please enter your name.";
     if (CountCharacters(name) > kMaxNameCharacters)
         return "The name must be at most 100 characters long.";
-    if (HasControlCharacter(name)) return "The name contains characters that are not allowed.";
+    if (HasRefusedCharacter(name)) return "The name contains characters that are not allowed.";
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "server/ContentRoutes.h"
 
+#include "server/ByteRange.h"
 #include "server/FormErrors.h"
 #include "server/JsonAnswer.h"
 #include "server/MediaNames.h"
@@ -133,21 +134,17 @@ void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem
     auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, error));
     if (!*stream || error) return JsonAnswer::Error(res, 404, kNoSuchFile);
 
-    // One range is honoured, clamped to the file; several are answered with the whole file.
+    // One well-formed range is honoured, clamped to the file; anything else gets the whole file.
     std::int64_t first = 0;
     std::int64_t last = size - 1;
-    httplib::Ranges ranges;
-    std::string range = req.get_header_value("Range");
-    if (!range.empty() && httplib::detail::parse_range_header(range, ranges) &&
-        ranges.size() == 1) {
-        auto [from, to] = ranges.front();
-        if (from == -1) {
-            first = std::max<std::int64_t>(0, size - to);
+    if (auto range = ByteRange::Parse(req.get_header_value("Range"))) {
+        if (range->first == -1) {
+            first = std::max<std::int64_t>(0, size - range->last);
         } else {
-            first = from;
-            if (to != -1 && to < last) last = to;
+            first = range->first;
+            if (range->last != -1 && range->last < last) last = range->last;
         }
-        if (first > last || (from == -1 && to <= 0)) {
+        if (first > last || (range->first == -1 && range->last == 0)) {
             res.set_header("Content-Range", fmt::format("bytes */{}", size));
             return JsonAnswer::Error(res, 416, "The requested range is not available.");
         }
@@ -161,7 +158,10 @@ void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem
             char buffer[64 * 1024];
             stream->clear();
             stream->seekg(static_cast<std::streamoff>(first) + static_cast<std::streamoff>(offset));
-            while (length > 0 && sink.is_writable()) {
+            while (length > 0) {
+                // A client that has gone is never writable again; answering true here would
+                // have the library call back at the same offset for ever.
+                if (!sink.is_writable()) return false;
                 stream->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
                 auto got = static_cast<size_t>(stream->gcount());
                 if (got == 0) return false;

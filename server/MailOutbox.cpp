@@ -1,6 +1,7 @@
 #include "server/MailOutbox.h"
 
 #include "platform/engine/Log.h"
+#include "server/PrivateFiles.h"
 #include "server/SmtpRelay.h"
 
 #include <sodium.h>
@@ -16,7 +17,7 @@ namespace tidewander::server {
 
 MailOutbox::MailOutbox(std::filesystem::path folder, std::string from, SmtpRelay* relay)
     : folder_(std::move(folder)), from_(std::move(from)), relay_(relay) {
-    std::filesystem::create_directories(folder_);
+    PrivateFiles::MakeFolder(folder_);
 }
 
 std::filesystem::path MailOutbox::Send(const std::string& to, const std::string& subject,

@@ -21,22 +21,41 @@ struct ServerConfig {
     std::string publicUrl;       // base of signed addresses; empty: http://address:port
     int workerThreads = 16;
 
+    // What one client may hold: connections per address (and in all), and the time a request
+    // may take to arrive, counted from its first byte, or to begin on an open connection.
+    int connectionsPerAddress = 128;
+    int maxConnections = 1000;
+    std::int64_t requestDeadlineMilliseconds = 10'000;
+    std::int64_t idleTimeoutMilliseconds = 5'000;
+    int maxHeaderCount = 100;
+    int maxHeaderBytes = 16 * 1024;
+
     std::string minimumAppVersion = "1.0.0";
     std::int64_t codeLifetimeSeconds = 15 * 60;
     int codeAttempts = 5;
     std::int64_t tokenLifetimeSeconds = 30 * 24 * 3600;
     std::int64_t maxAddressLifetimeSeconds = 24 * 3600;
 
-    // Attempts allowed per window, counted per client address and per account.
+    // Attempts allowed per window, counted per client address and per account. Wrong logins
+    // count per account and address, so that others cannot lock an owner out, with a higher
+    // ceiling per account; a correct login clears its own count.
     std::int64_t rateWindowSeconds = 300;
     int loginAttemptsPerAddress = 30;
-    int loginAttemptsPerAccount = 10;
+    int loginFailuresPerAccountAndAddress = 10;
+    int loginFailuresPerAccount = 100;
     int codeAttemptsPerAddress = 30;
     int codeAttemptsPerAccount = 10;
+    int registrationsPerAddress = 10;
+    // Requests that send a code by e-mail (resend, forgot password).
+    int mailRequestsPerAddress = 10;
+    int mailRequestsPerAccount = 3;
 
-    // Argon2id cost; the defaults are libsodium's interactive level.
+    // Argon2id cost; the defaults are libsodium's interactive level. Each hash in progress
+    // holds passwordMemLimit bytes, so at most passwordHashesAtOnce run together (0: one per
+    // processor core).
     std::int64_t passwordOpsLimit = 2;
     std::int64_t passwordMemLimit = 64 * 1024 * 1024;
+    int passwordHashesAtOnce = 0;
 
     std::string smtpUrl;  // e.g. smtp://127.0.0.1:2525; empty: e-mails go to the outbox only
     std::string mailFrom = "no-reply@tidewander.invalid";
@@ -55,9 +74,13 @@ struct ServerConfig {
 };
 
 TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl,
-          workerThreads, minimumAppVersion, codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds,
-          maxAddressLifetimeSeconds, rateWindowSeconds, loginAttemptsPerAddress,
-          loginAttemptsPerAccount, codeAttemptsPerAddress, codeAttemptsPerAccount, passwordOpsLimit,
-          passwordMemLimit, smtpUrl, mailFrom, demoName, demoEmail, demoPassword)
+          workerThreads, connectionsPerAddress, maxConnections, requestDeadlineMilliseconds,
+          idleTimeoutMilliseconds, maxHeaderCount, maxHeaderBytes, minimumAppVersion,
+          codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds, maxAddressLifetimeSeconds,
+          rateWindowSeconds, loginAttemptsPerAddress, loginFailuresPerAccountAndAddress,
+          loginFailuresPerAccount, codeAttemptsPerAddress, codeAttemptsPerAccount,
+          registrationsPerAddress, mailRequestsPerAddress, mailRequestsPerAccount,
+          passwordOpsLimit, passwordMemLimit, passwordHashesAtOnce, smtpUrl, mailFrom, demoName,
+          demoEmail, demoPassword)
 
 }  // namespace tidewander::server

@@ -7,9 +7,11 @@
 #include "server/AppVersion.h"
 #include "server/ContentRoutes.h"
 #include "server/Credentials.h"
+#include "server/GatedHttpServer.h"
 #include "server/JsonAnswer.h"
 #include "server/MailOutbox.h"
 #include "server/MediaSeeder.h"
+#include "server/PrivateFiles.h"
 #include "server/SmtpRelay.h"
 #include "server/UrlSigner.h"
 
@@ -41,15 +43,39 @@ const char* StatusMessage(int status) {
             return "Not found.";
         case 405:
             return "Method not allowed.";
+        case 408:
+            return "The request did not arrive in time.";
         case 413:
             return "The request body is larger than 64 KiB.";
         case 414:
             return "The request address is too long.";
         case 416:
             return "The requested range is not available.";
+        case 431:
+            return "The request headers are too large.";
+        case 501:
+            return "This transfer coding is not supported.";
+        case 503:
+            return "Too many connections. Please try again shortly.";
         default:
             return "The request could not be handled.";
     }
+}
+
+std::string ErrorBody(int status) {
+    return engine::Json{{"error", StatusMessage(status)}}.dump();
+}
+
+ConnectionLimits LimitsOf(const ServerConfig& c) {
+    ConnectionLimits limits;
+    limits.request.maxHeaderCount = static_cast<size_t>(std::max(1, c.maxHeaderCount));
+    limits.request.maxHeaderBytes = static_cast<size_t>(std::max(1024, c.maxHeaderBytes));
+    limits.request.maxBodyBytes = kMaxBodyBytes;
+    limits.requestDeadline = std::chrono::milliseconds(c.requestDeadlineMilliseconds);
+    limits.idleTimeout = std::chrono::milliseconds(c.idleTimeoutMilliseconds);
+    limits.connectionsPerAddress = static_cast<size_t>(std::max(1, c.connectionsPerAddress));
+    limits.maxConnections = static_cast<size_t>(std::max(1, c.maxConnections));
+    return limits;
 }
 
 std::int64_t SystemNow() {
@@ -65,17 +91,24 @@ struct StandInServer::Running {
           store(PreparedDatabaseFile(c)),
           signer(UrlSigner::LoadOrCreateKey(c.SigningKeyFile())),
           credentials(signer.Key(), static_cast<unsigned long long>(c.passwordOpsLimit),
-                      static_cast<size_t>(c.passwordMemLimit)),
+                      static_cast<size_t>(c.passwordMemLimit),
+                      c.passwordHashesAtOnce > 0 ? static_cast<size_t>(c.passwordHashesAtOnce)
+                                                 : std::thread::hardware_concurrency()),
           keys(store, c.tokenLifetimeSeconds),
           relay(c.smtpUrl.empty() ? nullptr : std::make_unique<SmtpRelay>(c.smtpUrl)),
           outbox(c.OutboxFolder(), c.mailFrom, relay.get()),
           accounts(config, clock, store, credentials, keys, outbox),
-          content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys) {}
+          content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys),
+          http(LimitsOf(c), static_cast<size_t>(std::max(1, c.workerThreads)), ErrorBody) {}
 
-    // Creates the data and media folders before anything opens a file in them.
+    // Creates the data and media folders before anything opens a file in them, and the
+    // database file owner-only (SQLite gives its journal files the same mode).
     static std::filesystem::path PreparedDatabaseFile(const ServerConfig& c) {
-        std::filesystem::create_directories(c.dataFolder);
-        std::filesystem::create_directories(c.MediaFolder());
+        PrivateFiles::MakeFolder(c.dataFolder);
+        std::error_code ignored;
+        if (!std::filesystem::exists(c.MediaFolder(), ignored))
+            PrivateFiles::MakeFolder(c.MediaFolder());
+        PrivateFiles::MakeFile(c.DatabaseFile());
         return c.DatabaseFile();
     }
 
@@ -88,7 +121,7 @@ struct StandInServer::Running {
     MailOutbox outbox;
     AccountRoutes accounts;
     ContentRoutes content;
-    httplib::Server http;
+    GatedHttpServer http;
     std::thread listener;
     int port = 0;
     std::string baseUrl;
@@ -103,18 +136,11 @@ StandInServer::~StandInServer() {
 int StandInServer::Start(const ServerConfig& config) {
     if (running_) throw std::runtime_error("the stand-in server is already running");
     auto running = std::make_unique<Running>(config, clock_);
-    httplib::Server& http = running->http;
+    GatedHttpServer& http = running->http;
     const ServerConfig& settings = running->config;
 
-    int threads = std::max(1, settings.workerThreads);
-    http.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
-    };
+    // The gate frames and limits bodies before the library reads them; this is a second line.
     http.set_payload_max_length(kMaxBodyBytes);
-    // Players fetch many segments over one connection. Headers and body go out in separate
-    // writes, which Nagle's algorithm would hold back for the peer's delayed acknowledgement.
-    http.set_keep_alive_max_count(100);
-    http.set_tcp_nodelay(true);
     // The library's default adds SO_REUSEPORT, which lets a second server share a busy port.
     http.set_socket_options([](int socket) {
         int on = 1;
@@ -175,7 +201,7 @@ int StandInServer::Start(const ServerConfig& config) {
     running->port = port;
     running->baseUrl = fmt::format("http://{}:{}", settings.address, port);
     running->content.SetBaseUrl(settings.publicUrl.empty() ? running->baseUrl : settings.publicUrl);
-    running->listener = std::thread([&http] { http.listen_after_bind(); });
+    running->listener = std::thread([&http] { http.Listen(); });
     // A stop that came before the listener loop began would be missed.
     while (!http.is_running()) std::this_thread::yield();
     engine::Log::Info("stand-in server listening on {}", running->baseUrl);
@@ -192,6 +218,10 @@ void StandInServer::Stop() {
 
 bool StandInServer::IsRunning() const {
     return running_ != nullptr;
+}
+
+size_t StandInServer::BusyWorkers() const {
+    return running_ ? running_->http.BusyWorkers() : 0;
 }
 
 int StandInServer::Port() const {

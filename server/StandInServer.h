@@ -32,6 +32,8 @@ public:
     // Stops serving and waits for the worker threads; safe to call twice.
     void Stop();
     bool IsRunning() const;
+    // Worker threads inside a request right now (0 when idle or stopped).
+    size_t BusyWorkers() const;
 
     int Port() const;
     // "http://address:port", the base every request path goes behind.

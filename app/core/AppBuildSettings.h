@@ -1,6 +1,7 @@
 #pragma once
 // The build settings asset ("AppBuildSettings" under the resources): which server a build
-// talks to, the key that its protected media are scrambled with, and where usage events go.
+// talks to, the key that its protected media are scrambled with, where usage events go, and
+// where the AR camera's frames come from.
 #include "VantorelContentLib/EncoderSettings.h"
 #include "platform/engine.h"
 
@@ -21,6 +22,10 @@ struct AppBuildSettings {
     std::string analyticsCollectorURL{};
     // Where the connection notice probes the network; empty: the server's health route.
     std::string connectivityProbeURL{};
+    // The AR camera: a device such as "/dev/video0", or a video file played as the camera
+    // (the file wins). Neither: the simulated cube floating ahead.
+    std::string arCameraDevice{};
+    std::string arVideoFile{};
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -32,6 +37,6 @@ struct AppBuildSettings {
     const std::string& ServerURL() const;
 };
 TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey,
-          analyticsCollectorURL, connectivityProbeURL)
+          analyticsCollectorURL, connectivityProbeURL, arCameraDevice, arVideoFile)
 
 }  // namespace app

@@ -1,14 +1,20 @@
-// Load on the stand-in server, measured with wrk on loopback (64 connections, 10 s each):
-// GET /user with a valid key and the signed-address request, against the baseline of a
-// small static media file served by the same server. Each case is one wrk run; the counters
-// carry requests per second, latency percentiles (ms), failed requests, and the ratio of
-// requests per second to the baseline.
+// Load on the stand-in server with its default worker count, measured with wrk on loopback
+// (64 connections, 10 s each): GET /user with a valid key and the signed-address request,
+// against the baseline of a small static media file served by the same server; then GET /user
+// again while 40 clients trickle requests that never finish, and after media downloads that
+// were closed unread. Each case is one wrk run; the counters carry requests per second,
+// latency percentiles (ms), failed requests, the ratio of requests per second to the
+// baseline, and for the last cases the workers still busy when wrk starts and ends.
 #include "server/StandInServer.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +24,8 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -98,16 +106,17 @@ struct Fixture {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tw-server-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
-        ServerConfig config;
+        ServerConfig config;  // default workers and limits, as shipped
         config.port = 0;
         config.dataFolder = folder;
-        config.workerThreads = 64;
         config.passwordOpsLimit = 1;
         config.passwordMemLimit = 8192;
         server.Start(config);
         server.Seed();
         std::ofstream(server.MediaFolder() / "floor.bin", std::ios::binary)
             << std::string(1024, 'x');
+        std::ofstream(server.MediaFolder() / "large.bin", std::ios::binary)
+            << std::string(8 << 20, 'x');
         key = Member(Fetch(server.BaseUrl() + "/auth/login",
                            R"({"username":")" + config.demoEmail + R"(","password":")" +
                                config.demoPassword + R"("})",
@@ -118,6 +127,8 @@ struct Fixture {
             key + "'";
         floorUrl = Member(
             Fetch(server.BaseUrl() + "/cdn/mobile-content/floor.bin?expiry=3600", "", key), "url");
+        largeUrl = Member(
+            Fetch(server.BaseUrl() + "/cdn/mobile-content/large.bin?expiry=3600", "", key), "url");
     }
     ~Fixture() {
         server.Stop();
@@ -126,8 +137,25 @@ struct Fixture {
 
     std::string folder;
     StandInServer server;
-    std::string key, headers, floorUrl;
+    std::string key, headers, floorUrl, largeUrl;
 };
+
+// A connection from a loopback address that sends `bytes` and keeps the socket open.
+int OpenAndSend(int port, const char* from, const std::string& bytes) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 ||
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0)
+        throw std::runtime_error("cannot reach the server");
+    return fd;
+}
 
 Fixture& Shared() {
     static Fixture fixture;
@@ -159,6 +187,43 @@ void BM_GetUser(benchmark::State& state) {
         Report(state, RunWrk(Shared().server.BaseUrl() + "/user", Shared().headers));
 }
 
+void BM_GetUser_While40ClientsTrickle(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<int> slow;
+        for (int i = 0; i < 40; ++i)
+            slow.push_back(OpenAndSend(Shared().server.Port(), "127.0.0.2", "GET /user HTTP/1.1\r\nHo"));
+        WrkResult result = RunWrk(Shared().server.BaseUrl() + "/user", Shared().headers);
+        for (int fd : slow) close(fd);
+        Report(state, result);
+    }
+}
+
+void BM_GetUser_AfterDownloadsClosedUnread(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string path = Shared().largeUrl.substr(Shared().largeUrl.find("/media/"));
+        for (int i = 0; i < 32; ++i)
+            close(OpenAndSend(Shared().server.Port(), "127.0.0.3",
+                              "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        state.counters["busy_before"] = static_cast<double>(Shared().server.BusyWorkers());
+        WrkResult result = RunWrk(Shared().server.BaseUrl() + "/user", Shared().headers);
+        Report(state, result);
+    }
+}
+
+void BM_LargeMediaFile(benchmark::State& state) {
+    for (auto _ : state) {
+        WrkResult result = RunWrk(Shared().largeUrl, "");
+        Report(state, result);
+        // wrk drops its connections mid-download when its time is up.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        state.counters["busy_after"] = static_cast<double>(Shared().server.BusyWorkers());
+        state.counters["user_after"] = static_cast<double>(
+            Fetch(Shared().server.BaseUrl() + "/user", "", Shared().key).find("\"name\"") !=
+            std::string::npos);
+    }
+}
+
 void BM_SignedAddress(benchmark::State& state) {
     for (auto _ : state)
         Report(state,
@@ -171,6 +236,15 @@ void BM_SignedAddress(benchmark::State& state) {
 BENCHMARK(BM_StaticFile_Baseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_GetUser)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SignedAddress)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GetUser_While40ClientsTrickle)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_GetUser_AfterDownloadsClosedUnread)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_LargeMediaFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     // Every request is logged to stderr, as in service; keep those lines off the terminal.

@@ -1,6 +1,7 @@
 #include "platform/ar/ArRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ar {
 
@@ -25,11 +26,28 @@ void CubeTarget::Apply(const std::optional<CubePose>& pose, engine::Camera* came
     }
 }
 
+namespace {
+
+// The vertical field of view that shows the camera image as the renderer fits it to the
+// camera's viewport (filling it, cropping what overhangs), so the cube lands on its picture.
+float FieldOfViewShowing(const engine::Texture2D& image, float horizontalDegrees, const engine::Camera& camera) {
+    const engine::Rect r = camera.pixelRect();
+    const float viewAspect = r.height > 0 ? r.width / r.height : 1.f;
+    const float imageAspect = static_cast<float>(image.width()) / static_cast<float>(image.height());
+    const float halfWidth = std::tan(horizontalDegrees * 0.5f * engine::Math::kDeg2Rad);  // at unit depth
+    const float halfHeight = imageAspect > viewAspect ? halfWidth / imageAspect : halfWidth / viewAspect;
+    return 2.f * std::atan(halfHeight) * engine::Math::kRad2Deg;
+}
+
+}  // namespace
+
 void ArTracker::OnFrame() {
     ArRuntime& rt = ArRuntime::Get();
     if (rt.paused || !isInitialized()) return;
     std::optional<CubePose> pose = rt.source->Poll();
     engine::Camera* camera = arCamera ? arCamera.get() : engine::Camera::main();
+    if (auto image = rt.source->image(); image && camera && image->width() > 0 && image->height() > 0)
+        camera->fieldOfView = FieldOfViewShowing(*image, rt.source->horizontalFieldOfView(), *camera);
     auto targets = rt.targets;
     for (CubeTarget* t : targets) t->Apply(pose, camera);
 }

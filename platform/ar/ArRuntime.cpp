@@ -59,6 +59,24 @@ void UseSource(std::unique_ptr<TrackerSource> source) {
 
 TrackerSource& source() { return *ArRuntime::Get().source; }
 
+void Start(const SourceSettings& settings) {
+    if (!settings.videoFile.empty()) {
+        CameraTracker::Options options;
+        options.videoFile = settings.videoFile;
+        UseSource(std::make_unique<CameraTracker>(options));
+        engine::Log::Info("AR source: the video file {} played as the camera", settings.videoFile);
+    } else if (!settings.cameraDevice.empty()) {
+        CameraTracker::Options options;
+        options.cameraDevice = settings.cameraDevice;
+        UseSource(std::make_unique<CameraTracker>(options));
+        engine::Log::Info("AR source: the camera {}", settings.cameraDevice);
+    } else {
+        UseSource(std::make_unique<SimulatedTracker>(true));
+        engine::Log::Info("AR source: the simulated cube floating ahead (T or the script's found/lost)");
+    }
+    Initialize();
+}
+
 bool SetFocusMode(FocusMode mode) {
     ArRuntime::Get().focus = mode;
     return true;

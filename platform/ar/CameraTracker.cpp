@@ -5,8 +5,8 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <array>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,13 +16,32 @@
 namespace ar {
 namespace {
 
-// OpenCV's camera axes are x right, y down, z forward; the engine's are x right, y up, z forward.
+// Where each marker sits on the folded cube, in the cube's axes: the face's outward normal,
+// and the marker's own up and right as seen from outside. The front (id 0) faces the cube's
+// forward; looking at it, 1 is on the right, 3 on the left, 2 behind, 4 on top, 5 below
+// (the net of the printed sheet folded with the markers outside).
+struct FaceAxes {
+    engine::Vector3 normal, up, right;
+};
+constexpr std::array<FaceAxes, 6> kFaces{{
+    {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+    {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+    {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}},
+    {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}},
+}};
+
+// OpenCV's camera axes are x right, y down, z forward; the engine's are x right, y up, z
+// forward. Points of the cube go to OpenCV with y flipped too, so that the pose it solves
+// is a proper rotation R with engine rotation S R S (S flips y).
+cv::Point3f ToOpenCv(const engine::Vector3& v) { return {v.x, -v.y, v.z}; }
+
 engine::Vector3 ToEngine(const cv::Vec3d& v) {
     return {static_cast<float>(v[0]), static_cast<float>(-v[1]), static_cast<float>(v[2])};
 }
 
 engine::Quaternion RotationToEngine(const cv::Matx33d& r) {
-    // Conjugate by the y flip: S R S with S = diag(1, -1, 1).
     glm::mat3 m;
     const double s[3] = {1, -1, 1};
     for (int row = 0; row < 3; ++row)
@@ -30,17 +49,14 @@ engine::Quaternion RotationToEngine(const cv::Matx33d& r) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-// The turn that brings face `id` of the cube to face the viewer: 0 front, 1 right, 2 back,
-// 3 left, 4 top, 5 bottom.
-engine::Quaternion FaceTurn(int id) {
-    switch (id) {
-        case 1: return engine::Math::Euler(0, 90, 0);
-        case 2: return engine::Math::Euler(0, 180, 0);
-        case 3: return engine::Math::Euler(0, -90, 0);
-        case 4: return engine::Math::Euler(-90, 0, 0);
-        case 5: return engine::Math::Euler(90, 0, 0);
-        default: return engine::QuatIdentity();
-    }
+// The four corners of marker `id` in the cube's axes, in the detector's order: top-left,
+// top-right, bottom-right, bottom-left.
+std::array<engine::Vector3, 4> MarkerCorners(int id, const CubeGeometry& cube) {
+    const FaceAxes& f = kFaces[static_cast<std::size_t>(id)];
+    const engine::Vector3 centre = f.normal * (cube.edge * 0.5f);
+    const float h = cube.markerSize * 0.5f;
+    return {centre + (f.up - f.right) * h, centre + (f.up + f.right) * h, centre + (f.right - f.up) * h,
+            centre - (f.up + f.right) * h};
 }
 
 }  // namespace
@@ -48,7 +64,16 @@ engine::Quaternion FaceTurn(int id) {
 struct CameraTracker::Impl {
     Options options;
     cv::Ptr<cv::aruco::Dictionary> dictionary = cv::aruco::getPredefinedDictionary(cv::aruco::DICT_4X4_50);
-    cv::Ptr<cv::aruco::DetectorParameters> parameters = cv::aruco::DetectorParameters::create();
+    cv::Ptr<cv::aruco::DetectorParameters> parameters = MakeParameters();
+
+    static cv::Ptr<cv::aruco::DetectorParameters> MakeParameters() {
+        auto p = cv::aruco::DetectorParameters::create();
+        // A face's white margin is a tenth of its marker: on a darker table the margin's own
+        // outline is a candidate that close, and the default distance rule dropped the marker.
+        p->minMarkerDistanceRate = 0.01;
+        p->cornerRefinementMethod = cv::aruco::CORNER_REFINE_SUBPIX;
+        return p;
+    }
 
     std::mutex mutex;
     std::optional<CubePose> latest;
@@ -57,8 +82,13 @@ struct CameraTracker::Impl {
     std::shared_ptr<engine::Texture2D> texture;
 
     cv::VideoCapture capture;
+    // A camera is read on a worker thread at its own pace.
     std::thread worker;
     std::atomic<bool> running{false};
+    // A file plays on the engine clock: the frame shown is the one due at the time since start.
+    double fileFramesPerSecond = 30;
+    double fileStartTime = 0;
+    std::int64_t fileFrame = -1;  // index of the frame last read
 
     std::optional<CubePose> Detect(const cv::Mat& bgr) {
         cv::Mat gray;
@@ -66,30 +96,46 @@ struct CameraTracker::Impl {
         std::vector<std::vector<cv::Point2f>> corners;
         std::vector<int> ids;
         cv::aruco::detectMarkers(gray, dictionary, corners, ids, parameters);
-        // The largest marker of the cube in view gives the pose.
-        int best = -1;
-        double bestArea = 0;
+        // Every cube marker in view (each id once, the largest if seen twice) pins the pose.
+        std::array<int, 6> best{-1, -1, -1, -1, -1, -1};
+        std::array<double, 6> bestArea{};
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (ids[i] < 0 || ids[i] > 5) continue;
-            double area = std::fabs(cv::contourArea(corners[i]));
-            if (area > bestArea) {
-                bestArea = area;
-                best = static_cast<int>(i);
+            const auto id = static_cast<std::size_t>(ids[i]);
+            const double area = std::fabs(cv::contourArea(corners[i]));
+            if (area > bestArea[id]) {
+                bestArea[id] = area;
+                best[id] = static_cast<int>(i);
             }
         }
-        if (best < 0) return std::nullopt;
-        double f = (bgr.cols * 0.5) / std::tan(options.horizontalFieldOfView * 0.5 * CV_PI / 180.0);
-        cv::Matx33d k(f, 0, bgr.cols * 0.5, 0, f, bgr.rows * 0.5, 0, 0, 1);
-        std::vector<cv::Vec3d> rvecs, tvecs;
-        cv::aruco::estimatePoseSingleMarkers(std::vector<std::vector<cv::Point2f>>{corners[best]},
-                                             options.cube.markerSize, k, cv::noArray(), rvecs, tvecs);
+        std::vector<cv::Point3f> objectPoints;
+        std::vector<cv::Point2f> imagePoints;
+        for (int id = 0; id < 6; ++id) {
+            const int i = best[static_cast<std::size_t>(id)];
+            if (i < 0) continue;
+            const auto cube = MarkerCorners(id, options.cube);
+            for (int k = 0; k < 4; ++k) {
+                objectPoints.push_back(ToOpenCv(cube[static_cast<std::size_t>(k)]));
+                imagePoints.push_back(corners[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+            }
+        }
+        if (objectPoints.empty()) return std::nullopt;
+        const double f = (bgr.cols * 0.5) / std::tan(options.horizontalFieldOfView * 0.5 * CV_PI / 180.0);
+        const cv::Matx33d k(f, 0, bgr.cols * 0.5, 0, f, bgr.rows * 0.5, 0, 0, 1);
+        cv::Vec3d rvec, tvec;
+        // One face is a plane off the cube's origin: the iterative solver starts from its
+        // homography (IPPE wants the plane through the origin). Two or three faces are not a
+        // plane: SQPnP's global answer, refined.
+        const bool oneFace = objectPoints.size() == 4;
+        if (!cv::solvePnP(objectPoints, imagePoints, k, cv::noArray(), rvec, tvec, false,
+                          oneFace ? cv::SOLVEPNP_ITERATIVE : cv::SOLVEPNP_SQPNP))
+            return std::nullopt;
+        if (!oneFace) cv::solvePnPRefineLM(objectPoints, imagePoints, k, cv::noArray(), rvec, tvec);
         cv::Matx33d r;
-        cv::Rodrigues(rvecs[0], r);
-        // The marker's z axis points out of its face; the centre lies half an edge behind it.
-        cv::Vec3d centre = tvecs[0] + r * cv::Vec3d(0, 0, -options.cube.edge * 0.5);
+        cv::Rodrigues(rvec, r);
         CubePose pose;
-        pose.position = ToEngine(centre);
-        pose.rotation = RotationToEngine(r) * glm::inverse(FaceTurn(ids[static_cast<std::size_t>(best)]));
+        pose.position = ToEngine(tvec);  // the cube's centre is its origin
+        pose.rotation = RotationToEngine(r);
         return pose;
     }
 
@@ -101,23 +147,34 @@ struct CameraTracker::Impl {
         frameChanged = true;
     }
 
-    void Run() {
-        double fps = capture.get(cv::CAP_PROP_FPS);
-        auto period = std::chrono::duration<double>(fps > 1 ? 1.0 / fps : 1.0 / 30);
-        bool file = !options.videoFile.empty();
-        auto next = std::chrono::steady_clock::now();
+    void RunCamera() {
         cv::Mat frame;
         while (running) {
-            if (!capture.read(frame) || frame.empty()) {
-                if (file && capture.set(cv::CAP_PROP_POS_FRAMES, 0)) continue;  // loop the file
-                break;
-            }
+            if (!capture.read(frame) || frame.empty()) break;
             Publish(Detect(frame), frame);
-            if (file) {  // a file plays at its own rate; a camera paces itself
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-                std::this_thread::sleep_until(next);
-            }
         }
+    }
+
+    // Reads the file up to the frame due now, looping at its end, and detects in that frame.
+    void AdvanceFile() {
+        const double elapsed = engine::Time::unscaledTime() - fileStartTime;
+        const auto due = static_cast<std::int64_t>(std::floor(elapsed * fileFramesPerSecond));
+        if (due <= fileFrame) return;
+        cv::Mat frame;
+        bool read = false;
+        while (fileFrame < due) {
+            if (!capture.grab()) {
+                // The end: start again, the loop's first frame due now.
+                if (fileFrame < 0 || !capture.set(cv::CAP_PROP_POS_FRAMES, 0)) return;
+                fileStartTime = engine::Time::unscaledTime();
+                fileFrame = -1;
+                AdvanceFile();
+                return;
+            }
+            ++fileFrame;
+            read = true;
+        }
+        if (read && capture.retrieve(frame) && !frame.empty()) Publish(Detect(frame), frame);
     }
 };
 
@@ -128,17 +185,24 @@ CameraTracker::CameraTracker(Options options) : impl_(std::make_unique<Impl>()) 
 CameraTracker::~CameraTracker() { Stop(); }
 
 bool CameraTracker::Start(std::string& error) {
-    if (impl_->running) return true;
-    const std::string& file = impl_->options.videoFile;
-    bool opened = file.empty() ? impl_->capture.open(impl_->options.cameraIndex, cv::CAP_V4L2)
-                               : std::filesystem::is_regular_file(file) && impl_->capture.open(file, cv::CAP_FFMPEG);
+    Impl& d = *impl_;
+    if (d.capture.isOpened()) return true;
+    const std::string& file = d.options.videoFile;
+    const bool opened = file.empty() ? d.capture.open(d.options.cameraDevice, cv::CAP_V4L2)
+                                     : std::filesystem::is_regular_file(file) && d.capture.open(file, cv::CAP_FFMPEG);
     if (!opened) {
-        error = file.empty() ? "no camera at index " + std::to_string(impl_->options.cameraIndex)
-                             : "cannot read " + file;
+        error = file.empty() ? "no camera at " + d.options.cameraDevice : "cannot read " + file;
         return false;
     }
-    impl_->running = true;
-    impl_->worker = std::thread([this] { impl_->Run(); });
+    if (file.empty()) {
+        d.running = true;
+        d.worker = std::thread([&d] { d.RunCamera(); });
+        return true;
+    }
+    const double fps = d.capture.get(cv::CAP_PROP_FPS);
+    d.fileFramesPerSecond = fps > 1 && fps < 1000 ? fps : 30;
+    d.fileStartTime = engine::Time::unscaledTime();
+    d.fileFrame = -1;
     return true;
 }
 
@@ -149,9 +213,12 @@ void CameraTracker::Stop() {
 }
 
 std::optional<CubePose> CameraTracker::Poll() {
+    if (!impl_->options.videoFile.empty() && impl_->capture.isOpened()) impl_->AdvanceFile();
     std::lock_guard lock(impl_->mutex);
     return impl_->latest;
 }
+
+float CameraTracker::horizontalFieldOfView() const { return impl_->options.horizontalFieldOfView; }
 
 std::shared_ptr<engine::Texture2D> CameraTracker::image() {
     std::lock_guard lock(impl_->mutex);

@@ -63,8 +63,9 @@ void SetSize(int w, int h) {
     s.screenHeight = h;
     s.resized.Invoke(w, h);
 }
-ScreenOrientation orientation() { return S().orientation; }
+ScreenOrientation orientation() { return S().fixedOrientation.value_or(S().orientation); }
 void SetOrientation(ScreenOrientation o) { S().orientation = o; }
+void SetFixedOrientation(std::optional<ScreenOrientation> o) { S().fixedOrientation = o; }
 bool autorotateToPortrait() { return S().autoPortrait; }
 bool autorotateToPortraitUpsideDown() { return S().autoPortraitUpsideDown; }
 bool autorotateToLandscapeLeft() { return S().autoLandscapeLeft; }

@@ -3,6 +3,7 @@
 // target, folders, opening addresses, quitting; screen size and orientation rules.
 #include "platform/engine/Event.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,12 @@ namespace Screen {
 int width();
 int height();
 void SetSize(int width, int height);  // set by the host
+// The screen's orientation: what the app last asked for, or the host's fixed one.
 ScreenOrientation orientation();
 void SetOrientation(ScreenOrientation o);
+// Set by a host whose screen cannot turn (a desktop monitor): orientation() then reports it,
+// whatever the app asks for. Empty: the screen follows the app's requests.
+void SetFixedOrientation(std::optional<ScreenOrientation> o);
 bool autorotateToPortrait();
 bool autorotateToPortraitUpsideDown();
 bool autorotateToLandscapeLeft();

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -119,6 +120,7 @@ struct Engine::State {
     std::vector<std::string> openedUrls;
     int screenWidth = 1280, screenHeight = 720;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    std::optional<ScreenOrientation> fixedOrientation;  // a screen that does not turn
     bool autoPortrait = true, autoPortraitUpsideDown = true, autoLandscapeLeft = true,
          autoLandscapeRight = true;
     int sleepTimeout = -2;

@@ -75,12 +75,12 @@ std::shared_ptr<const Json> LoadJson(std::string_view path) {
         Log::Error("Resources: {}: not found", file);
         return nullptr;
     }
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Resources: {}: malformed JSON", file);
+    auto parsed = JsonUtility::Parse(*text);
+    if (!parsed) {
+        Log::Error("Resources: {}: {}", file, parsed.error);
         return nullptr;
     }
-    auto shared = std::make_shared<const Json>(std::move(j));
+    auto shared = std::make_shared<const Json>(std::move(*parsed));
     cache.emplace(std::string(path), shared);
     return shared;
 }

@@ -47,10 +47,11 @@ std::optional<T> Load(std::string_view path) {
     if (!json) return std::nullopt;
     try {
         T value{};
-        json->get_to(value);
+        JsonUtility::Read(*json, value);
         return value;
     } catch (const JsonFieldError& e) {
-        Log::Error("Resources: {}: field '{}': {}", AssetFile(path), e.field, e.what());
+        if (e.field.empty()) Log::Error("Resources: {}: {}", AssetFile(path), e.what());
+        else Log::Error("Resources: {}: field '{}': {}", AssetFile(path), e.field, e.what());
     } catch (const std::exception& e) {
         Log::Error("Resources: {}: {}", AssetFile(path), e.what());
     }

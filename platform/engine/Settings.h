@@ -1,7 +1,11 @@
 #pragma once
 // The persistent key-value settings store (text, integer, float) in SQLite. Values are kept
-// in memory and written by Flush (and when the store closes). A corrupt or unreadable
-// database is moved aside with a warning and a fresh one is started.
+// in memory and written by Flush (and when the store closes). Several programs may share one
+// database (the app and the content tool, two app windows): a write waits for the other's to
+// finish, and a write that still finds the database locked is kept for the next flush. A
+// corrupt database, or one holding a row the store cannot read, is moved aside with a warning
+// and a fresh one is started; one that cannot be written is read and left as it is.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,7 +19,10 @@ namespace engine {
 
 class SettingsStore {
 public:
-    explicit SettingsStore(std::string path);
+    // How long a write waits for another program's write to finish.
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
+    explicit SettingsStore(std::string path, std::chrono::milliseconds busyTimeout = kBusyTimeout);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -30,18 +37,30 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes every change since the last flush in one transaction; false on failure.
+    // Writes every change since the last flush in one transaction; false on failure, when the
+    // changes stay for the next flush (or the close) to write.
     bool Flush();
 
     const std::string& path() const { return path_; }
+    // The database could be read but not written: changes last until the store closes.
+    bool readOnly() const { return readOnly_; }
 
 private:
     using Value = std::variant<std::string, int, float>;
     void Open();
-    bool LoadAll();
+    // An SQLite result code; SQLITE_OK with the database open and its values loaded.
+    int Connect(const std::string& name, int flags);
+    int LoadAll();
+    int OpenReadOnly();
+    bool MoveAside();
+    void Close();
+    // Changed values not yet written (a delete-all counts as one).
+    std::size_t unsavedCount() const { return changes_.size() + (clearAll_ ? 1 : 0); }
 
     std::string path_;
+    std::chrono::milliseconds busyTimeout_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> changes_;  // nullopt: deleted
     bool clearAll_ = false;

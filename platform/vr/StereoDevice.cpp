@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace vr {
 
 StereoDevice::StereoDevice() {
@@ -20,15 +22,26 @@ void StereoDevice::BeforeCameraRenders(engine::Camera* camera) {
     if (eye.valid) camera->transform().SetLocalRotation(eye.rotation);
 }
 
+namespace {
+
+// Viewer names are typed by people: "Fold-out viewer" finds "fold-out viewer".
+bool SameViewerName(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+}  // namespace
+
 bool LoadDevice(std::string_view name) {
     StereoDevice& d = StereoDevice::Get();
-    d.deviceName = std::string(name);
     auto profiles = engine::Resources::Load<std::vector<ViewerProfile>>("VR/Viewers");
     if (profiles)
         for (const auto& p : *profiles)
-            if (p.name == name) {
+            if (SameViewerName(p.name, name)) {
                 d.profile = p;
-                engine::Log::Info("Loaded stereo viewer device {}", name);
+                engine::Log::Info("Loaded stereo viewer device {}", p.name);
                 return true;
             }
     engine::Log::Warning("Stereo viewer device '{}' is unknown; using the default viewer", name);
@@ -36,7 +49,7 @@ bool LoadDevice(std::string_view name) {
     return false;
 }
 
-const std::string& loadedDeviceName() { return StereoDevice::Get().deviceName; }
+const std::string& loadedDeviceName() { return StereoDevice::Get().profile.name; }
 const ViewerProfile& profile() { return StereoDevice::Get().profile; }
 
 void SetStereoEnabled(bool on) { StereoDevice::Get().stereo = on; }

@@ -16,7 +16,6 @@ public:
 
     static StereoDevice& Get();
 
-    std::string deviceName;
     ViewerProfile profile;
     bool stereo = false;
     bool centreEyeAvailable = true;

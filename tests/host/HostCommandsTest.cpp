@@ -1,17 +1,144 @@
 #include "host/HostCommands.h"
 
+#include "app/camera/CameraRig.h"
+#include "app/camera/CameraRigCanvasController.h"
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
+#include "content/Content.h"
+#include "content/MenuStandInController.h"
 #include "tests/app/core/TestExperience.h"
 #include "platform/ar.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/vr.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace engine;
 
-class HostCommandsTest : public testing_support::EngineTest {};
+class HostCommandsTest : public testing_support::EngineTest {
+protected:
+    // The app as it starts: its scenes, on the simulated cube.
+    void StartApp() {
+        content::RegisterContent();
+        ar::Start({});
+        SceneManager::LoadScene(content::kFirstScene);
+        Steps(10);
+    }
+    static SceneObject* CubeWorld() {
+        auto* menu = SceneObject::FindObjectOfType<content::MenuStandInController>();
+        return menu ? menu->world.get() : nullptr;
+    }
+    static bool ScanPromptShown() {
+        auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
+        for (const auto& canvas : canvases->GetCanvas(app::CanvasType::scan)->canvases)
+            if (canvas && canvas->activeInHierarchy()) return true;
+        return false;
+    }
+};
+
+TEST_F(HostCommandsTest, LostHidesTheCubeWorldAndFoundBringsItBack) {
+    host::HostCommands commands("");
+    commands.Listen(script_);
+    StartApp();
+    ASSERT_NE(CubeWorld(), nullptr);
+    EXPECT_EQ(app::CameraRig::Instance()->GetActiveCamera(), app::CameraRig::Instance()->arCamera.get());
+    EXPECT_TRUE(CubeWorld()->activeInHierarchy());  // the simulated cube is seen from the start
+    EXPECT_FALSE(ScanPromptShown());
+
+    script_.Command(frame() + 1, "lost");
+    Step();
+    EXPECT_FALSE(CubeWorld()->activeInHierarchy());
+    EXPECT_TRUE(ScanPromptShown());
+
+    EXPECT_TRUE(commands.ToggleTrackerFound());  // the T key
+    Step();
+    EXPECT_TRUE(CubeWorld()->activeInHierarchy());
+    EXPECT_FALSE(ScanPromptShown());
+    // Upright on the cube, half a metre ahead of the AR camera.
+    const Transform& camera = app::CameraRig::Instance()->GetActiveCamera()->transform();
+    EXPECT_LT(Math::Angle(CubeWorld()->transform().up(), camera.up()), 0.1f);
+    EXPECT_NEAR(glm::length(CubeWorld()->transform().position() - camera.position()), 0.5f, 1e-3f);
+}
+
+TEST_F(HostCommandsTest, FoundAndLostFromACameraSourceSayWhyNothingChanges) {
+    ar::CameraTracker::Options options;
+    options.cameraDevice = "/dev/null";
+    ar::UseSource(std::make_unique<ar::CameraTracker>(options));
+    host::HostCommands commands("");
+    LogCapture log;
+    EXPECT_FALSE(commands.SetTrackerFound(false));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the AR source is a camera"));
+}
+
+TEST_F(HostCommandsTest, GogglesTogglesStereoBackAndForth) {
+    host::HostCommands commands("");
+    commands.Listen(script_);
+    LogCapture log;
+    EXPECT_FALSE(commands.ToggleGoggles());  // before the app's settings exist
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Goggles toggle ignored"));
+    StartApp();
+    script_.Command(frame() + 1, "goggles");
+    Step();
+    EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Goggles);
+    EXPECT_TRUE(vr::stereoEnabled());
+    // The version line has a place in each eye's half; the corner one is gone.
+    std::vector<float> eyeCentres;
+    for (auto* text : SceneObject::FindObjectsOfType<Text>())
+        if (text->sceneObject()->name() == "EyeVersionLabel") {
+            EXPECT_EQ(text->text, app::BuildSetup::Instance()->VersionText());
+            const auto corners = text->GetComponent<InterfaceRect>()->GetWorldCorners();
+            eyeCentres.push_back((corners[0].x + corners[2].x) * 0.5f / static_cast<float>(Screen::width()));
+        }
+    std::sort(eyeCentres.begin(), eyeCentres.end());
+    ASSERT_EQ(eyeCentres.size(), 2u);
+    EXPECT_NEAR(eyeCentres[0], 0.25f, 0.01f);
+    EXPECT_NEAR(eyeCentres[1], 0.75f, 0.01f);
+    EXPECT_FALSE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
+    // So has the scan prompt: in the scene a metre ahead of the camera, seen by both eyes.
+    EXPECT_TRUE(commands.SetTrackerFound(false));
+    Step();
+    auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
+    SceneObject* prompt = canvases->GetCanvas(app::CanvasType::scan)->canvases[1].get();
+    ASSERT_TRUE(prompt && prompt->activeInHierarchy());
+    EXPECT_FALSE(prompt->GetComponent<Canvas>()->isOverlay());
+    const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+    EXPECT_TRUE(Math::ApproxEqual(prompt->transform().position(), eye.position() + eye.forward()));
+    EXPECT_TRUE(commands.ToggleGoggles());
+    EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Phone);
+    EXPECT_FALSE(vr::stereoEnabled());
+    EXPECT_TRUE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
+}
+
+TEST_F(HostCommandsTest, RelativeCaptureFolderIsTakenFromTheCurrentFolderAndTold) {
+    testing_support::TempFolder work;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    host::HostCommands commands("shots");
+    std::filesystem::current_path(before);
+    std::filesystem::create_directories(work / "shots");
+    LogCapture log;
+    EXPECT_TRUE(commands.Capture("first"));
+    EXPECT_TRUE(commands.Capture("second"));
+    Step();
+    const std::string expected = std::filesystem::weakly_canonical(work / "shots/first.png").string();
+    EXPECT_TRUE(std::filesystem::exists(expected));
+    EXPECT_FALSE(std::filesystem::exists(data_ / "shots/first.png"));
+    EXPECT_TRUE(log.Contains(expected));
+    EXPECT_EQ(log.Count("Screenshots go to"), 1);
+}
 
 TEST_F(HostCommandsTest, ScriptFoundAndLostDriveTheSimulatedTracker) {
+    EXPECT_TRUE(dynamic_cast<ar::SimulatedTracker&>(ar::source()).found());  // the default source
+    script_.Command(1, "lost");
+    host::HostCommands listening("");
+    listening.Listen(script_);
+    Step();
+    EXPECT_FALSE(dynamic_cast<ar::SimulatedTracker&>(ar::source()).found());
+
     ar::UseSource(std::make_unique<ar::SimulatedTracker>());
     host::HostCommands commands(data_.path());
     commands.Listen(script_);

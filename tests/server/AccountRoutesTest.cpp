@@ -4,8 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sodium.h>
+
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace tidewander::server::test {
 namespace {
@@ -18,7 +22,16 @@ std::string Body(std::initializer_list<std::pair<const char*, const char*>> memb
     return body.dump();
 }
 
-class ServerAccountRoutes : public ServerTestFixture {};
+class ServerAccountRoutes : public ServerTestFixture {
+protected:
+    int LoginFrom(const std::string& from, const char* email, const char* password) const {
+        return static_cast<int>(HttpTestClient(server_.BaseUrl(), from)
+                                    .Send("POST", "/auth/login",
+                                          Body({{"username", email}, {"password", password}}),
+                                          HttpTestClient::AppHeaders())
+                                    .status);
+    }
+};
 
 TEST_F(ServerAccountRoutes, Login_AnswersNameThenTokenOfAnActivatedAccount) {
     CreateAccount("Ann Reef", "ann@example.com", "correct-horse");
@@ -346,7 +359,7 @@ TEST_F(ServerAccountRoutes, EmailChange_ToAnAddressTwoAccountsAskForGoesToTheOne
 
 TEST_F(ServerAccountRoutes, RateLimit_LoginAttemptsPerAccountAnswer429UntilTheWindowEnds) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
-    for (int i = 0; i < config_.loginAttemptsPerAccount; ++i)
+    for (int i = 0; i < config_.loginFailuresPerAccountAndAddress; ++i)
         EXPECT_EQ(
             Post("/auth/login", Body({{"username", "ann@example.com"}, {"password", "wrong-one"}}))
                 .status,
@@ -402,6 +415,135 @@ TEST_F(ServerAccountRoutes, RateLimit_CodeAttemptsPerAccountAnswer429) {
         Post("/auth/register/confirm", Body({{"email", "ann@example.com"}, {"code", code.c_str()}}))
             .status,
         200);
+}
+
+TEST_F(ServerAccountRoutes, RateLimit_WrongLoginsCountPerAccountAndAddress) {
+    CreateAccount("Ann", "ann@example.com", "long-enough");
+    // Someone else's wrong guesses lock out only their own address.
+    for (int i = 0; i < config_.loginFailuresPerAccountAndAddress; ++i)
+        EXPECT_EQ(LoginFrom("127.0.0.2", "ann@example.com", "wrong-one"), 401);
+    EXPECT_EQ(LoginFrom("127.0.0.2", "ann@example.com", "long-enough"), 429);
+    EXPECT_EQ(LoginFrom("127.0.0.1", "ann@example.com", "long-enough"), 200);
+
+    // A correct login clears its own count: nine wrong, one right, nine wrong stay 401.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < config_.loginFailuresPerAccountAndAddress - 1; ++i)
+            EXPECT_EQ(LoginFrom("127.0.0.3", "ann@example.com", "wrong-one"), 401);
+        EXPECT_EQ(LoginFrom("127.0.0.3", "ann@example.com", "long-enough"), 200);
+    }
+}
+
+TEST_F(ServerAccountRoutes, RateLimit_WrongLoginsFromManyAddressesReachTheAccountCeiling) {
+    Restart([](ServerConfig& c) {
+        c.loginFailuresPerAccountAndAddress = 3;
+        c.loginFailuresPerAccount = 6;
+    });
+    CreateAccount("Ann", "ann@example.com", "long-enough");
+    for (const char* from : {"127.0.0.2", "127.0.0.3"})
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(LoginFrom(from, "ann@example.com", "wrong-one"), 401);
+    EXPECT_EQ(LoginFrom("127.0.0.1", "ann@example.com", "long-enough"), 429);
+    now_ += config_.rateWindowSeconds;
+    EXPECT_EQ(LoginFrom("127.0.0.1", "ann@example.com", "long-enough"), 200);
+}
+
+TEST_F(ServerAccountRoutes, RateLimit_RegistrationsPerAddressAnswer429) {
+    Restart([](ServerConfig& c) { c.registrationsPerAddress = 2; });
+    auto registration = [](const std::string& email) {
+        return Json{{"name", "Ann"},
+                    {"email", email},
+                    {"password", "long-enough"},
+                    {"birthDate", "19900101"}}
+            .dump();
+    };
+    EXPECT_EQ(Post("/auth/register", registration("a@example.com")).status, 201);
+    EXPECT_EQ(Post("/auth/register", registration("b@example.com")).status, 201);
+    EXPECT_EQ(Post("/auth/register", registration("c@example.com")).status, 429);
+    EXPECT_EQ(MailCount(), 2);
+    HttpAnswer elsewhere = HttpTestClient(server_.BaseUrl(), "127.0.0.2")
+                               .Send("POST", "/auth/register", registration("c@example.com"),
+                                     HttpTestClient::AppHeaders());
+    EXPECT_EQ(elsewhere.status, 201);
+}
+
+TEST_F(ServerAccountRoutes, Register_ATakenAddressIsRefusedBeforeThePasswordIsHashed) {
+    CreateAccount("Ann", "ann@example.com", "long-enough");
+    // A cost libsodium cannot meet makes any hash fail, so a refusal proves none was tried.
+    Restart([](ServerConfig& c) {
+        c.passwordMemLimit = static_cast<std::int64_t>(crypto_pwhash_MEMLIMIT_MAX) + 1;
+    });
+    HttpAnswer taken = Post("/auth/register", Body({{"name", "Ann"},
+                                                    {"email", "ANN@example.com"},
+                                                    {"password", "long-enough"},
+                                                    {"birthDate", "19900101"}}));
+    EXPECT_EQ(taken.status, 400);
+    EXPECT_THAT(taken.body, ::testing::HasSubstr("This e-mail address is already registered."));
+}
+
+TEST_F(ServerAccountRoutes, RateLimit_MailedCodeRequestsPerAccountAndAddressAnswer429) {
+    Restart([](ServerConfig& c) {
+        c.mailRequestsPerAccount = 2;
+        c.mailRequestsPerAddress = 10;
+    });
+    std::string ann = CreateAccount("Ann", "ann@example.com", "long-enough");
+    EXPECT_EQ(Post("/auth/register", Body({{"name", "Bo"},
+                                           {"email", "bo@example.com"},
+                                           {"password", "long-enough"},
+                                           {"birthDate", "19900101"}}))
+                  .status,
+              201);
+    EXPECT_EQ(Patch("/user", Body({{"name", "Ann"}, {"email", "new@example.com"}}), ann).status,
+              200);
+    struct Case {
+        const char* path;
+        const char* email;
+    } cases[] = {{"/auth/forgot-password", "ann@example.com"},
+                 {"/auth/register/resend-code", "bo@example.com"},
+                 {"/auth/user/resend-code", "new@example.com"}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(Post(c.path, Body({{"email", c.email}})).status, 200) << c.path;
+        int mails = MailCount();
+        EXPECT_EQ(Post(c.path, Body({{"email", c.email}})).status, 429) << c.path;
+        EXPECT_EQ(MailCount(), mails) << c.path;
+    }
+    // Nine counted against this address so far, refused ones too; the tenth is its last.
+    EXPECT_EQ(Post("/auth/forgot-password", Body({{"email", "nobody@example.com"}})).status, 404);
+    EXPECT_EQ(Post("/auth/forgot-password", Body({{"email", "other@example.com"}})).status, 429);
+}
+
+TEST_F(ServerAccountRoutes, PasswordHashes_RunAtMostTheConfiguredNumberAtOnce) {
+    constexpr std::int64_t kHashBytes = 32 << 20;
+    Restart([&](ServerConfig& c) {
+        c.workerThreads = 16;
+        c.passwordMemLimit = kHashBytes;
+        c.passwordHashesAtOnce = 1;
+    });
+    auto peakKiB = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6));
+        return 0LL;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak from here
+    long long before = peakKiB();
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 12; ++i)
+        clients.emplace_back([this, i] {
+            // One address each, so that no address share holds the registrations back.
+            HttpTestClient client(server_.BaseUrl(), "127.0.2." + std::to_string(i + 1));
+            Json body{{"name", "Ann"},
+                      {"email", "user" + std::to_string(i) + "@example.com"},
+                      {"password", "long-enough"},
+                      {"birthDate", "19900101"}};
+            EXPECT_EQ(client.Send("POST", "/auth/register", body.dump(),
+                                  HttpTestClient::AppHeaders())
+                          .status,
+                      201);
+        });
+    for (auto& client : clients) client.join();
+    // Twelve hashes at once would take 384 MiB; one at a time stays near one hash's worth.
+    EXPECT_LT(peakKiB() - before, 3 * kHashBytes / 1024);
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ TEST_F(ServerContentRoutes, Range_RequestsAnswerPartialContent) {
         {"bytes=2-5", 206, "2345", "bytes 2-5/10"}, {"bytes=7-", 206, "789", "bytes 7-9/10"},
         {"bytes=-3", 206, "789", "bytes 7-9/10"},   {"bytes=0-0", 206, "0", "bytes 0-0/10"},
         {"bytes=8-100", 206, "89", "bytes 8-9/10"},
+        // Malformed or several ranges are ignored: the whole file.
+        {"bytes=abc", 200, "0123456789", ""},       {"bytes=5-3", 200, "0123456789", ""},
+        {"bytes=0-1,4-5", 200, "0123456789", ""},   {"lines=1-2", 200, "0123456789", ""},
     };
     for (const auto& c : cases) {
         HttpAnswer answer = client_->Send("GET", url, {}, {std::string("Range: ") + c.range});

@@ -28,7 +28,8 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
 }
 }  // namespace
 
-HttpTestClient::HttpTestClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
+HttpTestClient::HttpTestClient(std::string baseUrl, std::string from)
+    : baseUrl_(std::move(baseUrl)), from_(std::move(from)) {}
 
 HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& path,
                                 const std::string& body,
@@ -56,6 +57,7 @@ HttpAnswer HttpTestClient::Send(const std::string& method, const std::string& pa
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    if (!from_.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, from_.c_str());
     if (curl_easy_perform(curl) == CURLE_OK)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_slist_free_all(list);

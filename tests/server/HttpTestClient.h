@@ -15,7 +15,8 @@ struct HttpAnswer {
 
 class HttpTestClient {
 public:
-    explicit HttpTestClient(std::string baseUrl);
+    // `from` is the loopback address requests leave from (127.0.0.1 unless given).
+    explicit HttpTestClient(std::string baseUrl, std::string from = {});
 
     // `path` goes behind the base unless it is already an absolute address.
     HttpAnswer Send(const std::string& method, const std::string& path,
@@ -28,6 +29,7 @@ public:
 
 private:
     std::string baseUrl_;
+    std::string from_;
 };
 
 }  // namespace tidewander::server::test

@@ -1,13 +1,11 @@
 // What every path does with bad input: malformed and wrong-typed bodies, oversized bodies,
 // unknown paths, outdated app versions, hostile text and broken requests; and what is logged.
 #include "platform/engine/Log.h"
+#include "tests/server/RawConnection.h"
 #include "tests/server/ServerTestFixture.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace tidewander::server::test {
 namespace {
@@ -108,24 +106,22 @@ TEST_F(ServerRequestHandling, AppVersionBelowTheMinimumAnswersGone) {
     }
 }
 
-TEST_F(ServerRequestHandling, BrokenRequestsLeaveTheServerServing) {
-    const char* junk[] = {
-        "GARBAGE\r\n\r\n", "GET /user HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n",
-        "POST /auth/login HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{",
-        "GET /\x01\x02 HTTP/9.9\r\n\r\n"};
-    for (const char* bytes : junk) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(server_.Port()));
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_GT(send(fd, bytes, strlen(bytes), MSG_NOSIGNAL), 0);
-        shutdown(fd, SHUT_WR);
-        char buffer[512];
-        while (recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
-        close(fd);
+TEST_F(ServerRequestHandling, BrokenRequestsAreAnsweredAndLeaveTheServerServing) {
+    struct Case {
+        const char* bytes;
+        int status;  // 0: closed without an answer
+    } cases[] = {
+        {"GARBAGE\r\n\r\n", 400},
+        {"GET /user HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n", 400},
+        {"POST /auth/login HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{", 400},
+        {"GET /\x01\x02 HTTP/9.9\r\n\r\n", 400},
+        {"POST /auth/login HTTP/1.1\r\nContent-Length: 10\r\n\r\n{", 0},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server_.Port());
+        ASSERT_TRUE(connection.Send(c.bytes));
+        shutdown(connection.Descriptor(), SHUT_WR);
+        EXPECT_EQ(RawConnection::StatusOf(connection.ReadAll()), c.status) << c.bytes;
     }
     EXPECT_EQ(Post("/auth/login", R"({"username":"a@b.co","password":"x"})").status, 401);
 }

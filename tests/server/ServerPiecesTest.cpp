@@ -51,6 +51,16 @@ TEST(ServerAccountValidation, NamesAndPasswordsAreCountedInCharacters) {
     EXPECT_TRUE(AccountValidation::CheckName(std::string(101, 'a')));
     EXPECT_FALSE(AccountValidation::CheckName("Zoë Ångström"));
     EXPECT_TRUE(AccountValidation::CheckName("tab\there"));
+}
+
+TEST(ServerAccountValidation, NamesRefuseControlAndFormatCharactersAndBrokenText) {
+    for (const char* name : {"Ann\r\nBo", "Ann\x7f", "Ann\u0085Bo", "Ann\u202Eoj", "A\u200Bnn",
+                             "Ann\u2066x\u2069", "\uFEFFAnn", "Ann\xff", "Ann\xe2\x80"})
+        EXPECT_EQ(AccountValidation::CheckName(name),
+                  "The name contains characters that are not allowed.")
+            << name;
+    for (const char* name : {"Zoë Ångström", "Ngũgĩ wa Thiong'o", "محمد", "李小龍", "Ann 🐋"})
+        EXPECT_FALSE(AccountValidation::CheckName(name)) << name;
     EXPECT_TRUE(AccountValidation::CheckPassword("ééééééé"));  // seven characters, fourteen bytes
     EXPECT_FALSE(AccountValidation::CheckPassword("éééééééé"));
 }

@@ -1,5 +1,10 @@
-// The in-process API: start on a free port, refuse a second start, stop twice.
+// The in-process API: start on a free port, refuse a second start, stop twice; the data it
+// keeps is private to its user.
 #include "tests/server/ServerTestFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
 
 namespace tidewander::server::test {
 namespace {
@@ -26,6 +31,29 @@ TEST_F(ServerStandIn, StartFailsForAPortInUse) {
     clash.port = server_.Port();
     clash.dataFolder = (folder_ / "second").string();
     EXPECT_THROW(second.Start(clash), std::runtime_error);
+}
+
+TEST_F(ServerStandIn, DataFoldersAndTheAccountDatabaseAreOwnerOnly) {
+    using std::filesystem::perms;
+    mode_t previous = umask(022);
+    std::filesystem::path existing = folder_ / "existing";
+    std::filesystem::create_directories(existing);
+    std::filesystem::permissions(existing, perms::owner_all | perms::group_read |
+                                               perms::group_exec | perms::others_read |
+                                               perms::others_exec);
+    std::ofstream(existing / "accounts.db").flush();  // empty: SQLite starts it afresh
+    for (const auto& data : {folder_ / "fresh" / "data", existing}) {
+        Restart([&](ServerConfig& c) { c.dataFolder = data.string(); });
+        CreateAccount("Ann", "ann@example.com", "long-enough");
+        for (const char* folder : {"", "outbox", "media"})
+            EXPECT_EQ(std::filesystem::status(data / folder).permissions(), perms::owner_all)
+                << data / folder;
+        for (const char* file : {"accounts.db", "accounts.db-wal", "signing.key"})
+            EXPECT_EQ(std::filesystem::status(data / file).permissions(),
+                      perms::owner_read | perms::owner_write)
+                << data / file;
+    }
+    umask(previous);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "tools/cube-sheet/CubeSheet.h"
 
 #include <opencv2/aruco.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace cube_sheet {
@@ -38,19 +39,27 @@ void GlueTab(cv::Mat& sheet, cv::Point a, cv::Point b, cv::Point outward, int de
     DashedLine(sheet, a, b, depth / 6);
 }
 
+int Margin(int dpi) { return Pixels(0.012f, dpi); }
+
 }  // namespace
+
+cv::Rect FaceRect(const SheetOptions& options, const FaceCell& cell) {
+    const int face = Pixels(options.cube.edge, options.dotsPerInch);
+    const int margin = Margin(options.dotsPerInch);
+    return {margin + cell.column * face, margin + cell.row * face, face, face};
+}
 
 cv::Mat DrawCubeSheet(const SheetOptions& options) {
     const int dpi = options.dotsPerInch;
     const int face = Pixels(options.cube.edge, dpi);
     const int marker = Pixels(options.cube.markerSize, dpi);
     const int inset = (face - marker) / 2;
-    const int margin = Pixels(0.012f, dpi);
+    const int margin = Margin(dpi);
     const int tab = Pixels(0.01f, dpi);
     cv::Mat sheet(3 * face + 2 * margin, 4 * face + 2 * margin + tab, CV_8UC1, cv::Scalar(255));
 
     auto corner = [&](int column, int row) {
-        return cv::Point(margin + column * face, margin + row * face);
+        return FaceRect(options, {0, column, row}).tl();
     };
     const auto dictionary = cv::aruco::getPredefinedDictionary(cv::aruco::DICT_4X4_50);
     for (const FaceCell& cell : kNet) {
@@ -107,12 +116,38 @@ cv::Mat DrawCubeSheet(const SheetOptions& options) {
     return sheet;
 }
 
+namespace {
+
+// libpng reports failures by longjmp back here; nothing in this frame changes after setjmp.
+bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const cv::Mat& image, int dotsPerInch) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.cols), static_cast<png_uint_32>(image.rows), 8,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The print size lives in the file: pixels per metre.
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dotsPerInch / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int row = 0; row < image.rows; ++row) png_write_row(png, image.ptr<png_byte>(row));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool WriteGrayPng(const cv::Mat& image, const char* path, int dotsPerInch) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && WritePngRows(png, info, file, image, dotsPerInch);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
 bool WriteCubeSheet(const SheetOptions& options, const std::string& path) {
-    try {
-        return cv::imwrite(path, DrawCubeSheet(options));
-    } catch (const cv::Exception&) {
-        return false;
-    }
+    const cv::Mat sheet = DrawCubeSheet(options);
+    return WriteGrayPng(sheet, path.c_str(), options.dotsPerInch);
 }
 
 }  // namespace cube_sheet

@@ -28,6 +28,8 @@ inline constexpr FaceCell kNet[] = {{4, 1, 0}, {3, 0, 1}, {0, 1, 1},
 
 // A white single-channel image of the sheet at the given resolution.
 cv::Mat DrawCubeSheet(const SheetOptions& options);
+// Where a face's square lies on that image.
+cv::Rect FaceRect(const SheetOptions& options, const FaceCell& cell);
 // Writes the sheet as a PNG; false when the file cannot be written.
 bool WriteCubeSheet(const SheetOptions& options, const std::string& path);
 

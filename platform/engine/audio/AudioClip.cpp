@@ -10,6 +10,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -129,6 +130,9 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frameCount_(channels_ > 0 && frequency_ > 0 ? static_cast<int>(samples.size() / channels_) : 0),
       samples_(std::move(samples)) {
     samples_.resize(static_cast<std::size_t>(frameCount_) * channels_);
+    // A damaged float file may hold them; they would poison the whole mix.
+    for (float& sample : samples_)
+        if (!std::isfinite(sample)) sample = 0;
 }
 
 float AudioClip::length() const {

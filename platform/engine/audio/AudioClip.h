@@ -11,7 +11,7 @@ namespace engine {
 
 class AudioClip {
 public:
-    // `samples` holds frames × channels values, interleaved.
+    // `samples` holds frames × channels values, interleaved; samples that are not finite become 0.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
     // Decodes a whole file (a relative path is taken from the content folder). Never null.

@@ -1,19 +1,27 @@
 #include "platform/engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine {
 
-float VoiceSettings::ClampVolume(float volume) { return std::clamp(volume, 0.f, 1.f); }
-float VoiceSettings::ClampPitch(float pitch) { return std::clamp(pitch, 0.f, 3.f); }
+// Not-a-number counts as 0 throughout: silent, held still, at the start.
+float VoiceSettings::ClampVolume(float volume) { return std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f); }
+float VoiceSettings::ClampPitch(float pitch) { return std::isnan(pitch) ? 0.f : std::clamp(pitch, 0.f, 3.f); }
 
 namespace {
 VoiceSettings Clamped(VoiceSettings s) {
     s.volume = VoiceSettings::ClampVolume(s.volume);
-    s.volumeScale = std::max(s.volumeScale, 0.f);
+    s.volumeScale = std::isnan(s.volumeScale) ? 0.f : std::clamp(s.volumeScale, 0.f, FLT_MAX);
     s.pitch = VoiceSettings::ClampPitch(s.pitch);
     return s;
+}
+
+// The clip frame `seconds` in, kept inside the clip.
+double FrameAt(const AudioClip& clip, double seconds) {
+    if (!(seconds > 0)) return 0;
+    return std::min(seconds * clip.frequency(), static_cast<double>(clip.frameCount() - 1));
 }
 }  // namespace
 
@@ -21,8 +29,7 @@ VoiceId AudioMixer::Start(const void* owner, std::shared_ptr<const AudioClip> cl
                           double startTime, std::uint64_t tick) {
     if (!clip || clip->empty()) return 0;
     std::lock_guard lock(mutex_);
-    double position = std::clamp(startTime, 0.0, static_cast<double>(clip->length())) * clip->frequency();
-    position = std::min(position, static_cast<double>(clip->frameCount() - 1));
+    double position = FrameAt(*clip, startTime);
     VoiceId id = nextId_++;
     voices_.push_back(Voice{id, owner, std::move(clip), Clamped(settings), position, tick});
     return id;
@@ -63,10 +70,7 @@ double AudioMixer::TimeOf(VoiceId id) const {
 
 void AudioMixer::Seek(VoiceId id, double seconds) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) {
-        double frames = std::max(seconds, 0.0) * v->clip->frequency();
-        v->position = std::min(frames, static_cast<double>(v->clip->frameCount() - 1));
-    }
+    if (Voice* v = Find(id)) v->position = FrameAt(*v->clip, seconds);
 }
 
 void AudioMixer::SetLoop(VoiceId id, bool loop) {
@@ -132,7 +136,7 @@ void AudioMixer::RemoveEnded() {
 
 void AudioMixer::Advance(double seconds, std::uint64_t tick) {
     std::lock_guard lock(mutex_);
-    if (allPaused_ || seconds <= 0) return;
+    if (allPaused_ || !(seconds > 0)) return;
     for (auto& v : voices_) {
         if (v.paused || v.startTick == tick) continue;
         if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.clip = nullptr;
@@ -158,18 +162,24 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
             int i0 = static_cast<int>(v.position);
             int i1 = i0 < last ? i0 + 1 : (v.settings.loop ? 0 : last);
             float t = static_cast<float>(v.position - i0);
+            const float* a = data + static_cast<std::size_t>(i0) * clipChannels;
+            const float* b = data + static_cast<std::size_t>(i1) * clipChannels;
             for (int c = 0; c < channels; ++c) {
-                // Mono feeds every channel; otherwise channels map one to one, wrapping.
-                int src = c % clipChannels;
-                float a = data[static_cast<std::size_t>(i0) * clipChannels + src];
-                float b = data[static_cast<std::size_t>(i1) * clipChannels + src];
-                out[static_cast<std::size_t>(f) * channels + c] += gain * (a + (b - a) * t);
+                // A clip with fewer channels than the device repeats them across it (mono feeds
+                // every channel); one with more is folded down, each device channel taking the
+                // mean of the clip channels that land on it (stereo on a mono device: both).
+                float sum = 0;
+                int folded = 0;
+                for (int src = c % clipChannels; src < clipChannels; src += channels, ++folded)
+                    sum += a[src] + (b[src] - a[src]) * t;
+                out[static_cast<std::size_t>(f) * channels + c] += gain * sum / static_cast<float>(folded);
             }
             sounding = Move(v, step);
         }
         if (!sounding) v.clip = nullptr;
     }
     RemoveEnded();
+    limiter_.Process(out, frames, channels, sampleRate);
 }
 
 int AudioMixer::voiceCount() const {

@@ -4,6 +4,7 @@
 // no device, moves the voices along by elapsed time (Advance). Every operation locks, so both
 // may run at once.
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioLimiter.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +58,7 @@ public:
     // Moves every playing voice on by `seconds` (at its pitch); voices started in `tick` wait.
     void Advance(double seconds, std::uint64_t tick);
     // Writes `frames` interleaved frames of `channels` at `sampleRate` into `out`, advancing the
-    // voices by that much.
+    // voices by that much. The sum passes through a limiter, so it never leaves full scale.
     void Mix(float* out, int frames, int channels, int sampleRate);
 
     int voiceCount() const;
@@ -85,6 +86,7 @@ private:
     float masterVolume_ = 1;
     bool allPaused_ = false;
     bool listening_ = false;
+    AudioLimiter limiter_;
 };
 
 }  // namespace engine

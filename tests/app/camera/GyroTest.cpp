@@ -115,6 +115,27 @@ TEST_F(GyroTest, DesktopAttitudeTurnsThePivotThroughTheMagicWindowInPhoneMode) {
     EXPECT_TRUE(SameRotation(PivotRotation(), Euler(0, 0, 90) * Euler(20, -10, 30)));
 }
 
+TEST_F(GyroTest, FixedDesktopScreenKeepsTheViewUnrolledAfterALandscapeExperience) {
+    Screen::SetFixedOrientation(ScreenOrientation::LandscapeLeft);  // as the desktop hosts do
+    MakeRig();
+    MakePivot();
+    Enable();
+    SceneObject::Create("Observer")->AddComponent<app::DeviceOrientationObserver>();
+    Step();
+    // A landscape experience, then the portrait menu, each asking for its orientation.
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Advance(1.f);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    Advance(1.f);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+    Attitude({0, 0, 0});
+    EXPECT_TRUE(SameRotation(PivotRotation(), QuatIdentity()));  // at rest, no 90-degree roll
+    Attitude({0, 30, 0});
+    EXPECT_TRUE(SameRotation(PivotRotation(), Euler(0, 30, 0)));
+    Screen::SetFixedOrientation(std::nullopt);  // a device that turns follows the requests
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+}
+
 TEST_F(GyroTest, MagicWindowHoldsIdentityWithoutACentreEyeAndResetsCamerasOnReturnToPhone) {
     MakePivot();
     SceneObject* camera = SceneObject::Create("Camera", &pivot_->transform());

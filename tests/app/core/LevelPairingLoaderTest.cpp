@@ -47,7 +47,7 @@ protected:
         for (const char* name : {"LoaderA", "LoaderB", "LoaderC"})
             SceneManager::RegisterScene(name, [name](Scene&) { SceneObject::Create(std::string(name) + "-root"); });
         std::filesystem::create_directories(content_.path() + "/Resources/Scenes/Editor");
-        Write("LoaderBase", R"({"scenes": ["Assets/Scenes/LoaderBase.unity", "LoaderA", "LoaderB"]})");
+        Write("LoaderBase", R"({"scenes": ["Scenes/LoaderBase", "LoaderA", "LoaderB"]})");
         Write("Fresh", R"({"scenes": ["LoaderBase", "LoaderA"], "freshLoad": true})");
         Write("Second", R"({"scenes": ["LoaderBase", "LoaderB"]})");
         Write("Third", R"({"scenes": ["LoaderBase", "LoaderC"]})");

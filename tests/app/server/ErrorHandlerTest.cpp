@@ -66,6 +66,13 @@ TEST_F(AppServerErrorHandler, ParseErrorsIgnoresBodiesOfAnotherForm) {
         EXPECT_TRUE(ErrorHandler::ParseErrors(body).empty()) << body;
 }
 
+TEST_F(AppServerErrorHandler, DeeplyNestedBadRequestBodyReadsAsMalformed) {
+    std::string deep = R"({"errors":{"children":{"name":{"errors":[)" +
+                       std::string(200'000, '[') + std::string(200'000, ']') + "]}}}}";
+    EXPECT_TRUE(ErrorHandler::ParseErrors(deep).empty());
+    EXPECT_EQ(ErrorHandler::GetErrorMessage(400, Response(400, deep)), "");
+}
+
 TEST_F(AppServerErrorHandler, EmptyBadRequestStillRaisesTheEventWithAnEmptyMessage) {
     EXPECT_EQ(ErrorHandler::HandleError(Response(400, "")), "");
     ASSERT_EQ(raised_.size(), 1u);

@@ -1,6 +1,7 @@
 #include "platform/ar.h"
 
 #include "tests/support/EngineTest.h"
+#include "tools/cube-sheet/CubeView.h"
 
 #include <opencv2/aruco.hpp>
 #include <opencv2/imgproc.hpp>
@@ -8,6 +9,26 @@
 using namespace engine;
 
 namespace {
+
+// A camera at `position` looking at the origin, its image's up towards `up`.
+cube_sheet::PinholeCamera CameraLookingAtCube(const Vector3& position, const Vector3& up) {
+    cube_sheet::PinholeCamera camera;
+    camera.pose = {position, Math::LookRotation(-position, up)};
+    return camera;
+}
+
+// What the tracker sees: the printed cube at `cube`, filmed by `camera`.
+std::optional<ar::CubePose> TrackCube(const cube_sheet::Placement& cube, const cube_sheet::PinholeCamera& camera) {
+    cube_sheet::SheetOptions sheetOptions;
+    sheetOptions.dotsPerInch = 100;
+    const cv::Mat frame = cube_sheet::DrawCubeView(sheetOptions, cube_sheet::DrawCubeSheet(sheetOptions), cube, camera);
+    ar::CameraTracker tracker({});
+    return tracker.ProcessFrame(frame.data, frame.cols, frame.rows);
+}
+
+// The cube's up and forward as the camera sees them.
+Vector3 UpOf(const ar::CubePose& pose) { return pose.rotation * Vec3::up; }
+Vector3 ForwardOf(const ar::CubePose& pose) { return pose.rotation * Vec3::forward; }
 
 // A white 640x480 frame with cube marker `id` drawn in the middle, `side` pixels wide.
 cv::Mat FrameShowingFace(int id, int side = 160) {
@@ -50,6 +71,64 @@ TEST_F(ArTest, ArucoTrackerFindsCubeFaceAndLosesItOnBlankFrame) {
     EXPECT_FALSE(tracker.ProcessFrame(blank.data, blank.cols, blank.rows));
     cv::Mat other = FrameShowingFace(17);  // not a cube face
     EXPECT_FALSE(tracker.ProcessFrame(other.data, other.cols, other.rows));
+}
+
+TEST_F(ArTest, FrontFaceHeadOnShowsTheCubeUprightFacingTheCamera) {
+    auto pose = TrackCube({}, CameraLookingAtCube({0, 0, 0.3f}, Vec3::up));
+    ASSERT_TRUE(pose);
+    EXPECT_LT(Math::Angle(UpOf(*pose), Vec3::up), 3.f);
+    EXPECT_LT(Math::Angle(ForwardOf(*pose), Vec3::back), 3.f);  // the front looks at the camera
+}
+
+TEST_F(ArTest, TopFaceFromAboveHasTheCubeFacingDownTheImage) {
+    // Standing in front of the cube and looking down on it: the image's top is away from us.
+    auto pose = TrackCube({}, CameraLookingAtCube({0, 0.3f, 0}, Vec3::back));
+    ASSERT_TRUE(pose);
+    EXPECT_LT(Math::Angle(ForwardOf(*pose), Vec3::down), 3.f);
+    EXPECT_LT(Math::Angle(UpOf(*pose), Vec3::back), 3.f);  // the top looks at the camera
+}
+
+TEST_F(ArTest, FullPoseMatchesTheCubeSeenFromEverySide) {
+    struct View {
+        const char* name;
+        Vector3 camera;
+        Vector3 imageUp;
+        Quaternion cube;
+    };
+    const Quaternion upright = QuatIdentity();
+    const View views[] = {
+        {"front", {0, 0, 0.3f}, Vec3::up, upright},
+        {"right", {-0.3f, 0, 0}, Vec3::up, upright},
+        {"back", {0, 0, -0.3f}, Vec3::up, upright},
+        {"left", {0.3f, 0, 0}, Vec3::up, upright},
+        {"top", {0, 0.3f, 0}, Vec3::back, upright},
+        {"bottom", {0, -0.3f, 0}, Vec3::back, upright},
+        {"front, right and top", {-0.17f, 0.17f, 0.22f}, Vec3::up, upright},
+        {"back, left and top, camera rolled", {0.2f, 0.15f, -0.2f}, Vector3(0.4f, 1, 0), upright},
+        {"turned cube", {0.05f, 0.12f, 0.28f}, Vec3::up, Math::Euler(10, 40, -5)},
+        {"cube on its side", {0, 0.1f, 0.3f}, Vec3::up, Math::Euler(0, 0, 90)},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        const cube_sheet::PinholeCamera camera = CameraLookingAtCube(v.camera, v.imageUp);
+        auto pose = TrackCube({{0, 0, 0}, v.cube}, camera);
+        ASSERT_TRUE(pose);
+        const Quaternion seen = glm::inverse(camera.pose.rotation) * v.cube;
+        EXPECT_LT(Math::Angle(UpOf(*pose), seen * Vec3::up), 3.f);
+        EXPECT_LT(Math::Angle(ForwardOf(*pose), seen * Vec3::forward), 3.f);
+        const Vector3 centre = glm::inverse(camera.pose.rotation) * -camera.pose.position;
+        EXPECT_LT(glm::length(pose->position - centre), 0.015f);
+    }
+}
+
+TEST_F(ArTest, SimulatedFloatIsTheFrontFaceSeenHeadOnHalfAMetreAhead) {
+    const ar::CubePose simulated = ar::SimulatedTracker(true).Poll().value();
+    EXPECT_NEAR(glm::length(simulated.rotation), 1.f, 1e-6f);
+    auto seen = TrackCube({}, CameraLookingAtCube({0, 0, 0.3f}, Vec3::up));
+    ASSERT_TRUE(seen);
+    EXPECT_LT(Math::Angle(simulated.rotation, seen->rotation), 3.f);
+    EXPECT_TRUE(Math::ApproxEqual(simulated.position, {0, 0, 0.5f}));
+    EXPECT_LT(Math::Angle(UpOf(simulated), Vec3::up), 0.01f);
 }
 
 TEST_F(ArTest, FoundAndLostAreRaisedOncePerChange) {

@@ -151,6 +151,16 @@ TEST_F(SceneTest, MalformedOrMissingAssetNamesFileAndField) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Bad.json: field 'order'"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Broken.json: malformed JSON"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Absent.json: not found"));
+
+    WriteAsset("Levels/Late.json", "{\n  \"name\": \"x\",\n}");
+    WriteAsset("Levels/Wide.json", R"({"scenes":["Menu",3],"order":4294967297})");
+    WriteAsset("Levels/Huge.json", R"({"order":4294967297})");
+    EXPECT_FALSE(Resources::Load<LevelRecord>("Levels/Late"));
+    EXPECT_FALSE(Resources::Load<LevelRecord>("Levels/Wide"));
+    EXPECT_FALSE(Resources::Load<LevelRecord>("Levels/Huge"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Late.json: malformed JSON at line 3, column 1"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Wide.json: field 'scenes[1]': expected a string"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Levels/Huge.json: field 'order': 4294967297 is out of range"));
 }
 
 TEST_F(SceneTest, UnloadUnusedAssetsDropsCacheInTheBackground) {

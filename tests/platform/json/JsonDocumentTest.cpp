@@ -73,6 +73,26 @@ TEST(JsonDocument, TextThatIsNotJson_GivesAnInvalidDocumentWithAMissingRoot) {
     }
 }
 
+TEST(JsonDocument, NestingPastTheDepthLimit_IsMalformed) {
+    auto nested = [](int depth, char open, char close) {
+        return std::string(static_cast<size_t>(depth), open) +
+               std::string(static_cast<size_t>(depth), close);
+    };
+    auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "{\"a\":";
+        return text + "1" + std::string(static_cast<size_t>(depth), '}');
+    };
+    EXPECT_TRUE(JsonDocument::Parse(nested(JsonDocument::kMaxDepth, '[', ']')).IsValid());
+    EXPECT_TRUE(JsonDocument::Parse(objects(JsonDocument::kMaxDepth)).IsValid());
+    EXPECT_FALSE(JsonDocument::Parse(nested(JsonDocument::kMaxDepth + 1, '[', ']')).IsValid());
+    EXPECT_FALSE(JsonDocument::Parse(objects(JsonDocument::kMaxDepth + 1)).IsValid());
+    EXPECT_FALSE(JsonDocument::Parse(nested(200'000, '[', ']')).IsValid());
+    // Brackets inside strings, escaped quotes included, are text.
+    std::string inString = "{\"a\":\"\\\"" + std::string(1000, '[') + "\"}";
+    EXPECT_EQ(JsonDocument::Parse(inString).Root()["a"].AsText(), "\"" + std::string(1000, '['));
+}
+
 TEST(JsonDocument, FormErrors_WalkFieldsInOrderSkippingEmptyOnes) {
     auto children = JsonDocument::Parse(R"({"errors":{"children":{
         "name":{},

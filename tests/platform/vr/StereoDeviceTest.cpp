@@ -11,12 +11,14 @@ protected:
     Camera* MakeCamera(const char* name) { return SceneObject::Create(name)->AddComponent<Camera>(); }
 };
 
-TEST_F(StereoDeviceTest, LoadsKnownViewerAndFallsBackToDefaultForUnknown) {
-    EXPECT_TRUE(vr::LoadDevice("cardboard"));
+TEST_F(StereoDeviceTest, LoadsKnownViewerInAnyCaseAndFallsBackToDefaultForUnknown) {
+    EXPECT_TRUE(vr::LoadDevice("Fold-Out VIEWER"));
     EXPECT_FLOAT_EQ(vr::profile().fieldOfView, 95.f);
+    EXPECT_EQ(vr::loadedDeviceName(), "fold-out viewer");
     LogCapture capture;
     EXPECT_FALSE(vr::LoadDevice("nonesuch"));
     EXPECT_EQ(vr::profile().name, "Default");
+    EXPECT_EQ(vr::loadedDeviceName(), "Default");  // the profile in use, not the name asked for
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "nonesuch"));
 }
 

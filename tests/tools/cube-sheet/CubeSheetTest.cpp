@@ -5,8 +5,14 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -14,6 +20,28 @@ struct Detection {
     std::vector<int> ids;
     std::vector<std::vector<cv::Point2f>> corners;
 };
+
+// The pHYs chunk of a PNG file: pixels per unit across and down, and the unit (1: metre).
+struct Resolution {
+    std::uint32_t x = 0, y = 0;
+    int unit = -1;
+};
+Resolution PngResolution(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto at = bytes.find("pHYs");
+    Resolution r;
+    if (at == std::string::npos || at + 13 > bytes.size()) return r;
+    auto word = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(bytes[i + k]);
+        return v;
+    };
+    r.x = word(at + 4);
+    r.y = word(at + 8);
+    r.unit = static_cast<unsigned char>(bytes[at + 12]);
+    return r;
+}
 
 Detection Detect(const cv::Mat& sheet) {
     Detection d;
@@ -60,8 +88,36 @@ TEST(CubeSheet, WritesAReadablePngAndReportsAnUnwritablePath) {
     ASSERT_TRUE(cube_sheet::WriteCubeSheet({}, path));
     const cv::Mat read = cv::imread(path, cv::IMREAD_GRAYSCALE);
     EXPECT_EQ(read.size(), cube_sheet::DrawCubeSheet({}).size());
+    EXPECT_EQ(cv::countNonZero(read != cube_sheet::DrawCubeSheet({})), 0);
     std::remove(path.c_str());
     EXPECT_FALSE(cube_sheet::WriteCubeSheet({}, "/nonexistent-folder/sheet.png"));
+}
+
+TEST(CubeSheet, PngCarriesItsPrintResolution) {
+    const auto path = (std::filesystem::temp_directory_path() / "tw-cube-sheet-dpi.png").string();
+    for (int dpi : {300, 150}) {
+        cube_sheet::SheetOptions options;
+        options.dotsPerInch = dpi;
+        ASSERT_TRUE(cube_sheet::WriteCubeSheet(options, path));
+        const Resolution r = PngResolution(path);
+        EXPECT_EQ(r.unit, 1);  // per metre
+        EXPECT_EQ(r.x, static_cast<std::uint32_t>(std::lround(dpi / 0.0254)));
+        EXPECT_EQ(r.y, r.x);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(CubeSheet, ToolTakesTheOutputAsAPlainArgumentOrAnOption) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tw-cube-sheet-tool";
+    std::filesystem::create_directories(folder);
+    for (const char* form : {"", "--output "}) {
+        const std::filesystem::path out = folder / "sheet.png";
+        std::filesystem::remove(out);
+        const std::string command = std::string("'") + CUBE_SHEET_TOOL + "' " + form + "'" + out.string() + "' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << form;
+        EXPECT_TRUE(std::filesystem::exists(out)) << form;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

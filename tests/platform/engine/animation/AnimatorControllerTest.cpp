@@ -63,6 +63,7 @@ TEST_F(AnimatorControllerTest, FaultyDefinitionGivesNothingAndAnErrorNamingFileA
     struct Case {
         const char* json;
         const char* field;
+        const char* reason = "";
     };
     const Case cases[] = {
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]}]})",
@@ -80,7 +81,11 @@ TEST_F(AnimatorControllerTest, FaultyDefinitionGivesNothingAndAnErrorNamingFileA
          "parameters[0].type"},
         {R"({"layers": [{"states": [{"name": "A", "events": [{"time": 2, "function": "f"}]}]}]})",
          "layers[0].states[0].events[0].time"},
-        {R"({"layers": [{"states": [{"name": "A", "length": "long"}]}]})", "layers.states.length"},
+        {R"({"layers": [{"states": [{"name": "A", "length": "long"}]}]})", "layers[0].states[0].length"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "B", "length": 1e39}]}]})", "layers[0].states[1].length",
+         "out of range for a 32-bit float"},
+        {R"({"layers": [{"states": [{"name": "A", "events": [{"function": "f", "intParameter": 2.5}]}]}]})",
+         "layers[0].states[0].events[0].intParameter", "expected a whole number"},
         {R"({"layers": []})", "layers"},
     };
     for (const auto& c : cases) {
@@ -92,6 +97,7 @@ TEST_F(AnimatorControllerTest, FaultyDefinitionGivesNothingAndAnErrorNamingFileA
         EXPECT_FALSE(AnimatorController::Load("Animators/Faulty"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty.json"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("'") + c.field + "'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
     }
     LogCapture log;
     EXPECT_FALSE(AnimatorController::Load("Animators/Missing"));
