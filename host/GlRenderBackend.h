@@ -50,13 +50,10 @@ public:
     void ReleaseRenderTexture(const engine::RenderTexture& target) override;
 
     const RenderStats& lastFrameStats() const { return lastStats_; }
-<<<<<<< HEAD
     // Whether runs of one mesh and material draw as one instanced call (on by default).
     void SetInstancing(bool on) { instancing_ = on; }
-=======
     // Waits until the GL has carried out everything submitted.
     void Finish();
->>>>>>> main
 
 private:
     enum class Look { Unlit, Lit, Video };
