@@ -1,37 +1,28 @@
 #include "host/GlShaderSources.h"
 
+#include <string>
+
 namespace host::GlShaderSources {
 
-const char* const kMeshVertex = R"(#version 300 es
+// One body for both mesh vertex programs: the instanced one takes each instance's matrices
+// from attributes instead of uniforms.
+namespace {
+const std::string kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uMainTexST;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kInstancedMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
 uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
 out vec3 vWorldPosition;
@@ -39,14 +30,20 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
+    vNormal = NORMAL_MATRIX * aNormal;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
+const std::string kMeshVertexSource = "#version 300 es\n" + kMeshVertexBody;
+const std::string kInstancedMeshVertexSource = "#version 300 es\n#define INSTANCED\n" + kMeshVertexBody;
+}  // namespace
+
+const char* const kMeshVertex = kMeshVertexSource.c_str();
+const char* const kInstancedMeshVertex = kInstancedMeshVertexSource.c_str();
 
 const char* const kUnlitFragment = R"(#version 300 es
 precision mediump float;

@@ -467,6 +467,35 @@ bool ReadWholeFile(const std::string& file, std::string& bytes, std::string& err
     return true;
 }
 
+// Buffers and images a ".gltf" names by address must lie in its own folder: a file from
+// elsewhere must not be able to make the app read any file it can reach.
+bool InsideFolder(const std::string& file, const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path f = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    const std::filesystem::path d = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return false;
+    auto [end, unused] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+    return end == d.end();
+}
+
+struct FolderBound {
+    std::string folder;
+};
+
+
+bool ReadInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* bound) {
+    if (!InsideFolder(file, static_cast<FolderBound*>(bound)->folder)) {
+        if (err) *err += "'" + file + "' lies outside the model's folder\n";
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, err, file, nullptr);
+}
+
+std::string SamePath(const std::string& file, void*) { return file; }
+
+bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
 struct ModelCache {
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models;
 };
@@ -509,6 +538,8 @@ std::shared_ptr<const Model> Model::FromMemory(const std::string& bytes, std::st
         tinygltf::TinyGLTF loader;
         std::string warning;
         const std::string baseDir = std::filesystem::path(file).parent_path().string();
+        FolderBound bound{baseDir};
+        loader.SetFsCallbacks({tinygltf::FileExists, SamePath, ReadInFolder, RefuseWrite, &bound});
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         bool ok = binary ? loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()), baseDir)
                          : loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),

@@ -64,6 +64,7 @@ protected:
     std::shared_ptr<const Model> FromArt(const art::ArtModel& m) { return Model::FromMemory(art::EncodeGlb(m), m.name + ".glb"); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::string file = generated_ / name;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
@@ -207,6 +208,8 @@ TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
     wrongMagic[3] = 'X';
     nlohmann::json missingBuffer = Triangle();
     missingBuffer["buffers"][0]["uri"] = "nowhere.bin";
+    nlohmann::json outside = Triangle();
+    outside["buffers"][0]["uri"] = "../secret.bin";
     nlohmann::json missingView = Triangle();
     missingView["accessors"][0]["bufferView"] = 7;
     nlohmann::json tooMany = Triangle();
@@ -224,6 +227,7 @@ TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
         {"WrongMagic.glb", wrongMagic, "wrong magic"},
         {"Empty.glb", "", "wrong magic"},
         {"MissingBuffer.gltf", missingBuffer.dump(), "nowhere.bin"},
+        {"models/OutsideItsFolder.gltf", outside.dump(), "outside the model's folder"},
         {"IndexOutOfRange.gltf", Triangle({0, 1, 9}).dump(), "index 9 out of range"},
         {"ViewOutOfRange.gltf", missingView.dump(), "out of range"},
         {"CountPastTheEnd.gltf", tooMany.dump(), "runs past the end"},
@@ -231,6 +235,7 @@ TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
         {"NotFinite.gltf", nanPosition.dump(), "not finite"},
         {"NotJson.gltf", "{\"asset\": ", ""},
     };
+    Write("secret.bin", std::string(42, 'x'));  // beside the folder of the file that names it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = Write(c.name, c.bytes);
