@@ -3,6 +3,7 @@
 #include "VantorelUI/ButtonColorBehaviour.h"
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/ButtonInteractableToggleIsOn.h"
+#include "VantorelUI/ButtonSFXBase.h"
 #include "VantorelUI/ClickAnimations.h"
 #include "VantorelUI/InterfaceFades.h"
 #include "VantorelUI/OnPointerAnimation.h"
@@ -10,6 +11,8 @@
 #include "VantorelUI/ToggleColorBehaviour.h"
 #include "VantorelUI/ToggleEventController.h"
 #include "platform/engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -57,7 +60,8 @@ engine::Text* MakeLabel(SceneObject* parent, const std::string& text) {
     return label;
 }
 
-// A button with colour states and the punch; its click is written to the status label.
+// A button with colour states, the punch and the click sound; its click is written to the
+// status label.
 ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& name, Vector2 position,
                                       ui::TextPopulator* status) {
     engine::Image* image = MakePanel(canvas, name, position, {220, 60});
@@ -71,6 +75,8 @@ ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& na
     entry.colors = kButtonColors;
     colours->colorData.push_back(entry);
     o->AddComponent<ui::GeneralButtonAnimation>();
+    o->AddComponent<ui::ButtonSFXBase>()->buttonClickSFX =
+        engine::AudioClip::Load(engine::Resources::FindFile("Sounds/Click.wav"));
     engine::Ref<ui::TextPopulator> statusRef(status);
     controller->onClick.Add(controller, [statusRef, name] {
         if (!statusRef) return;
@@ -107,6 +113,8 @@ void BuildKitDemo(engine::Scene&) {
     canvas->AddComponent<engine::GraphicRaycaster>();
     canvas->AddComponent<engine::InterfaceGroup>();
     canvas->AddComponent<ui::FadeOnEnable>();
+    canvas->AddComponent<engine::AudioSource>();    // the buttons' sounds play here
+    canvas->AddComponent<engine::AudioListener>();  // the demo has no camera rig to hear with
 
     engine::Image* statusPanel = MakePanel(canvas, "Status", {0, 200}, {500, 50});
     statusPanel->color = Color(0, 0, 0, 0.4f);
