@@ -15,12 +15,19 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
-#include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
+#include "content/MenuStandInParts.h"
+#include "content/OnboardingScreens.h"
+#include "content/PhotoOpScenes.h"
+#include "content/PopUpBuilder.h"
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/model/Model.h"
@@ -103,7 +110,17 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildCameraRig(nullptr);
+    BuildGaze(root, *BuildCameraRig(nullptr));
+    BuildPopUps(root);
+
+    // Screen taps for the interface, the pop-ups and the dialog: the mouse (or the first
+    // touch) as the pointer.
+    SceneObject* events = SceneObject::Create("EventSystem", root);
+    events->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+
+    // The first-run and account screens, run once the menu opens.
+    BuildOnboardingScreens(root);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -178,6 +195,9 @@ void BuildMenu(engine::Scene&) {
     ambience->SetVolume(0.6f);
     ambience->playOnCreate = true;
 
+    BuildDwellRow(&menu->transform());
+    BuildMiniMenu(&menu->transform());
+
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
@@ -197,12 +217,14 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    platform::RegisterDesktopDatePicker();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
+    RegisterPopUpTemplates();
 }
 
 }  // namespace content
