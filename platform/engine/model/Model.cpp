@@ -133,14 +133,19 @@ private:
 
     template <typename T, int N>
     std::vector<T> ReadVectors(int index, const char* what) const {
+        static_assert(sizeof(T) == N * sizeof(float));
         View v = Floats(index, N, what);
         std::vector<T> out(v.count);
-        for (std::size_t i = 0; i < v.count; ++i)
-            for (int c = 0; c < N; ++c) {
-                float f = Component(v, i, c);
-                if (!std::isfinite(f)) Fail("{}: accessor {} holds a value that is not finite", what, index);
-                out[i][c] = f;
-            }
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == sizeof(T)) {
+            std::memcpy(out.data(), v.data, v.count * sizeof(T));  // tightly packed floats: one copy
+        } else {
+            for (std::size_t i = 0; i < v.count; ++i)
+                for (int c = 0; c < N; ++c) out[i][c] = Component(v, i, c);
+        }
+        const float* f = reinterpret_cast<const float*>(out.data());
+        float sum = 0;
+        for (std::size_t i = 0; i < v.count * N; ++i) sum += f[i] * 0.f;  // NaN or infinity survive as NaN
+        if (!std::isfinite(sum)) Fail("{}: accessor {} holds a value that is not finite", what, index);
         return out;
     }
 
@@ -148,6 +153,13 @@ private:
         View v = Access(index, "indices");
         if (v.components != 1) Fail("indices: accessor {} is not scalar", index);
         std::vector<std::uint32_t> out(v.count);
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
+            std::memcpy(out.data(), v.data, v.count * 4);
+            const std::uint32_t largest = out.empty() ? 0 : *std::max_element(out.begin(), out.end());
+            if (!out.empty() && largest >= vertexCount)
+                Fail("indices: index {} out of range of {} vertices", largest, vertexCount);
+            return out;
+        }
         for (std::size_t i = 0; i < v.count; ++i) {
             const unsigned char* p = v.data + i * v.stride;
             std::uint32_t value;
