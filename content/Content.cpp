@@ -40,10 +40,13 @@
 #include "platform/engine.h"
 #include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/model/Model.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
@@ -55,6 +58,9 @@ namespace content {
 namespace {
 
 using engine::SceneObject;
+
+constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
+constexpr const char* kFishModel = "Models/Fish.glb";
 
 // The version line on the overlay: in the screen's bottom-left corner (`centre` 0), or
 // centred on that fraction of the screen's width near its bottom.
@@ -158,6 +164,9 @@ void BuildMenu(engine::Scene&) {
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
     sun->AddComponent<engine::Light>();
+    engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
+    settings.skyGradient = true;  // water overhead, darker below
+    settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
 
     // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
     // the menu world: an island with light rippling over its sand, and a turning tower that
@@ -179,6 +188,31 @@ void BuildMenu(engine::Scene&) {
     sandMaterial->SetMainTextureScale({3.f, 3.f});
     sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
     sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
+
+    // Over the island a humpback circles with a school of fish, to the sound of the sea.
+    SceneObject* circle = SceneObject::Create("WhaleCircle", &world->transform());
+    circle->transform().SetLocalPosition({0, top + 0.07f, 0});
+    circle->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.25f, 0}; });
+    SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform());
+    whale->transform().SetLocalPosition({-0.06f, 0, 0});
+    whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
+    whale->transform().SetLocalScale({0.035f, 0.035f, 0.035f});              // 7 cm long
+    SceneObject* school = SceneObject::Create("FishSchool", &world->transform());
+    school->transform().SetLocalPosition({0, top + 0.11f, 0});
+    school->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, -0.6f, 0}; });
+    auto fishModel = engine::Resources::LoadModel(kFishModel);
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* fish = fishModel->Instantiate(&school->transform());
+        const float angle = 0.2618f * static_cast<float>(i), radius = 0.045f + 0.006f * static_cast<float>(i % 4);
+        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.005f * static_cast<float>(i % 5), radius * std::sin(angle)});
+        fish->transform().SetLocalRotation(engine::Math::Euler(0, -angle * engine::Math::kRad2Deg, 0));
+        fish->transform().SetLocalScale({0.08f, 0.08f, 0.08f});
+    }
+    auto* ambience = menu->AddComponent<engine::AudioSource>();
+    ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
+    ambience->SetLoop(true);
+    ambience->SetVolume(0.6f);
+    ambience->playOnCreate = true;
 
     BuildDwellRow(&menu->transform());
     BuildMiniMenu(&menu->transform());
