@@ -3,8 +3,6 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/FBXAttributeAnimator.h"
-#include "app/art/RotateOverTime.h"
-#include "app/art/ScrollTexture.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
@@ -12,13 +10,14 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/gaze/GazeInputManager.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
 #include "content/PhotoOpScenes.h"
-#include "content/MenuStandInController.h"
+#include "content/MenuScene.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
@@ -98,58 +97,10 @@ void BuildBase(engine::Scene&) {
     loading->loadingScreen = loadingScreen;
 
     BuildCameraRig(nullptr);
+    // The gaze ray from the centre of the camera in use, for every experience.
+    SceneObject::Create("GazeInputManager", root)->AddComponent<app::GazeInputManager>();
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
-}
-
-// A box of the stand-in world: `size` in metres, its base centred at `base`.
-SceneObject* WorldBlock(const char* name, engine::Transform* parent, const engine::Vector3& base,
-                        const engine::Vector3& size, const engine::Color& color) {
-    SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, name, parent);
-    block->transform().SetLocalPosition(base + engine::Vector3(0, size.y * 0.5f, 0));
-    block->transform().SetLocalScale(size);
-    auto material = engine::Material::Create("Lit", name);
-    material->SetColor(color);
-    block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    return block;
-}
-
-void BuildMenu(engine::Scene&) {
-    SceneObject* menu = SceneObject::Create("MenuStandIn");
-    SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
-    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
-
-    SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
-    sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
-    sun->AddComponent<engine::Light>();
-
-    // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
-    // the menu world: an island with light rippling over its sand, and a turning tower that
-    // shows which way is up.
-    SceneObject* target = SceneObject::Create("CubeTarget", &menu->transform());
-    target->AddComponent<ar::CubeTarget>();
-    auto* handler = target->AddComponent<ar::TrackableEventHandler>();
-    SceneObject* world = SceneObject::Create("World", &target->transform());
-    const float top = ar::CubeGeometry{}.edge * 0.5f;
-    WorldBlock("Island", &world->transform(), {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
-    SceneObject* tower =
-        WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
-    tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
-    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &world->transform());
-    sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
-    sand->transform().SetLocalScale({0.008f, 1.f, 0.008f});  // the plane is 10 m wide: 8 cm
-    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
-    sandMaterial->SetMainTexture(RippleTexture());
-    sandMaterial->SetMainTextureScale({3.f, 3.f});
-    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
-    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
-
-    auto* controller = menu->AddComponent<MenuStandInController>();
-    controller->experience = app::Experience::Menu;
-    controller->sceneName = kMenuScene;
-    controller->cameraSocket = socket;
-    controller->cubeHandler = handler;
-    controller->world = world;
 }
 
 void BuildEndlessRunner(engine::Scene&) {
@@ -165,7 +116,7 @@ void RegisterContent() {
     engine::InterfaceProperties::Register();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
-    engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
+    RegisterMenuScene();
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();

@@ -1,0 +1,119 @@
+#include "app/menu/ExperienceLoadButton.h"
+
+#include "app/core/AppManager.h"
+#include "app/gaze/GazeDwell.h"
+#include "app/server/ErrorHandler.h"
+#include "app/server/TidewanderServer.h"
+
+#include <algorithm>
+
+namespace app {
+
+void ExperienceLoadButton::SetIsWithin(bool within) {
+    isWithin_ = within;
+    if (!within) stillWithin = false;
+}
+
+void ExperienceLoadButton::OnFocusStart(engine::RaycastHit) {
+    SetIsWithin(true);
+    if (experienceAudioController) experienceAudioController->PlaySelectionAudio();
+    if (loadingImage) loadingImage->sceneObject()->SetActive(true);
+    isLoading = true;
+}
+
+void ExperienceLoadButton::OnFocusHeld(engine::RaycastHit) {
+    if (stillWithin || !updateGazeReticle) return;
+    if (AdvanceDwell(loadTime, currentLoadTime, engine::Time::deltaTime(),
+                     [this](float p) { UpdateProgressBar(p); })) {
+        OnFocusComplete();
+        UpdateProgressBar(1.f);
+    }
+}
+
+void ExperienceLoadButton::OnFocusEnd(engine::RaycastHit) {
+    if (updateGazeReticle) {
+        currentLoadTime = 0;
+        UpdateProgressBar(0.f);
+        if (experienceAudioController) experienceAudioController->StopAudio();
+    }
+    isLoading = false;
+    ResetButton();
+    SetIsWithin(false);
+}
+
+void ExperienceLoadButton::OnFrame() {
+    if (isWithin_ && isLoading && PrimaryPointerPressedThisFrame()) {
+        OnFocusComplete();
+        UpdateProgressBar(1.f);
+    }
+}
+
+void ExperienceLoadButton::OnFocusComplete() {
+    engine::Ref<ExperienceLoadButton> self = this;
+    if (button) button->onClick.Invoke();
+    if (!self) return;
+    if (experienceAudioController) experienceAudioController->PlayConfirmedAudio();
+    ResetButton();
+    if (buttonController) {
+        buttonController->SetButtonState(ExperienceButtonState::Visited);
+        buttonController->ResetButton();
+    }
+    LoadExperience();
+    if (self) stillWithin = true;
+}
+
+void ExperienceLoadButton::ResetButton() {
+    currentLoadTime = 0;
+    UpdateProgressBar(0.f);
+    isLoading = false;
+}
+
+void ExperienceLoadButton::UpdateProgressBar(float normalisedPercentage) {
+    if (loadingImage) loadingImage->SetFillAmount(normalisedPercentage);
+}
+
+void ExperienceLoadButton::LoadExperience() {
+    if (thumbnailDisplay) thumbnailDisplay->ResetButton();
+}
+
+void ExperienceLoadButton_Interactive::LoadExperience() {
+    ExperienceLoadButton::LoadExperience();
+    if (!AppManager::IsAvailable()) return;
+    // Opening an experience that no scene provides would close the menu onto nothing.
+    if (experience != Experience::Quiz && !ExperienceManager::CheckActiveList(experience)) {
+        engine::Log::Warning("No {} experience to open", ExperienceName(experience));
+        return;
+    }
+    AppManager::Instance()->OpenExperience(experience);
+}
+
+namespace {
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+}  // namespace
+
+void ExperienceLoadButton_Video::LoadExperience() {
+    ExperienceLoadButton::LoadExperience();
+    if (IsBlank(videoPath)) return;
+    engine::Ref<ExperienceLoadButton_Video> self = this;
+    const std::string path = videoPath;
+    TidewanderServer::GetVideoURL(
+        videoPath, VIDEO_EXPIRY_TIME,
+        [self, path](const platform::HttpResponsePtr& response, bool success, const ServerData& data, int errorCode) {
+            if (!success) {
+                ErrorHandler::HandleErrorMessageResponse(errorCode, response);  // 12002 when none came
+                return;
+            }
+            if (!self || !AppManager::IsAvailable()) return;
+            if (const auto* url = std::get_if<URLData>(&data)) self->videoURL = url->url;
+            // Until the video experience is part of the app there is nothing to hand it to.
+            if (!ExperienceManager::CheckActiveList(Experience::VRVideoPlayer)) {
+                engine::Log::Warning("No video experience to play {}", path);
+                return;
+            }
+            AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);
+        });
+}
+
+}  // namespace app
