@@ -105,8 +105,9 @@ void ExperienceLoadButton_Video::LoadExperience() {
                 ErrorHandler::HandleErrorMessageResponse(errorCode, response);  // 12002 when none came
                 return;
             }
-            if (!self || !AppManager::IsAvailable()) return;
+            if (!self) return;
             if (const auto* url = std::get_if<URLData>(&data)) self->videoURL = url->url;
+            if (!AppManager::IsAvailable()) return;
             // Until the video experience is part of the app there is nothing to hand it to.
             if (!ExperienceManager::CheckActiveList(Experience::VRVideoPlayer)) {
                 engine::Log::Warning("No video experience to play {}", path);
