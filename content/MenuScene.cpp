@@ -133,7 +133,6 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
     auto* thumbnailCollider = canvasObject->AddComponent<engine::BoxCollider>();
     thumbnailCollider->size = {400, 280, 10};
     thumbnail->interactionThumbnailCollider = thumbnailCollider;
-    thumbnail->interactionButtonCollider = collider;
 
     panel->AddComponent<engine::AudioSource>();
     auto* audio = panel->AddComponent<app::ExperienceAudioController>();
