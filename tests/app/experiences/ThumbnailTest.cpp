@@ -1,0 +1,134 @@
+#include "app/experiences/ThumbnailDisplay.h"
+#include "app/experiences/ThumbnailPOI_Details.h"
+#include "app/experiences/ThumbnailQuiz.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "tests/app/content/FakeMediaPlayer.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A preview player that can play only once told so, and remembers whether it ever played.
+class SlowPlayer : public testing_support::FakeMediaPlayer {
+public:
+    bool ready = false;
+    int plays = 0;
+    bool CanPlay() const override { return open && ready; }
+    void Play() override {
+        FakeMediaPlayer::Play();
+        ++plays;
+    }
+};
+
+class ThumbnailTest : public testing_support::EngineTest {
+protected:
+    template <typename T>
+    T* Thumbnail(const std::string& name) {
+        SceneObject* o = SceneObject::Create(name);
+        SceneObject* base = SceneObject::Create("Base", &o->transform());
+        o->AddComponent<Canvas>();
+        auto* picture = SceneObject::Create("Picture", &o->transform())->AddComponent<InterfaceGroup>();
+        auto* back = SceneObject::Create("Back", &o->transform())->AddComponent<InterfaceGroup>();
+        back->SetAlpha(0);
+        auto* collider = o->AddComponent<BoxCollider>();
+        return o->AddConfigured<T>([&](T& t) {
+            t.thumbnailName = name;
+            t.thumbnailBase = base;
+            t.thumbnailCanvasGroup = picture;
+            t.videoCanvasGroup = back;
+            t.interactionThumbnailCollider = collider;
+        });
+    }
+    app::ThumbnailDisplay* Display(const std::string& name, SlowPlayer*& player) {
+        auto* t = Thumbnail<app::ThumbnailDisplay>(name);
+        player = t->sceneObject()->AddComponent<SlowPlayer>();
+        t->thumbnailMedia = player;
+        auto* mask = SceneObject::Create("Mask", &t->transform())->AddComponent<Image>();
+        mask->color = Color(1, 1, 1, 0);
+        t->videoThumbnailMask = mask;
+        return t;
+    }
+    static float ZAngle(const app::TurningThumbnail* t) {
+        const float z = Math::EulerAngles(t->thumbnailBase->transform().localRotation()).z;
+        return z > 270.f ? z - 360.f : z;
+    }
+};
+
+using ThumbnailDisplay = app::ThumbnailDisplay;
+
+TEST_F(ThumbnailTest, TurnsToItsFaceWhenEnabledWithCollidersOffUntilTheTurnEnds) {
+    auto* t = Thumbnail<app::ThumbnailQuiz>("Quiz1");
+    Step();
+    EXPECT_FALSE(t->interactionThumbnailCollider->enabled());
+    Advance(0.45f);
+    EXPECT_NEAR(ZAngle(t), 0.f, 0.5f);
+    EXPECT_TRUE(t->interactionThumbnailCollider->enabled());
+}
+
+TEST_F(ThumbnailTest, GlancingAwayBeforeThePreviewCanPlayTurnsBackWithoutPlaying) {
+    SlowPlayer* player = nullptr;
+    ThumbnailDisplay* t = Display("Reef", player);
+    Step();
+    Advance(0.5f);
+    t->OnFocusStart({});
+    EXPECT_EQ(player->VideoPath(), "Thumbnails/Reef");
+    EXPECT_TRUE(player->IsPaused());  // opened without starting
+    Advance(0.2f);
+    EXPECT_GT(t->thumbnailBase->transform().localScale().x, 1.f);
+    t->OnFocusEnd({});
+    Advance(0.5f);
+    EXPECT_EQ(player->plays, 0);
+    EXPECT_FLOAT_EQ(t->thumbnailBase->transform().localScale().x, 1.f);
+    EXPECT_NEAR(ZAngle(t), 0.f, 0.5f);
+    EXPECT_FALSE(player->IsVideoOpen());  // the preview closed once the turn back ended
+    EXPECT_TRUE(player->VideoPath().empty());
+    EXPECT_FLOAT_EQ(t->thumbnailCanvasGroup->alpha(), 1.f);
+    player->ready = true;
+    Advance(0.2f);
+    EXPECT_EQ(player->plays, 0);
+}
+
+TEST_F(ThumbnailTest, PreviewStartsAsSoonAsThePlayerCanPlayAndShowsTheVideoFace) {
+    SlowPlayer* player = nullptr;
+    ThumbnailDisplay* t = Display("Kelp", player);
+    Advance(0.5f);
+    t->OnFocusStart({});
+    Steps(3);
+    EXPECT_EQ(player->plays, 0);
+    player->ready = true;
+    Step();
+    EXPECT_EQ(player->plays, 1);
+    Advance(0.6f);
+    EXPECT_EQ(player->plays, 1);
+    EXPECT_FLOAT_EQ(t->videoCanvasGroup->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(t->videoThumbnailMask->color.a, 1.f);
+    EXPECT_NEAR(t->thumbnailBase->transform().localScale().x, 1.2f, 1e-5f);
+}
+
+TEST_F(ThumbnailTest, ThumbnailsCancelEachOthersTurnsOnlyWhenTheyShareAName) {
+    struct Case {
+        const char* second;
+        bool firstEndsTurned;
+    } cases[] = {{"B", false}, {"A", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        auto* a = Thumbnail<app::ThumbnailQuiz>("A");
+        auto* b = Thumbnail<app::ThumbnailQuiz>(c.second);  // both start turning to their faces
+        Advance(0.5f);
+        EXPECT_NEAR(ZAngle(b), 0.f, 0.5f);
+        EXPECT_EQ(std::abs(ZAngle(a) - 180.f) < 0.5f, c.firstEndsTurned);
+        Destroy(a->sceneObject());
+        Destroy(b->sceneObject());
+        Step();
+    }
+}
+
+TEST_F(ThumbnailTest, PlaceWithABackslashNSpansTwoLines) {
+    auto* details = SceneObject::Create("Details")->AddConfigured<app::ThumbnailPOI_Details>(
+        [](app::ThumbnailPOI_Details& d) { d.experienceLocation = "Coral Sea\\nAustralia"; });
+    EXPECT_EQ(details->experienceLocation, "Coral Sea\nAustralia");
+}
+
+}  // namespace
