@@ -2,6 +2,7 @@
 
 #include "app/core/AppManager.h"
 #include "app/gaze/GazeDwell.h"
+#include "app/menu/OpenProvidedExperience.h"
 #include "app/server/ErrorHandler.h"
 #include "app/server/TidewanderServer.h"
 
@@ -78,13 +79,7 @@ void ExperienceLoadButton::LoadExperience() {
 
 void ExperienceLoadButton_Interactive::LoadExperience() {
     ExperienceLoadButton::LoadExperience();
-    if (!AppManager::IsAvailable()) return;
-    // Opening an experience that no scene provides would close the menu onto nothing.
-    if (experience != Experience::Quiz && !ExperienceManager::CheckActiveList(experience)) {
-        engine::Log::Warning("No {} experience to open", ExperienceName(experience));
-        return;
-    }
-    AppManager::Instance()->OpenExperience(experience);
+    OpenProvidedExperience(experience);
 }
 
 namespace {

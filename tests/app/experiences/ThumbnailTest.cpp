@@ -1,3 +1,4 @@
+#include "app/experiences/ShowThumbnailButton.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
 #include "app/experiences/ThumbnailQuiz.h"
@@ -15,6 +16,11 @@ class SlowPlayer : public testing_support::FakeMediaPlayer {
 public:
     bool ready = false;
     int plays = 0;
+    int opens = 0;  // of a preview, not of the empty path that unloads
+    bool OpenVideoFromFile(video::FileLocation at, const std::string& file, bool autoStart) override {
+        if (!file.empty()) ++opens;
+        return FakeMediaPlayer::OpenVideoFromFile(at, file, autoStart);
+    }
     bool CanPlay() const override { return open && ready; }
     void Play() override {
         FakeMediaPlayer::Play();
@@ -129,6 +135,35 @@ TEST_F(ThumbnailTest, PlaceWithABackslashNSpansTwoLines) {
     auto* details = SceneObject::Create("Details")->AddConfigured<app::ThumbnailPOI_Details>(
         [](app::ThumbnailPOI_Details& d) { d.experienceLocation = "Coral Sea\\nAustralia"; });
     EXPECT_EQ(details->experienceLocation, "Coral Sea\nAustralia");
+}
+
+TEST_F(ThumbnailTest, PopUpPreviewShowsOnceItCanPlayAndIsNotReopenedWhileLoaded) {
+    SceneObject* o = SceneObject::Create("OpenButton");
+    auto* player = o->AddComponent<SlowPlayer>();
+    SceneObject* visual = SceneObject::Create("Preview", &o->transform());
+    visual->SetActive(false);
+    auto* preview = o->AddConfigured<app::ShowThumbnailButton>([&](app::ShowThumbnailButton& b) {
+        b.thumbnailFolder = "Thumbnails";
+        b.thumbnailName = "Habitat.mp4";
+        b.thumbnailMedia = player;
+        b.thumbnailVisual = visual;
+    });
+    preview->OnFocusStart({});
+    EXPECT_EQ(player->VideoPath(), "Thumbnails/Habitat.mp4");
+    EXPECT_TRUE(player->IsPaused());
+    Steps(2);
+    EXPECT_FALSE(visual->activeSelf());
+    player->ready = true;
+    Step();
+    EXPECT_TRUE(visual->activeSelf());
+    EXPECT_EQ(player->plays, 1);
+
+    preview->OnFocusStart({});  // looked at again while the preview is still loaded
+    EXPECT_EQ(player->opens, 1);
+
+    preview->OnFocusEnd({});
+    EXPECT_FALSE(visual->activeSelf());
+    EXPECT_TRUE(player->VideoPath().empty());  // unloaded at once
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/menu/ExperienceLoadButton.h"
+#include "app/menu/OpenExperienceButton.h"
 #include "app/server/AccountManager.h"
 #include "app/server/AppPlatformServices.h"
 #include "app/server/ErrorHandler.h"
@@ -114,6 +115,30 @@ TEST_F(ExperienceButtonsTest, AddressRequestWithoutAnswerReportsCode12002) {
     app::ErrorHandler::OnShowErrorEvent().Remove(this);
     EXPECT_EQ(shown, std::vector<int>{12002});
     EXPECT_TRUE(button->videoURL.empty());
+}
+
+TEST_F(ExperienceButtonsTest, OpenButtonCompletesOncePerVisitByDwellOrTapAndFadesWhenVisited) {
+    auto* button = Ahead<app::OpenExperienceButton>(2.f);
+    button->loadTime = 0.5f;
+    auto* image = engine::SceneObject::Create("Panel")->AddComponent<engine::Image>();
+    button->imageSprite = image;
+    Frames(3);
+    EXPECT_TRUE(button->isLoading);
+    EXPECT_EQ(button->currentState, app::OpenExperienceButton::ButtonState::NotVisited);
+    Frames(3);  // the dwell is over
+    EXPECT_EQ(button->currentState, app::OpenExperienceButton::ButtonState::Visited);
+    EXPECT_FLOAT_EQ(image->color.a, 0.1f);
+    EXPECT_FALSE(button->isLoading);
+
+    LookAway();
+    Frames(1);
+    EXPECT_EQ(button->currentLoadTime, 0.f);
+    LookAhead();
+    Frames(1);
+    TapNextFrame();
+    Frames(1);
+    EXPECT_FALSE(button->isLoading);  // the tap completed it at once
+    EXPECT_LT(button->currentLoadTime, button->loadTime);
 }
 
 }  // namespace
