@@ -1,3 +1,4 @@
+#include "app/experiences/PreviousThumbnails.h"
 #include "app/experiences/ShowThumbnailButton.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
@@ -164,6 +165,46 @@ TEST_F(ThumbnailTest, PopUpPreviewShowsOnceItCanPlayAndIsNotReopenedWhileLoaded)
     preview->OnFocusEnd({});
     EXPECT_FALSE(visual->activeSelf());
     EXPECT_TRUE(player->VideoPath().empty());  // unloaded at once
+}
+
+TEST_F(ThumbnailTest, FlippingThumbnailSwapsToItsBackCanvasWhilePlayingAndBackAfterwards) {
+    SceneObject* o = SceneObject::Create("Previous");
+    auto* player = o->AddComponent<SlowPlayer>();
+    player->ready = true;
+    auto* front = SceneObject::Create("Front", &o->transform())->AddComponent<Canvas>();
+    auto* back = SceneObject::Create("Back", &o->transform())->AddComponent<Canvas>();
+    front->sortingOrder = 2;
+    back->sortingOrder = 1;
+    SceneObject* scaled = SceneObject::Create("Scaled", &o->transform());
+    auto* scaler = scaled->AddComponent<app::ScaleTweener>();
+    auto* flip = o->AddConfigured<app::PreviousThumbnails>([&](app::PreviousThumbnails& p) {
+        p.thumbnailFolder = "Thumbnails";
+        p.thumbnailName = "Shark.mp4";
+        p.thumbnailScaler = scaler;
+        p.thumbnailCanvases = {front, back};
+        p.thumbnailMedia = player;
+    });
+    EXPECT_TRUE(front->enabled());
+    EXPECT_FALSE(back->enabled());
+
+    flip->OnFocusStart({});
+    EXPECT_TRUE(flip->isFlipped);
+    Advance(0.45f);
+    EXPECT_EQ(player->plays, 1);
+    EXPECT_FALSE(front->enabled());
+    EXPECT_TRUE(back->enabled());
+    EXPECT_NEAR(scaled->transform().localScale().x, 1.2f, 1e-5f);
+    EXPECT_NEAR(Math::Angle(o->transform().localRotation(), Math::Euler(0, 0, 180)), 0.f, 0.5f);
+
+    flip->OnFocusEnd({});
+    Advance(0.45f);
+    EXPECT_FALSE(flip->isFlipped);
+    EXPECT_TRUE(front->enabled());
+    EXPECT_FALSE(back->enabled());
+    EXPECT_EQ(front->sortingOrder, 2);
+    EXPECT_NEAR(scaled->transform().localScale().x, 1.f, 1e-5f);
+    EXPECT_TRUE(player->VideoPath().empty());
+    EXPECT_NEAR(Math::Angle(o->transform().localRotation(), Math::Euler(0, 0, 180)), 0.f, 0.5f);  // the half turn stays
 }
 
 }  // namespace
