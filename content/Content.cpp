@@ -97,8 +97,10 @@ void BuildBase(engine::Scene&) {
     loading->loadingScreen = loadingScreen;
 
     BuildCameraRig(nullptr);
-    // The gaze ray from the centre of the camera in use, for every experience.
-    SceneObject::Create("GazeInputManager", root)->AddComponent<app::GazeInputManager>();
+    // The gaze ray of every experience. On the desktop it goes through the mouse: the simulated
+    // cube floats ahead of the camera whichever way it turns, so the view's centre could never
+    // reach the panels around it.
+    SceneObject::Create("GazeInputManager", root)->AddComponent<app::GazeInputManager>()->mousePos = true;
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }

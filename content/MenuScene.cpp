@@ -113,8 +113,10 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
     engine::InterfaceRect::Of(canvasObject)->SetSizeDelta({400, 280});
     canvasObject->transform().SetLocalScale(Vector3(0.0001f));
     canvasObject->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // faces +z
-    auto* picture = Face(canvasObject, "PictureFace", spec.color, spec.title, 1.f);
-    auto* back = Face(canvasObject, "VideoFace", Color(0.02f, 0.1f, 0.2f), std::string(spec.title) + "\npreview", 0.f);
+    SceneObject* card = SceneObject::Create("Card", &canvasObject->transform());  // turns and grows
+    Fill(card);
+    auto* picture = Face(card, "PictureFace", spec.color, spec.title, 1.f);
+    auto* back = Face(card, "VideoFace", Color(0.02f, 0.1f, 0.2f), std::string(spec.title) + "\npreview", 0.f);
     SceneObject* bar = SceneObject::Create("Progress", &canvasObject->transform());
     Fill(bar, {0, 0}, {1, 0.08f});
     auto* progress = bar->AddComponent<engine::Image>();
@@ -126,7 +128,7 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
 
     auto* thumbnail = canvasObject->AddConfigured<app::ThumbnailDisplay>([&](app::ThumbnailDisplay& t) {
         t.thumbnailName = spec.name;
-        t.thumbnailBase = canvasObject;
+        t.thumbnailBase = card;
         t.thumbnailCanvasGroup = picture;
         t.videoCanvasGroup = back;
     });
@@ -202,7 +204,7 @@ void BuildMenu(engine::Scene&) {
     const float top = ar::CubeGeometry{}.edge * 0.5f;
     WorldBlock("Island", contentT, {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
     SceneObject* tower =
-        WorldBlock("Lighthouse", contentT, {0.04f, top + 0.015f, 0.03f}, {0.012f, 0.05f, 0.012f}, {0.95f, 0.45f, 0.3f, 1.f});
+        WorldBlock("Lighthouse", contentT, {-0.045f, top + 0.015f, 0.035f}, {0.012f, 0.03f, 0.012f}, {0.95f, 0.45f, 0.3f, 1.f});
     tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
     SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", contentT);
     sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
@@ -233,7 +235,8 @@ void BuildMenu(engine::Scene&) {
     for (int i = 0; i < 7; ++i) {
         const bool upper = i < 4;
         const int column = upper ? i : i - 4;
-        const float x = upper ? -0.066f + 0.044f * column : -0.044f + 0.044f * column;
+        // Seen from the camera side the world's -x is on the right: the first panel on the left.
+        const float x = upper ? 0.066f - 0.044f * column : 0.044f - 0.044f * column;
         const Vector3 at(x, top + (upper ? 0.105f : 0.07f), -0.05f);
         app::MenuButtonExperienceController* c = Panel(&panelRoot->transform(), panels[i], at);
         group->buttons.emplace_back(c);
