@@ -10,16 +10,21 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
-#include "app/gaze/GazeInputManager.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
-#include "content/PhotoOpScenes.h"
 #include "content/MenuScene.h"
+#include "content/OnboardingScreens.h"
+#include "content/PhotoOpScenes.h"
+#include "content/PopUpBuilder.h"
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -96,11 +101,17 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildCameraRig(nullptr);
-    // The gaze ray of every experience. On the desktop it goes through the mouse: the simulated
-    // cube floats ahead of the camera whichever way it turns, so the view's centre could never
-    // reach the panels around it.
-    SceneObject::Create("GazeInputManager", root)->AddComponent<app::GazeInputManager>()->mousePos = true;
+    BuildGaze(root, *BuildCameraRig(nullptr));
+    BuildPopUps(root);
+
+    // Screen taps for the interface, the pop-ups and the dialog: the mouse (or the first
+    // touch) as the pointer.
+    SceneObject* events = SceneObject::Create("EventSystem", root);
+    events->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+
+    // The first-run and account screens, run once the menu opens.
+    BuildOnboardingScreens(root);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -116,12 +127,14 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    platform::RegisterDesktopDatePicker();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     RegisterMenuScene();
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
+    RegisterPopUpTemplates();
 }
 
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/KitDemoScene.h"
 
+#include "content/InterfaceParts.h"
+
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "VantorelUI/ButtonColorBehaviour.h"
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/ButtonInteractableToggleIsOn.h"
@@ -12,11 +16,9 @@
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceGroup.h"
-#include "platform/engine/ui/PointerInputModule.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 
@@ -34,28 +36,6 @@ const ui::SelectableColorsData kButtonColors{
     Color(0.16f, 0.42f, 0.66f), Color(0.25f, 0.55f, 0.82f), Color(0.1f, 0.28f, 0.45f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
 const ui::SelectableColorsData kToggleOnColors{
     Color(0.1f, 0.6f, 0.45f), Color(0.2f, 0.72f, 0.56f), Color(0.05f, 0.4f, 0.3f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
-
-engine::Image* MakePanel(SceneObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o->AddComponent<engine::Image>();
-}
-
-engine::Text* MakeLabel(SceneObject* parent, const std::string& text) {
-    SceneObject* o = SceneObject::Create(parent->name() + "Label", &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = 20;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
 
 // A button with colour states and the punch; its click is written to the status label.
 ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& name, Vector2 position,
@@ -98,9 +78,11 @@ engine::Ref<ui::ToggleEventController> MakeToggle(SceneObject* canvas, const std
 }
 
 void BuildKitDemo(engine::Scene&) {
-    SceneObject* events = SceneObject::Create("EventSystem");
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::PointerInputModule>();
+    // The app's own event system, with the mouse (or first touch) as its pointer.
+    SceneObject::Create("EventSystem")->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    auto* camera = SceneObject::Create("KitCamera")->AddComponent<engine::Camera>();
+    SceneObject::Create("Mouse")->AddConfigured<Vantorel::Events::MousePointerBehaviour>(
+        [camera](Vantorel::Events::MousePointerBehaviour& mouse) { mouse.m_Camera = camera; });
 
     SceneObject* canvas = SceneObject::Create("KitCanvas");
     canvas->AddComponent<engine::Canvas>();

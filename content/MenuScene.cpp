@@ -5,7 +5,6 @@
 #include "app/art/ScrollTexture.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
-#include "app/gaze/MenuSoundManager.h"
 #include "app/menu/ARFocus.h"
 #include "app/menu/ExperienceButtonManager.h"
 #include "app/menu/ExperienceLoadButton.h"
@@ -14,6 +13,7 @@
 #include "app/menu/OpeningVideo.h"
 #include "content/Content.h"
 #include "content/GeneratedTextures.h"
+#include "content/MenuStandInParts.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -183,12 +183,12 @@ void BuildMenu(engine::Scene&) {
     handler->onTargetFound.Add(target, &app::GlobalARTarget::TrackingFound);
     handler->onTargetLost.Add(target, &app::GlobalARTarget::TrackingLost);
 
-    SceneObject::Create("MenuSoundManager")->AddComponent<app::MenuSoundManager>();
     SceneObject::Create("ARFocus")->AddComponent<app::ARFocus>();
 
     SceneObject* menu = SceneObject::Create("Menu");
     Transform* menuT = &menu->transform();
     SceneObject* socket = SceneObject::Create("CameraSocket", menuT);
+    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
     SceneObject* arTargetSocket = SceneObject::Create("ARTargetSocket", menuT);
 
     SceneObject* sun = SceneObject::Create("Sun", menuT);
@@ -255,6 +255,9 @@ void BuildMenu(engine::Scene&) {
         material->SetColor({0.8f, 0.95f, 1.f, 1.f});
         bubble->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     }
+
+    BuildDwellRow(menuT);
+    BuildMiniMenu(menuT);
 
     SceneObject* openingObject = SceneObject::Create("OpeningVideo", menuT);
     auto* opening = openingObject->AddComponent<app::OpeningVideo>();

@@ -8,6 +8,8 @@
 #include "host/WindowHost.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/gallery.h"
+#include "platform/mobile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,14 @@ bool DisplayPresent() {
 }
 
 int RunApp(const RunOptions& options) {
+    // First, so that a broken script stops the run before anything starts, and the first line
+    // says how long a scripted run lasts.
+    engine::ScriptedInput script;
+    if (!options.scriptFile.empty()) {
+        if (!script.LoadFile(options.scriptFile)) return 2;
+        engine::Log::Info("{}", script.Describe(options.scriptFile));
+    }
+
     engine::EngineConfig config;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -48,9 +58,11 @@ int RunApp(const RunOptions& options) {
     // view's axes, which the magic window leaves as they are in landscape left.
     engine::Screen::SetFixedOrientation(engine::ScreenOrientation::LandscapeLeft);
     server.StartUnlessConfigured();
+    if (options.denyPermissions) {
+        platform::MobilePermissions::Current().SetRefuseRequests(true);
+        platform::GallerySaver::Current().SetRefuseRequests(true);
+    }
 
-    engine::ScriptedInput script;
-    if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;
     engine.SetInputSource(&script);
     HostCommands commands(options.captureFolder);
     commands.Listen(script);

@@ -9,6 +9,8 @@
 #include "app/gaze/MenuSoundManager.h"
 #include "app/gaze/VRReticle.h"
 #include "app/menu/GlobalARTarget.h"
+#include "app/menu/MiniMenuController.h"
+#include "app/screens/MenuUIController.h"
 #include "platform/ar.h"
 #include "platform/tween.h"
 
@@ -32,6 +34,7 @@ void MenuManager::OnCreate() {
     canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
     ExperienceManager::OnCreate();
     SetActive(returnButton, false);
+    ShowGutter(false);
 }
 
 void MenuManager::OnEnable() { RegisterDelegates(true); }
@@ -187,6 +190,7 @@ void MenuManager::ChooseExperienceControlType(ExperienceControlType controlType)
     arInitRoutine = StartRoutine(InitialiseAR());
     if (CameraRig::IsAvailable()) CameraRig::Instance()->SetupCamera(true, true);
     SetActive(returnButton, controlType == ExperienceControlType::Phone);
+    ShowGutter(controlType == ExperienceControlType::Phone);
 }
 
 engine::Routine MenuManager::InitialiseAR() {
@@ -226,16 +230,23 @@ void MenuManager::FirstLoadCheck() {
 void MenuManager::SetVRMode(ExperienceControlType controlType) {
     if (controlType == ExperienceControlType::Goggles) AlterMenuForVR(true);
     else AlterMenuForNormal(true);
+    // The reticle hides on every mode change; over the shown world it comes back in the new mode.
+    if (GlobalARTarget::IsAvailable() && GlobalARTarget::Instance()->IsTracking() && VRReticle::IsAvailable()) {
+        SetReticleToCubeMenu();
+        VRReticle::Instance()->ActivateReticle();
+    }
 }
 
 void MenuManager::AlterMenuForVR(bool immediate) {
     SetActive(returnButton, false);
+    ShowGutter(false);
     maxWorldScaleMode = VRMenuScale.x;
     if (immediate && worldPivotTransform) worldPivotTransform->transform().SetLocalScale(VRMenuScale);
 }
 
 void MenuManager::AlterMenuForNormal(bool immediate) {
     SetActive(returnButton, true);
+    ShowGutter(true);  // the gutter shows itself only in Phone mode
     maxWorldScaleMode = NormalMenuScale.x;
     if (immediate && worldPivotTransform) worldPivotTransform->transform().SetLocalScale(NormalMenuScale);
 }
@@ -246,6 +257,7 @@ void MenuManager::CloseCubeMenu() {
     CloseExperience();
     closingExperience = false;
     PlayUIMusic();
+    ShowGutter(false);
     SetActive(returnButton, false);
 }
 
@@ -253,9 +265,15 @@ void MenuManager::ReturnToUserMenu() {
     BuildSetup::Instance()->SetControlType(ExperienceControlType::Phone);
     CloseCubeMenu();
     if (CameraRig::IsAvailable()) CameraRig::Instance()->SetupCamera(false, false);
+    if (MenuUIController::IsAvailable()) MenuUIController::Instance()->ReturnToDisplayMenu();
 }
 
-void MenuManager::UserLoggedOut() { ReturnToUserMenu(); }
+void MenuManager::UserLoggedOut() {
+    BuildSetup::Instance()->SetControlType(ExperienceControlType::Phone);
+    CloseCubeMenu();
+    if (CameraRig::IsAvailable()) CameraRig::Instance()->SetupCamera(false, false);
+    if (MenuUIController::IsAvailable()) MenuUIController::Instance()->LoggedOut();
+}
 
 // ---- music ----
 
@@ -273,6 +291,12 @@ void MenuManager::StopMusic() {
 }
 
 // ---- helpers ----
+
+void MenuManager::ShowGutter(bool shown) {
+    if (!MiniMenuController::IsAvailable()) return;
+    if (shown) MiniMenuController::Instance()->EnableUI();
+    else MiniMenuController::Instance()->DisableUI();
+}
 
 void MenuManager::ShowScanOverlay() {
     if (canvasController) canvasController->ActivateOverlayUI(CanvasType::scan);

@@ -7,6 +7,7 @@
 #include "app/core/ExperienceManager.h"
 #include "app/menu/ExperienceButtonManager.h"
 #include "app/menu/OpeningVideo.h"
+#include "app/screens/IExperienceControlTypeChooser.h"
 #include "platform/engine.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -17,7 +18,7 @@
 
 namespace app {
 
-class MenuManager : public ExperienceManager {
+class MenuManager : public ExperienceManager, public IExperienceControlTypeChooser {
 public:
     static constexpr const char* START_WAIT_TWEEN_ID = "startWaitTween";
     static constexpr const char* SCALE_TWEEN_ID = "scaleID";
@@ -51,7 +52,7 @@ public:
     void CloseExperience() override;
 
     // The end of the onboarding: starts the AR runtime and the 3D menu in `controlType`.
-    void ChooseExperienceControlType(ExperienceControlType controlType);
+    void ChooseExperienceControlType(ExperienceControlType controlType) override;
     void PlayUIMusic();
     void AlterMenuForVR(bool immediate);
     void AlterMenuForNormal(bool immediate);
@@ -80,6 +81,7 @@ private:
     void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip);
     void StopMusic();
     void ShowScanOverlay();
+    static void ShowGutter(bool shown);
     void ForEachGroup(void (ExperienceButtonManager::*step)());
     void SetButtonCollision(bool enabled);
 

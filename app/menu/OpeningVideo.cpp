@@ -3,6 +3,7 @@
 #include "app/core/BuildSetup.h"
 #include "app/gaze/GazeDwell.h"
 #include "app/menu/MenuManager.h"
+#include "app/screens/MenuUIController.h"
 
 namespace app {
 
@@ -62,11 +63,11 @@ void OpeningVideo::FinishOpeningVideo() {
         openingMedia->CloseVideo();
         openingMedia->ClearVideoPath();
     }
-    if (!manager) return;
-    manager->PlayUIMusic();
-    // The onboarding screens end with the choice of a control type; until they are part of
-    // the app the menu starts at once in the current one.
-    manager->ChooseExperienceControlType(BuildSetup::Instance()->controlType());
+    // The onboarding screens end with the choice of a control type (the menu's
+    // ChooseExperienceControlType); without them the menu starts at once in the current one.
+    if (manager) manager->PlayUIMusic();
+    if (MenuUIController::IsAvailable()) MenuUIController::Instance()->OpeningVideoFinished();
+    else if (manager) manager->ChooseExperienceControlType(BuildSetup::Instance()->controlType());
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
 #include "app/menu/MenuManager.h"
+#include "app/screens/MenuUIController.h"
+#include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "platform/ar.h"
 #include "tests/app/content/FakeMediaPlayer.h"
@@ -23,6 +25,10 @@ protected:
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
         Steps(10);
+        // The onboarding ends with the user's choice of Phone: the menu starts the AR runtime.
+        app::MenuUIController::Instance()->ReturnToDisplayMenu();
+        app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
+            ->ChoosePhoneExperience();
         menu_ = SceneObject::FindObjectOfType<app::MenuManager>(true);
         ASSERT_NE(menu_, nullptr);
         ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
