@@ -10,6 +10,7 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/content/VantorelEncryption.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
@@ -22,6 +23,8 @@
 #include "content/PopUpBuilder.h"
 #include "VantorelEventSystem/MousePointerBehaviour.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
+#include "content/SceneWidgets.h"
+#include "content/VideoScene.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/mobile.h"
@@ -30,7 +33,10 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
 
@@ -96,6 +102,9 @@ void BuildBase(engine::Scene&) {
     analytics->AddComponent<app::AnalyticsDevice>();
     analytics->AddComponent<app::AnalyticsExperience>();
 
+    // Decodes a video player's media folder around playback and encodes it again at quit.
+    SceneObject::Create("VantorelEncryption", root)->AddComponent<app::VantorelEncryption>();
+
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
@@ -135,6 +144,7 @@ void RegisterContent() {
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
     RegisterPopUpTemplates();
+    RegisterVideoScene();
 }
 
 }  // namespace content

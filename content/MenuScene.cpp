@@ -14,6 +14,8 @@
 #include "content/Content.h"
 #include "content/GeneratedTextures.h"
 #include "content/MenuStandInParts.h"
+#include "content/SceneWidgets.h"
+#include "content/VideoStandInButton.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -23,6 +25,7 @@
 #include "platform/engine/render/PrimitiveMesh.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
@@ -204,7 +207,7 @@ void BuildMenu(engine::Scene&) {
     const float top = ar::CubeGeometry{}.edge * 0.5f;
     WorldBlock("Island", contentT, {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
     SceneObject* tower =
-        WorldBlock("Lighthouse", contentT, {-0.045f, top + 0.015f, 0.035f}, {0.012f, 0.03f, 0.012f}, {0.95f, 0.45f, 0.3f, 1.f});
+        WorldBlock("Lighthouse", contentT, {-0.05f, top + 0.015f, 0.04f}, {0.014f, 0.06f, 0.014f}, {0.95f, 0.45f, 0.3f, 1.f});
     tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
     SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", contentT);
     sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
@@ -237,7 +240,7 @@ void BuildMenu(engine::Scene&) {
         const int column = upper ? i : i - 4;
         // Seen from the camera side the world's -x is on the right: the first panel on the left.
         const float x = upper ? 0.066f - 0.044f * column : 0.044f - 0.044f * column;
-        const Vector3 at(x, top + (upper ? 0.105f : 0.07f), -0.05f);
+        const Vector3 at(x, top + (upper ? 0.125f : 0.09f), -0.05f);
         app::MenuButtonExperienceController* c = Panel(&panelRoot->transform(), panels[i], at);
         group->buttons.emplace_back(c);
         group->thumbnailReferences.emplace_back(c->experienceButton->thumbnailDisplay);
@@ -258,6 +261,36 @@ void BuildMenu(engine::Scene&) {
 
     BuildDwellRow(menuT);
     BuildMiniMenu(menuT);
+
+    // Buttons for the mouse that open the sample videos (signed in: streamed; else the sample
+    // files): small and in the corner, clear of the camera picture the menu shows.
+    SceneObject* videoButtons = SceneObject::Create("VideoButtons", menuT);
+    videoButtons->AddComponent<engine::Canvas>();
+    videoButtons->AddComponent<engine::GraphicRaycaster>();
+    struct Sample {
+        const char* base;
+        const char* label;
+        const char* title;
+        bool flat;
+    };
+    const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
+                              {"Sample_Flat", "Flat video", "A flat test card", true}};
+    float y = 12.f;
+    for (const Sample& sample : samples) {
+        engine::Button* button = AddButton(videoButtons, std::string(sample.base) + "Button", sample.label, {1.f, 0.f},
+                                           {-12.f, y}, {150.f, 40.f});
+        y += 48.f;
+        auto* open = button->sceneObject()->AddConfigured<VideoStandInButton>([&](VideoStandInButton& v) {
+            v.baseName = sample.base;
+            v.title = sample.title;
+            v.location = "The stand-in server";
+            v.flat = sample.flat;
+        });
+        engine::Ref<VideoStandInButton> ref(open);
+        button->onClick.Add(open, [ref] {
+            if (ref) ref->Open();
+        });
+    }
 
     SceneObject* openingObject = SceneObject::Create("OpeningVideo", menuT);
     auto* opening = openingObject->AddComponent<app::OpeningVideo>();

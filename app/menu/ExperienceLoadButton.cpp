@@ -5,6 +5,7 @@
 #include "app/menu/OpenProvidedExperience.h"
 #include "app/server/ErrorHandler.h"
 #include "app/server/TidewanderServer.h"
+#include "app/video/VRVideoPlayerManager.h"
 
 #include <algorithm>
 
@@ -86,28 +87,32 @@ namespace {
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
+VRVideoPlayerManager* VideoExperience() {
+    return dynamic_cast<VRVideoPlayerManager*>(ExperienceManager::CheckActiveList(Experience::VRVideoPlayer));
+}
 }  // namespace
 
 void ExperienceLoadButton_Video::LoadExperience() {
     ExperienceLoadButton::LoadExperience();
+    if (VRVideoPlayerManager* player = VideoExperience()) {
+        player->SetVideoData(videoPath, videoLocation, stereoPacking, alphaPacking);
+        if (thumbnailDetails) player->SetVideoDetails(thumbnailDetails->experienceTitle, thumbnailDetails->experienceLocation);
+        player->SetReturnExperience(Experience::Menu);
+    }
     if (IsBlank(videoPath)) return;
     engine::Ref<ExperienceLoadButton_Video> self = this;
-    const std::string path = videoPath;
     TidewanderServer::GetVideoURL(
-        videoPath, VIDEO_EXPIRY_TIME,
-        [self, path](const platform::HttpResponsePtr& response, bool success, const ServerData& data, int errorCode) {
+        videoPath, VRVideoPlayerManager::VIDEO_EXPIRY_TIME,
+        [self](const platform::HttpResponsePtr& response, bool success, const ServerData& data, int errorCode) {
             if (!success) {
                 ErrorHandler::HandleErrorMessageResponse(errorCode, response);  // 12002 when none came
                 return;
             }
             if (!self) return;
             if (const auto* url = std::get_if<URLData>(&data)) self->videoURL = url->url;
-            if (!AppManager::IsAvailable()) return;
-            // Until the video experience is part of the app there is nothing to hand it to.
-            if (!ExperienceManager::CheckActiveList(Experience::VRVideoPlayer)) {
-                engine::Log::Warning("No video experience to play {}", path);
-                return;
-            }
+            VRVideoPlayerManager* player = VideoExperience();
+            if (!player || !AppManager::IsAvailable()) return;
+            player->SetVideo_URL(self->videoURL);
             AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);
         });
 }

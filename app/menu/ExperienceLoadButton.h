@@ -56,12 +56,10 @@ public:
     void LoadExperience() override;
 };
 
-// Asks the content server for a signed address of `videoPath`, then opens the video
-// experience on it. A blank path opens nothing.
+// Gives the video experience its video, asks the content server for a signed address of
+// `videoPath`, then opens the video experience on it. A blank path opens nothing.
 class ExperienceLoadButton_Video : public ExperienceLoadButton {
 public:
-    static constexpr int VIDEO_EXPIRY_TIME = 600;
-
     video::FileLocation videoLocation = video::FileLocation::AbsolutePathOrUrl;
     std::string videoPath;
     video::StereoPacking stereoPacking = video::StereoPacking::None;

@@ -7,7 +7,7 @@
 #include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "platform/ar.h"
-#include "tests/app/content/FakeMediaPlayer.h"
+#include "tests/support/FakeMediaPlayer.h"
 #include "tests/support/EngineTest.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "app/experiences/ThumbnailQuiz.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
-#include "tests/app/content/FakeMediaPlayer.h"
+#include "tests/support/FakeMediaPlayer.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
