@@ -11,6 +11,11 @@
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
 #include "app/content/VantorelEncryption.h"
+#include "app/experiences/LineTracker.h"
+#include "app/experiences/LookAtComponents.h"
+#include "app/experiences/Rotators.h"
+#include "app/experiences/TileTreadmill.h"
+#include "app/experiences/TrackTransform.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
@@ -125,11 +130,86 @@ void BuildBase(engine::Scene&) {
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
 
+// The endless runner's floor: a treadmill of sea-floor tiles sliding past the camera, the
+// middle three of them one ridge that always passes in order.
 void BuildEndlessRunner(engine::Scene&) {
-    SceneObject* runner = SceneObject::Create("EndlessRunner");
+    SceneObject* runner = SceneObject::CreateInactive("EndlessRunner");
+    SceneObject* socket = SceneObject::Create("CameraSocket", &runner->transform());
+    socket->transform().SetLocalPosition({0, 1.6f, -4.f});
+    SceneObject* floor = SceneObject::Create("Treadmill", &runner->transform());
+    floor->transform().SetLocalPosition({0, 0, 16.f});
+    auto* settings = floor->AddComponent<app::HabitatManager>();
+    settings->tileDestroyTime = 12;
+    SceneObject* tiles = SceneObject::Create("Tiles", &floor->transform());
+    auto sandMaterial = engine::Material::Create("Lit", "RunnerSand");
+    sandMaterial->SetColor({0.76f, 0.68f, 0.5f});
+    auto ridgeMaterial = engine::Material::Create("Lit", "RunnerRidge");
+    ridgeMaterial->SetColor({0.45f, 0.5f, 0.42f});
+    constexpr int kTiles = 9;
+    for (int i = 0; i < kTiles; ++i) {
+        const bool ridge = i >= 3 && i <= 5;
+        SceneObject* tile = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube,
+                                                                "Tile" + std::to_string(i), &tiles->transform());
+        tile->transform().SetLocalScale({6.f, ridge ? 0.6f : 0.2f, 3.9f});
+        tile->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ridge ? ridgeMaterial : sandMaterial);
+        tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
+            t.hasNext = i == 3 || i == 4;
+            t.hasPrevious = i == 4 || i == 5;
+        });
+        tile->SetActive(false);
+    }
+    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
+    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
+    floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
+        t.manager = settings;
+        t.tileList = tiles;
+        t.renderCube = cube;
+    });
+    // The player's whale swims ahead of the camera, following its turns at the floor's height.
+    SceneObject* whale = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Whale", &runner->transform());
+    whale->transform().SetLocalScale({0.6f, 0.4f, 1.4f});
+    whale->transform().SetLocalPosition({0, 0.8f, 0});
+    auto whaleMaterial = engine::Material::Create("Lit", "RunnerWhale");
+    whaleMaterial->SetColor({0.25f, 0.32f, 0.45f});
+    whale->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(whaleMaterial);
+    whale->AddConfigured<app::TrackTransform>([](app::TrackTransform& t) {
+        t.autoAssignMainCamera = true;
+        t.properties = app::TrackTransform::Position;
+        t.positionMask = app::TrackTransform::X | app::TrackTransform::Z;
+        t.positionOffset = {0, 0, 3.f};
+        t.positionOffsetSpace = app::TrackTransform::OffsetSpace::Target;
+        t.positionLag = 0.05f;
+    });
+    // A school of fish circling ahead, and a buoy tied to the whale by a line.
+    SceneObject* school = SceneObject::Create("FishSchool", &runner->transform());
+    school->transform().SetLocalPosition({0, 2.5f, 10.f});
+    school->AddConfigured<app::GO_Rotater>([](app::GO_Rotater& r) { r.m_RotationSpeed = 40; });
+    auto fishMaterial = engine::Material::Create("Lit", "RunnerFish");
+    fishMaterial->SetColor({0.95f, 0.6f, 0.2f});
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* fish = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Fish" + std::to_string(i),
+                                                                &school->transform());
+        const float angle = static_cast<float>(i) * 72.f;
+        fish->transform().SetLocalPosition(engine::Math::Euler(0, angle, 0) * engine::Vector3(0, 0.3f * (i % 2), 2.f));
+        fish->transform().SetLocalEulerAngles({0, angle + 90.f, 0});
+        fish->transform().SetLocalScale({0.15f, 0.15f, 0.35f});
+        fish->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    }
+    SceneObject* buoy = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "Buoy", &runner->transform());
+    buoy->transform().SetLocalPosition({1.5f, 3.f, 6.f});
+    buoy->transform().SetLocalScale({0.3f, 0.3f, 0.05f});
+    buoy->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    buoy->AddComponent<app::LookAtCamera>();
+    SceneObject::Create("BuoyLine", &runner->transform())->AddConfigured<app::LineTracker>([&](app::LineTracker& l) {
+        l.pointOfInterest = whale;
+        l.displayLabel = buoy;
+        l.lineWidth = 0.02f;
+    });
     auto* controller = runner->AddComponent<app::EndlessRunnerManager>();
     controller->experience = app::Experience::Hungry_Hungry_Whale;
     controller->sceneName = kEndlessRunnerScene;
+    controller->cameraSocket = socket;
+    runner->SetActive(true);
 }
 
 }  // namespace
