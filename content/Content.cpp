@@ -4,8 +4,6 @@
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/FBXAttributeAnimator.h"
-#include "app/art/RotateOverTime.h"
-#include "app/art/ScrollTexture.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
@@ -25,8 +23,7 @@
 #include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
-#include "content/MenuStandInController.h"
-#include "content/MenuStandInParts.h"
+#include "content/MenuScene.h"
 #include "content/OnboardingScreens.h"
 #include "content/PhotoOpScenes.h"
 #include "content/PopUpBuilder.h"
@@ -35,7 +32,6 @@
 #include "VantorelEventSystem/TouchableEventSystem.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoScene.h"
-#include "content/VideoStandInButton.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/mobile.h"
@@ -59,8 +55,6 @@ namespace {
 
 using engine::SceneObject;
 
-constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
-constexpr const char* kFishModel = "Models/Fish.glb";
 
 // The version line on the overlay: in the screen's bottom-left corner (`centre` 0), or
 // centred on that fraction of the screen's width near its bottom.
@@ -142,121 +136,6 @@ void BuildBase(engine::Scene&) {
     BuildOnboardingScreens(root);
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
-}
-
-// A box of the stand-in world: `size` in metres, its base centred at `base`.
-SceneObject* WorldBlock(const char* name, engine::Transform* parent, const engine::Vector3& base,
-                        const engine::Vector3& size, const engine::Color& color) {
-    SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, name, parent);
-    block->transform().SetLocalPosition(base + engine::Vector3(0, size.y * 0.5f, 0));
-    block->transform().SetLocalScale(size);
-    auto material = engine::Material::Create("Lit", name);
-    material->SetColor(color);
-    block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    return block;
-}
-
-void BuildMenu(engine::Scene&) {
-    SceneObject* menu = SceneObject::Create("MenuStandIn");
-    SceneObject* socket = SceneObject::Create("CameraSocket", &menu->transform());
-    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
-
-    SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
-    sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
-    sun->AddComponent<engine::Light>();
-    engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
-    settings.skyGradient = true;  // water overhead, darker below
-    settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
-
-    // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
-    // the menu world: an island with light rippling over its sand, and a turning tower that
-    // shows which way is up.
-    SceneObject* target = SceneObject::Create("CubeTarget", &menu->transform());
-    target->AddComponent<ar::CubeTarget>();
-    auto* handler = target->AddComponent<ar::TrackableEventHandler>();
-    SceneObject* world = SceneObject::Create("World", &target->transform());
-    const float top = ar::CubeGeometry{}.edge * 0.5f;
-    WorldBlock("Island", &world->transform(), {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
-    SceneObject* tower =
-        WorldBlock("Tower", &world->transform(), {0, top + 0.015f, 0}, {0.02f, 0.07f, 0.02f}, {0.95f, 0.45f, 0.3f, 1.f});
-    tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
-    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", &world->transform());
-    sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
-    sand->transform().SetLocalScale({0.008f, 1.f, 0.008f});  // the plane is 10 m wide: 8 cm
-    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
-    sandMaterial->SetMainTexture(RippleTexture());
-    sandMaterial->SetMainTextureScale({3.f, 3.f});
-    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
-    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
-
-    // Over the island a humpback circles with a school of fish, to the sound of the sea.
-    SceneObject* circle = SceneObject::Create("WhaleCircle", &world->transform());
-    circle->transform().SetLocalPosition({0, top + 0.07f, 0});
-    circle->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.25f, 0}; });
-    SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform());
-    whale->transform().SetLocalPosition({-0.06f, 0, 0});
-    whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
-    whale->transform().SetLocalScale({0.035f, 0.035f, 0.035f});              // 7 cm long
-    SceneObject* school = SceneObject::Create("FishSchool", &world->transform());
-    school->transform().SetLocalPosition({0, top + 0.11f, 0});
-    school->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, -0.6f, 0}; });
-    auto fishModel = engine::Resources::LoadModel(kFishModel);
-    for (int i = 0; i < 24; ++i) {
-        SceneObject* fish = fishModel->Instantiate(&school->transform());
-        const float angle = 0.2618f * static_cast<float>(i), radius = 0.045f + 0.006f * static_cast<float>(i % 4);
-        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.005f * static_cast<float>(i % 5), radius * std::sin(angle)});
-        fish->transform().SetLocalRotation(engine::Math::Euler(0, -angle * engine::Math::kRad2Deg, 0));
-        fish->transform().SetLocalScale({0.08f, 0.08f, 0.08f});
-    }
-    auto* ambience = menu->AddComponent<engine::AudioSource>();
-    ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
-    ambience->SetLoop(true);
-    ambience->SetVolume(0.6f);
-    ambience->playOnCreate = true;
-
-    BuildDwellRow(&menu->transform());
-    BuildMiniMenu(&menu->transform());
-
-    // The quiz the next run asks; the catalog's first until the menu's quiz buttons choose.
-    SceneObject::Create("QuizAssigner", &menu->transform())->AddComponent<Vantorel::Quiz::QuizAssigner>();
-
-    auto* controller = menu->AddComponent<MenuStandInController>();
-    controller->experience = app::Experience::Menu;
-    controller->sceneName = kMenuScene;
-    controller->cameraSocket = socket;
-    controller->cubeHandler = handler;
-    controller->world = world;
-
-    // The sample videos, until the menu world's video buttons exist.
-    SceneObject* canvas = SceneObject::Create("VideoButtons", &menu->transform());
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    struct Sample {
-        const char* base;
-        const char* label;
-        const char* title;
-        bool flat;
-    };
-    const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
-                              {"Sample_Flat", "Flat video", "A flat test card", true}};
-    controller->shownWhileOpen = canvas;
-    // Small and in the corner, clear of the camera picture the menu shows.
-    float y = 12.f;
-    for (const Sample& sample : samples) {
-        engine::Button* button =
-            AddButton(canvas, std::string(sample.base) + "Button", sample.label, {1.f, 0.f}, {-12.f, y}, {150.f, 40.f});
-        y += 48.f;
-        SceneObject* o = button->sceneObject();
-        auto* open = o->AddComponent<VideoStandInButton>();
-        open->baseName = sample.base;
-        open->title = sample.title;
-        open->location = "The stand-in server";
-        open->flat = sample.flat;
-        engine::Ref<VideoStandInButton> ref(open);
-        button->onClick.Add(open, [ref] {
-            if (ref) ref->Open();
-        });
-    }
 }
 
 // The endless runner's floor: a treadmill of sea-floor tiles sliding past the camera, the
@@ -348,7 +227,7 @@ void RegisterContent() {
     platform::RegisterDesktopDatePicker();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
-    engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);
+    RegisterMenuScene();
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();

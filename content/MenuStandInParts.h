@@ -1,5 +1,5 @@
 #pragma once
-// What the menu stand-in carries until the menu world lands: a row of dwell buttons below the
+// Parts the menu world carries over from its first stand-in: a row of dwell buttons below the
 // cube (switch the control mode, open the upgrade notice, raise the upgrade error) and the mini
 // menu's gutter.
 #include "platform/engine.h"

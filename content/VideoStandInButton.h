@@ -1,7 +1,7 @@
 #pragma once
-// Opens one of the stand-in server's sample videos from the menu stand-in, as a video button
-// of the menu world will: with a signed address for a signed-in user, else from the sample file
-// the embedded server keeps in the persistent-data folder.
+// Opens one of the stand-in server's sample videos from a mouse button of the menu world: with a
+// signed address for a signed-in user, else from the sample file the embedded server keeps in
+// the persistent-data folder.
 #include "platform/engine.h"
 #include "platform/video.h"
 

@@ -28,7 +28,7 @@ protected:
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
             ->ChoosePhoneExperience();
-        Step();
+        Advance(0.3f);  // the AR runtime starts and the cube is found
         // No server runs here: the watch would open the connection notice after a few seconds.
         SceneObject::FindObjectOfType<app::ServerConnectionMonitor>()->sceneObject()->SetActive(false);
     }

@@ -38,6 +38,8 @@ protected:
         engine::SceneObject* o = engine::SceneObject::Find(button);
         ASSERT_NE(o, nullptr) << button;
         o->GetComponent<engine::Button>()->onClick.Invoke();
+        // The menu world shrinks away before the menu closes and the video opens.
+        for (int i = 0; i < 60 && app::AppManager::Instance()->CurrentExperience() == Experience::Menu; ++i) Step();
     }
     // Frames until the experience changes back, each once the decoder has caught up.
     void PlayThrough(int frames = 600) {

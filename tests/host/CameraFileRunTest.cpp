@@ -6,7 +6,7 @@
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
-#include "content/MenuStandInController.h"
+#include "app/menu/MenuManager.h"
 #include "platform/ar.h"
 #include "tests/host/GlEngineTest.h"
 #include "tools/cube-sheet/CubeView.h"
@@ -40,8 +40,8 @@ protected:
         while (Time::unscaledTime() + kFrameTime * 0.5f < seconds) Step(kFrameTime);
     }
     static SceneObject* World() {
-        auto* menu = SceneObject::FindObjectOfType<content::MenuStandInController>();
-        return menu ? menu->world.get() : nullptr;
+        auto* menu = SceneObject::FindObjectOfType<app::MenuManager>(true);
+        return menu ? menu->worldParent.get() : nullptr;
     }
 
     // Where the pixels of one of the world's colours are: their count and mean position.

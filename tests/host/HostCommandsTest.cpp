@@ -7,7 +7,7 @@
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
-#include "content/MenuStandInController.h"
+#include "app/menu/MenuManager.h"
 #include "tests/app/core/TestExperience.h"
 #include "platform/ar.h"
 #include "platform/engine/ui/Canvas.h"
@@ -37,8 +37,8 @@ protected:
         Step();  // the tracker reports the cube
     }
     static SceneObject* CubeWorld() {
-        auto* menu = SceneObject::FindObjectOfType<content::MenuStandInController>();
-        return menu ? menu->world.get() : nullptr;
+        auto* menu = SceneObject::FindObjectOfType<app::MenuManager>(true);
+        return menu ? menu->worldParent.get() : nullptr;
     }
     static bool ScanPromptShown() {
         auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
@@ -59,6 +59,8 @@ TEST_F(HostCommandsTest, LostHidesTheCubeWorldAndFoundBringsItBack) {
 
     script_.Command(frame() + 1, "lost");
     Step();
+    EXPECT_TRUE(ScanPromptShown());
+    Advance(0.5f);  // the world shrinks away 0.2 s after the loss, over 0.25 s
     EXPECT_FALSE(CubeWorld()->activeInHierarchy());
     EXPECT_TRUE(ScanPromptShown());
 

@@ -1,0 +1,72 @@
+#pragma once
+// The dwell buttons of the menu world that open experiences. Completing one plays its
+// confirmation, marks its panel visited and loads its experience; it then does nothing more
+// until the gaze has left it. A tap while it fills completes it at once.
+#include "app/experiences/ThumbnailDisplay.h"
+#include "app/experiences/ThumbnailPOI_Details.h"
+#include "app/gaze/GazeButton.h"
+#include "app/menu/ExperienceAudioController.h"
+#include "app/menu/MenuButtonExperienceController.h"
+#include "app/core/Experience.h"
+#include "platform/engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/video.h"
+
+#include <string>
+
+namespace app {
+
+class ExperienceLoadButton : public GazeButton {
+public:
+    engine::Ref<MenuButtonExperienceController> buttonController;
+    engine::Ref<ThumbnailDisplay> thumbnailDisplay;      // optional
+    engine::Ref<ThumbnailPOI_Details> thumbnailDetails;  // optional
+    engine::Ref<engine::Button> button;                  // optional: clicked on completion
+    bool isLoading = false;
+    bool updateGazeReticle = true;
+    float loadTime = 1.5f;
+    float currentLoadTime = 0;
+    engine::Ref<engine::Image> loadingImage;  // the dwell progress
+    engine::Ref<ExperienceAudioController> experienceAudioController;
+    bool stillWithin = false;  // completed; the gaze has not left yet
+
+    bool IsWithin() const { return isWithin_; }
+    // False also clears stillWithin.
+    void SetIsWithin(bool within);
+
+    void OnFocusStart(engine::RaycastHit hit) override;
+    void OnFocusHeld(engine::RaycastHit hit) override;
+    void OnFocusEnd(engine::RaycastHit hit) override;
+    void OnFocusComplete() override;
+    void ResetButton() override;
+    virtual void UpdateProgressBar(float normalisedPercentage);
+    virtual void LoadExperience();
+
+    void OnFrame() override;
+
+private:
+    bool isWithin_ = false;
+};
+
+// Opens `experience`.
+class ExperienceLoadButton_Interactive : public ExperienceLoadButton {
+public:
+    Experience experience = Experience::None;
+    void LoadExperience() override;
+};
+
+// Gives the video experience its video, asks the content server for a signed address of
+// `videoPath`, then opens the video experience on it. A blank path opens nothing.
+class ExperienceLoadButton_Video : public ExperienceLoadButton {
+public:
+    video::FileLocation videoLocation = video::FileLocation::AbsolutePathOrUrl;
+    std::string videoPath;
+    video::StereoPacking stereoPacking = video::StereoPacking::None;
+    video::AlphaPacking alphaPacking = video::AlphaPacking::None;
+    std::string videoURL;  // the last signed address received
+
+    void LoadExperience() override;
+};
+
+}  // namespace app

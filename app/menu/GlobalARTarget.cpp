@@ -1,0 +1,47 @@
+#include "app/menu/GlobalARTarget.h"
+
+#include "VantorelUtils/TransformExtensions.h"
+#include "app/gaze/VRReticle.h"
+
+namespace app {
+
+void GlobalARTarget::OnEnable() {
+    MonoSingleton::OnEnable();
+    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+}
+
+void GlobalARTarget::EnableTarget() { SetTargetEnabled(true); }
+void GlobalARTarget::DisableTarget() { SetTargetEnabled(false); }
+
+void GlobalARTarget::SetTargetEnabled(bool enabled) {
+    if (multiTargetObject) multiTargetObject->SetActive(enabled);
+    if (multiTarget) multiTarget->SetEnabled(enabled);
+    if (eventHandler) eventHandler->SetEnabled(enabled);
+}
+
+void GlobalARTarget::SocketTarget(engine::Transform* socket) {
+    transform().SetParent(socket);
+    Vantorel::Utils::TransformExtensions::Identity(transform());
+}
+
+void GlobalARTarget::SocketObjectToTarget(engine::Transform& objectToSocket) {
+    if (!multiTargetObject) return;
+    objectToSocket.SetParent(&multiTargetObject->transform());
+    Vantorel::Utils::TransformExtensions::Identity(objectToSocket);
+}
+
+void GlobalARTarget::TrackingFound() {
+    if (canvasController) canvasController->DeactivateOverlayUI(CanvasType::scan);
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->ActivateReticle();
+    isTracking_ = true;
+    onTargetTrackingFound.Invoke();
+}
+
+void GlobalARTarget::TrackingLost() {
+    if (canvasController) canvasController->ActivateOverlayUI(CanvasType::scan);
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(false);
+    isTracking_ = false;
+    onTargetTrackingLost.Invoke();
+}
+
+}  // namespace app
