@@ -30,6 +30,8 @@ protected:
     void OpenQuiz() {
         app::AppManager::Instance()->OpenExperience(app::Experience::Quiz);
         Steps(3);
+        // The menu world shrinks away before the quiz takes over.
+        for (int i = 0; i < 60 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Quiz; ++i) Step();
         ASSERT_NE(SceneManager::GetSceneByName(content::kQuizScene), nullptr);
         manager_ = SceneObject::FindObjectOfType<quiz::QuizManager>();
         ASSERT_NE(manager_, nullptr);
