@@ -11,6 +11,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Uniform::Count)> kNam
     "uLightParams",
     "uFogMode", "uFogColor", "uFogParams",
     "uDistortion", "uSourceRect",
+    "uBorderColor", "uShapeKind", "uShapeRect", "uShapeParams", "uFillMode", "uFillParams", "uShadowColor",
+    "uShadowParams", "uSpriteRect",
 };
 
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {

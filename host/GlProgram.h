@@ -15,6 +15,7 @@ enum class Uniform {
     Ambient, LightCount, LightMask, LightPosition, LightDirection, LightColor, LightParams,
     FogMode, FogColor, FogParams,
     Distortion, SourceRect,
+    BorderColor, ShapeKind, ShapeRect, ShapeParams, FillMode, FillParams, ShadowColor, ShadowParams, SpriteRect,
     Count
 };
 

@@ -77,6 +77,7 @@ bool GlRenderBackend::Build(std::string& error) {
     };
     const ProgramSource programs[] = {{unlit_, kMeshVertex, kUnlitFragment, "unlit"},
                                       {lit_, kMeshVertex, kLitFragment, "lit"},
+                                      {shape_, kMeshVertex, kShapeFragment, "shape"},
                                       {distortion_, kScreenVertex, kDistortionFragment, "distortion"}};
     for (const ProgramSource& p : programs) {
         std::string why;
@@ -86,7 +87,7 @@ bool GlRenderBackend::Build(std::string& error) {
         }
     }
     resources_ = std::make_unique<GlResourceCache>();
-    interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_);
+    interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_, shape_);
     return true;
 }
 
