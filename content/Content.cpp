@@ -29,6 +29,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps_monitor.h"
 
 namespace content {
 namespace {
@@ -61,11 +62,19 @@ void BuildBase(engine::Scene&) {
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
     auto* versionLabel = VersionLabel("VersionLabel", &overlay->transform(), 0.f);  // bottom-left corner
+    SceneObject* monitor = SceneObject::Create("FpsMonitor", &overlay->transform());
+    auto* monitorRect = monitor->AddComponent<engine::InterfaceRect>();  // top-right corner
+    monitorRect->SetAnchorMin({1.f, 1.f});
+    monitorRect->SetAnchorMax({1.f, 1.f});
+    monitorRect->SetPivot({1.f, 1.f});
+    monitorRect->SetSizeDelta({330.f, 70.f});
+    monitorRect->SetAnchoredPosition({-10.f, -10.f});
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;
     build->applicationQuitKey = engine::KeyCode::F10;  // Escape is the viewer's back key
     build->versionLabel = versionLabel;
+    build->frameRateMonitor = monitor->AddComponent<platform::FpsMonitor>();
     if (build->releaseType != app::ReleaseType::Published) {
         // In Goggles mode the line sits low in the middle of each eye's half, where the lens
         // shows it, instead of the screen's corner.

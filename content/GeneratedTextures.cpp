@@ -1,6 +1,5 @@
 #include "content/GeneratedTextures.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -30,20 +29,6 @@ std::shared_ptr<engine::Texture2D> WaterGradientTexture() {
         const engine::Color c(0.02f + 0.1f * t, 0.12f + 0.5f * t, 0.28f + 0.42f * t, 1.f);
         for (int x = 0; x < kWidth; ++x) texture->SetPixel(x, y, c);
     }
-    return texture;
-}
-
-std::shared_ptr<engine::Texture2D> ShutterTexture() {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "Shutter");
-    auto coverage = [](float distance, float edge) { return std::clamp(edge - distance + 0.5f, 0.f, 1.f); };
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float d = std::hypot(x + 0.5f - kSize / 2.f, y + 0.5f - kSize / 2.f);
-            const float ring = coverage(d, 63.f) * (1 - coverage(d, 56.f));
-            const float disc = coverage(d, 50.f);
-            texture->SetPixel(x, y, {1, 1, 1, std::max(ring, disc)});
-        }
     return texture;
 }
 

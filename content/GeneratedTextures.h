@@ -11,7 +11,4 @@ std::shared_ptr<engine::Texture2D> RippleTexture();
 // A vertical ocean gradient, deep blue at the bottom to sunlit teal at the top.
 std::shared_ptr<engine::Texture2D> WaterGradientTexture();
 
-// A white ring around a white disc on transparent, with soft edges (for round buttons).
-std::shared_ptr<engine::Texture2D> ShutterTexture();
-
 }  // namespace content

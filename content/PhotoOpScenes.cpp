@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shapes.h"
 
 namespace content {
 namespace {
@@ -95,8 +96,12 @@ void BuildPhotoOp(engine::Scene&) {
     Rect(shutterParent, {0.5f, 0.f}, {0, 110}, {150, 150});
     SceneObject* shutter = SceneObject::Create("Shutter", &shutterParent->transform());
     Rect(shutter, {0.5f, 0.5f}, {0, 0}, {116, 116});
-    auto* ring = shutter->AddComponent<engine::Image>();
-    ring->sprite = engine::Sprite::FromTexture(ShutterTexture());
+    auto* ring = shutter->AddComponent<platform::Circle>();
+    ring->ringThickness = 7;
+    ring->shadow.color = Color(0, 0, 0, 0.35f);
+    SceneObject* disc = SceneObject::Create("ShutterDisc", &shutter->transform());
+    Rect(disc, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    disc->AddComponent<platform::Circle>()->shadow.color = Color(0, 0, 0, 0.35f);
     auto* shutterButton = shutter->AddComponent<engine::Button>();
     shutter->AddConfigured<app::FakeScreenshotButton>([&](app::FakeScreenshotButton& f) {
         f.screenshotButton = shutterButton;

@@ -33,6 +33,7 @@ double FramePacer::MillisecondsSinceStart() const {
 void FramePacer::FrameSubmitted(double renderMilliseconds) {
     lastSubmittedMs_ = MillisecondsSinceStart();
     totalSubmittedMs_ += lastSubmittedMs_;
+    lastRenderMs_ = renderMilliseconds;
     totalRenderMs_ += renderMilliseconds;
     // Until a finish is reported the frame counts as finished when submitted.
     lastFinishedMs_ = lastSubmittedMs_;

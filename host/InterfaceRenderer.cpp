@@ -139,20 +139,6 @@ void AppendFilled(const engine::Image& image, const QuadMapper& map, std::vector
     AppendSector(map, sector.centre, sector.fromDegrees, sector.toDegrees - sector.fromDegrees, out);
 }
 
-// Decodes one UTF-8 sequence at `i`; malformed bytes read as U+FFFD.
-char32_t NextCodepoint(const std::string& s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i++);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
-
 }  // namespace
 
 InterfaceRenderer::InterfaceRenderer(GlResourceCache& resources, const GlProgram& program,
@@ -253,71 +239,13 @@ void InterfaceRenderer::AppendRawImage(const engine::RawImage& image, std::vecto
 
 void InterfaceRenderer::AppendText(const engine::Text& text, std::vector<StreamVertex>& out) {
     if (text.text.empty()) return;
-    int size = std::clamp(text.fontSize, 1, 512);
-    GlyphAtlas::FontMetrics metrics;
-    if (!glyphs_.Metrics(text.font, text.fontStyle, size, metrics)) return;
-    Rect r = text.rectTransform()->rect();
-
-    // Lines of codepoints, wrapped at word boundaries to the rectangle's width.
-    struct Line {
-        std::vector<char32_t> glyphs;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
-    auto advance = [&](char32_t cp) {
-        const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
-        return g ? g->advance : 0.f;
-    };
-    std::vector<char32_t> word;
-    float wordWidth = 0;
-    auto flushWord = [&] {
-        Line& line = lines.back();
-        if (text.wrap && !line.glyphs.empty() && line.width + wordWidth > r.width) {
-            while (!line.glyphs.empty() && line.glyphs.back() == U' ') {
-                line.width -= advance(U' ');
-                line.glyphs.pop_back();
-            }
-            lines.emplace_back();
-        }
-        lines.back().glyphs.insert(lines.back().glyphs.end(), word.begin(), word.end());
-        lines.back().width += wordWidth;
-        word.clear();
-        wordWidth = 0;
-    };
-    for (std::size_t i = 0; i < text.text.size();) {
-        char32_t cp = NextCodepoint(text.text, i);
-        if (cp == U'\n') {
-            flushWord();
-            lines.emplace_back();
-            continue;
-        }
-        word.push_back(cp);
-        wordWidth += advance(cp);
-        if (cp == U' ') flushWord();
-    }
-    flushWord();
-
-    float lineStep = metrics.lineHeight * text.lineSpacing;
-    float blockHeight = metrics.lineHeight + lineStep * static_cast<float>(lines.size() - 1);
-    int anchor = static_cast<int>(text.alignment);
-    int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
+    platform::TextLayout layout = platform::LayOutText(text, glyphs_);
     const engine::Matrix4x4& m = text.transform().localToWorldMatrix();
-    Color c = text.finalColor();
-    float baseline = top - metrics.ascender;
-    for (const Line& line : lines) {
-        float pen = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
-        for (char32_t cp : line.glyphs) {
-            const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
-            if (!g) continue;
-            if (g->width > 0 && g->height > 0) {
-                Rect quad{pen + g->left, baseline + g->top - static_cast<float>(g->height), static_cast<float>(g->width),
-                          static_cast<float>(g->height)};
-                QuadMapper{m, quad, g->uv, c}.Quad({0, 0}, {1, 1}, out);
-            }
-            pen += g->advance;
-        }
-        baseline -= lineStep;
+    for (const platform::PlacedGlyph& placed : layout.glyphs) {
+        const auto& g = placed.glyph;
+        Rect quad{placed.origin.x + g.left, placed.origin.y + g.top - static_cast<float>(g.height),
+                  static_cast<float>(g.width), static_cast<float>(g.height)};
+        QuadMapper{m, quad, g.uv, placed.color}.Quad({0, 0}, {1, 1}, out);
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // Draws interface canvases: images (colour, sprite, filled part-way), shapes of the shape
-// kit (one draw each, with the shape program), raw images and text,
-// each in its canvas's order with its final colour (tint and group alpha included). World
+// kit (one draw each, with the shape program), raw images and labels (laid out by the text
+// package), each in its canvas's order with its final colour (tint and group alpha included). World
 // canvases draw with every camera that sees their layer, camera canvases with their
 // camera, overlays over the whole screen at the end of the frame. Vertices are built on the
 // CPU in world space and drawn in batches that share a texture.
 #include "host/GlProgram.h"
 #include "host/GlResourceCache.h"
-#include "host/GlyphAtlas.h"
 #include "platform/engine/Camera.h"
+#include "platform/text.h"
 
 #include <memory>
 #include <vector>
@@ -55,7 +55,7 @@ private:
     GlResourceCache& resources_;
     const GlProgram& program_;
     const GlProgram& shapeProgram_;
-    GlyphAtlas glyphs_;
+    platform::GlyphAtlas glyphs_;
     std::vector<StreamVertex> vertices_;
     int drawCalls_ = 0;
 };
