@@ -110,7 +110,11 @@ void BuildPhotoOp(engine::Scene&) {
     });
     SceneObject* back = SceneObject::Create("BackButton", &phoneUI->transform());
     Rect(back, {0.f, 1.f}, {110, -50}, {190, 56});
-    back->AddComponent<engine::Image>()->color = Color(0.05f, 0.2f, 0.35f, 0.85f);
+    auto* backFace = back->AddComponent<platform::RoundedRect>();
+    backFace->color = Color(0.05f, 0.2f, 0.35f, 0.85f);
+    backFace->cornerRadius = 18;
+    backFace->borderWidth = 2;
+    backFace->borderColor = Color(0.6f, 0.85f, 1.f, 0.9f);
     auto* backButton = back->AddComponent<engine::Button>();
     Label(back, "BackLabel", "Back to menu", 22);
     SceneObject* status = SceneObject::Create("Status", &phoneUI->transform());

@@ -23,6 +23,7 @@ float FramePacer::BeginFrame() {
         fpsWindowStart_ = now;
         fpsWindowFrames_ = 1;
     }
+    lastIntervalMs_ = frames_ > 1 ? elapsed * 1000.0 : 0.0;
     return frames_ > 1 ? static_cast<float>(elapsed) : 0.f;
 }
 

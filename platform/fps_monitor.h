@@ -28,7 +28,8 @@ public:
     engine::Color budgetColor{0.3f, 0.85f, 0.4f, 0.9f};  // bars within the frame-rate target
     engine::Color overBudgetColor{0.95f, 0.35f, 0.25f, 0.9f};
 
-    // Frames per second over the last second of reports.
+    // Frames per second over the last second of reports (by the host's real frame intervals,
+    // or the engine's when the host gives none).
     float framesPerSecond() const { return fps_; }
     // The latest report; zeros before the first.
     const engine::FrameTiming& lastTiming() const { return last_; }
@@ -46,8 +47,8 @@ public:
 
 private:
     struct Sample {
-        double at = 0;       // unscaled engine time of the report
-        double interval = 0;  // unscaled seconds since the frame before
+        double at = 0;        // on the monitor's clock: the sum of the intervals reported
+        double interval = 0;  // seconds since the frame before
         engine::FrameTiming timing;
     };
     void Refresh();
@@ -55,6 +56,7 @@ private:
     std::deque<Sample> samples_;
     engine::FrameTiming last_;
     float fps_ = 0;
+    double clock_ = 0;
     double labelShownAt_ = -1e9;
     std::vector<float> heights_;
     engine::Ref<engine::Text> label_;

@@ -76,13 +76,17 @@ void FpsMonitor::OnDisable() {
 }
 
 void FpsMonitor::Report(const engine::FrameTiming& timing) {
-    last_ = {Sane(timing.finishedMilliseconds), Sane(timing.submittedMilliseconds), Sane(timing.renderMilliseconds)};
-    const double now = engine::Time::unscaledTime();
-    samples_.push_back({now, engine::Time::unscaledDeltaTime(), last_});
+    last_ = {Sane(timing.finishedMilliseconds), Sane(timing.submittedMilliseconds), Sane(timing.renderMilliseconds),
+             Sane(timing.intervalMilliseconds)};
+    const double interval =
+        last_.intervalMilliseconds > 0 ? last_.intervalMilliseconds / 1000.0 : engine::Time::unscaledDeltaTime();
+    clock_ += interval;
+    const double now = clock_;
+    samples_.push_back({now, interval, last_});
     const double keep = std::max(1.0, static_cast<double>(std::isfinite(graphSeconds) ? graphSeconds : 1.f));
     while (!samples_.empty() && samples_.front().at <= now - keep) samples_.pop_front();
 
-    // Frames over the reports of the last second, by the engine's own frame intervals.
+    // Frames over the reports of the last second.
     int frames = 0;
     double span = 0;
     for (auto it = samples_.rbegin(); it != samples_.rend() && it->at > now - 1.0; ++it) {
@@ -101,7 +105,7 @@ std::string FpsMonitor::ReadOut() const {
 void FpsMonitor::Refresh() {
     if (heights_.empty()) return;
     // Each bar is one slice of the window: the longest frame finished in it.
-    const double now = engine::Time::unscaledTime();
+    const double now = clock_;
     const double window = std::max(0.1, static_cast<double>(std::isfinite(graphSeconds) ? graphSeconds : 1.f));
     const double ceiling = std::isfinite(graphCeilingMs) && graphCeilingMs > 0 ? graphCeilingMs : 50.0;
     std::fill(heights_.begin(), heights_.end(), 0.f);

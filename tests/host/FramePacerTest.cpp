@@ -26,6 +26,7 @@ TEST(FramePacer, FinishedFrameTimeHoldsTheRasterisersWorkBesideTheSubmission) {
     EXPECT_NEAR(last.finishedMilliseconds, 2.5, 1e-9);
     EXPECT_NEAR(last.submittedMilliseconds, 0.1, 1e-9);
     EXPECT_NEAR(last.renderMilliseconds, 0.05, 1e-9);
+    EXPECT_NEAR(last.intervalMilliseconds, 16.666, 1e-9);
 }
 
 TEST(FramePacer, FrameWithoutAFinishCountsAsFinishedWhenSubmitted) {

@@ -1,4 +1,5 @@
 #include "tests/host/GlEngineTest.h"
+#include "tests/support/InterfacePlacement.h"
 
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceGroup.h"
@@ -15,20 +16,11 @@ protected:
         GlEngineTest::SetUp();
         if (IsSkipped()) return;
         MakeCamera();
-        canvas_ = SceneObject::Create("Canvas");
-        canvas_->AddComponent<Canvas>();
+        canvas_ = testing_support::MakeOverlayCanvas();
     }
-    // A shape whose rectangle is `size` pixels with its bottom-left corner at `corner`.
     template <typename T>
     T* Add(Vector2 corner, Vector2 size, SceneObject* parent = nullptr) {
-        SceneObject* o = SceneObject::Create("Shape", &(parent ? parent : canvas_)->transform());
-        auto* rect = o->AddComponent<InterfaceRect>();
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({0, 0});
-        rect->SetPivot({0, 0});
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(corner);
-        return o->AddComponent<T>();
+        return testing_support::AddByCorner<T>(parent ? parent : canvas_, corner, size);
     }
     // Red channel at the pixel whose centre is nearest (x, y).
     static float Red(const Texture2D& image, float x, float y) {

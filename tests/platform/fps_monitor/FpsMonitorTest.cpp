@@ -41,6 +41,16 @@ TEST_F(FpsMonitorTest, ShowsTheHostsFrameTimesAndTheRate) {
     EXPECT_EQ(Label(monitor), "30 fps  20.0 ms (5.0 ms submitted, render 2.0 ms)");
 }
 
+TEST_F(FpsMonitorTest, HostsRealIntervalsWinOverTheEngineClock) {
+    auto* monitor = Make();
+    // A headless run steps the engine by a fixed 1/60 s while real frames take 40 ms.
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        Engine::Current().onFrameTimed().Invoke({35.0, 30.0, 10.0, 40.0});
+    }
+    EXPECT_NEAR(monitor->framesPerSecond(), 25, 0.5);
+}
+
 TEST_F(FpsMonitorTest, GraphShowsTheLastSecondsAndMarksSlowFrames) {
     auto* monitor = Make();
     Run(240, 10.0);  // four seconds: the first has left the three-second graph
@@ -61,10 +71,12 @@ TEST_F(FpsMonitorTest, HostileTimingsReadAsZero) {
     auto* monitor = Make();
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     Step();
-    Engine::Current().onFrameTimed().Invoke({nan, -5.0, inf});
+    Engine::Current().onFrameTimed().Invoke({nan, -5.0, inf, -inf});
     EXPECT_EQ(monitor->lastTiming().finishedMilliseconds, 0.0);
     EXPECT_EQ(monitor->lastTiming().submittedMilliseconds, 0.0);
     EXPECT_EQ(monitor->lastTiming().renderMilliseconds, 0.0);
+    EXPECT_EQ(monitor->lastTiming().intervalMilliseconds, 0.0);
+    EXPECT_TRUE(std::isfinite(monitor->framesPerSecond()));
     for (float h : monitor->barHeights()) EXPECT_TRUE(std::isfinite(h));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/shapes.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/InterfacePlacement.h"
 
 #include <cmath>
 
@@ -10,21 +11,10 @@ using namespace engine;
 
 class Shapes : public testing_support::EngineTest {
 protected:
-    // A shape on an overlay canvas, its rectangle `size` pixels with its bottom-left at `corner`.
     template <typename T>
     T* Add(Vector2 corner, Vector2 size) {
-        if (!canvas_) {
-            canvas_ = SceneObject::Create("Canvas");
-            canvas_->AddComponent<Canvas>();
-        }
-        SceneObject* o = SceneObject::Create("Shape", &canvas_->transform());
-        auto* rect = o->AddComponent<InterfaceRect>();
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({0, 0});
-        rect->SetPivot({0, 0});
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(corner);
-        return o->AddComponent<T>();
+        if (!canvas_) canvas_ = testing_support::MakeOverlayCanvas();
+        return testing_support::AddByCorner<T>(canvas_, corner, size);
     }
     SceneObject* canvas_ = nullptr;
 };
