@@ -8,14 +8,12 @@ namespace Vantorel::UI {
 
 // The object itself (a component, a graphic, a group).
 inline tween::TweenTarget TweenTargetOf(engine::Object* object) {
-    engine::Ref<engine::Object> alive(object);
-    return {object, [alive] { return static_cast<bool>(alive); }};
+    return object ? tween::TweenTarget(*object) : tween::TweenTarget();
 }
 
 // An object's transform, so that "is this transform animating" finds the tween.
 inline tween::TweenTarget TweenTargetOf(engine::Transform& transform) {
-    engine::Ref<engine::SceneObject> alive(transform.sceneObject());
-    return {&transform, [alive] { return static_cast<bool>(alive); }};
+    return {&transform, *transform.sceneObject()};
 }
 
 }  // namespace Vantorel::UI

@@ -19,8 +19,12 @@
 #include "content/KitDemoScene.h"
 #include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
+#include "content/OnboardingScreens.h"
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -108,6 +112,14 @@ void BuildBase(engine::Scene&) {
 
     BuildCameraRig(nullptr);
 
+    // Screen taps for the interface: the mouse (or the first touch) as the pointer.
+    SceneObject* events = SceneObject::Create("EventSystem", root);
+    events->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+
+    // The first-run and account screens, run once the menu opens.
+    BuildOnboardingScreens(root);
+
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
 
@@ -172,6 +184,7 @@ void BuildEndlessRunner(engine::Scene&) {
 
 void RegisterContent() {
     engine::InterfaceProperties::Register();
+    platform::RegisterDesktopDatePicker();
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     engine::SceneManager::RegisterScene(kMenuScene, BuildMenu);

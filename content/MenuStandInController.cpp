@@ -2,6 +2,8 @@
 
 #include "app/camera/CameraRig.h"
 #include "app/camera/CameraRigCanvasController.h"
+#include "app/core/BuildSetup.h"
+#include "app/screens/MenuUIController.h"
 
 namespace content {
 
@@ -25,6 +27,20 @@ void MenuStandInController::OnDestroy() {
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
     ExperienceManager::OpenExperience();
+    if (!onboardingStarted_ && app::MenuUIController::IsAvailable()) {
+        onboardingStarted_ = true;
+        app::MenuUIController::Instance()->OpeningVideoFinished();
+        return;
+    }
+    StartWorld();
+}
+
+void MenuStandInController::ChooseExperienceControlType(app::ExperienceControlType controlType) {
+    if (app::BuildSetup::IsAvailable()) app::BuildSetup::Instance()->SetControlType(controlType);
+    StartWorld();
+}
+
+void MenuStandInController::StartWorld() {
     if (!app::CameraRig::IsAvailable()) return;
     app::CameraRig* rig = app::CameraRig::Instance();
     if (auto* canvases = rig->GetComponent<app::CameraRigCanvasController>())

@@ -8,6 +8,8 @@
 #include "host/WindowHost.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
+#include "platform/gallery.h"
+#include "platform/mobile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,10 @@ int RunApp(const RunOptions& options) {
     // view's axes, which the magic window leaves as they are in landscape left.
     engine::Screen::SetFixedOrientation(engine::ScreenOrientation::LandscapeLeft);
     server.StartUnlessConfigured();
+    if (options.denyPermissions) {
+        platform::MobilePermissions::Current().SetRefuseRequests(true);
+        platform::GallerySaver::Current().SetRefuseRequests(true);
+    }
 
     engine::ScriptedInput script;
     if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;

@@ -22,6 +22,7 @@ struct RunOptions {
     std::string captureFolder;  // where screenshots go
     std::uint64_t captureEvery = 0;  // a screenshot every N frames (0: only on command)
     std::string scene;          // start from this scene instead of the app's first one
+    bool denyPermissions = false;  // refuse the camera and gallery requests (the refusal path)
     // The AR camera instead of the build settings' choice: a device, or a video file.
     std::string cameraDevice;
     std::string cameraFile;

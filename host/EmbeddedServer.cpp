@@ -37,6 +37,7 @@ void EmbeddedServer::StartUnlessConfigured() {
     }
     if (!server_->Seed()) engine::Log::Warning("The embedded server's sample data is incomplete.");
     app::TidewanderServer::SetLocalServerURL(server_->BaseUrl());
+    app::TidewanderServer::SetLocalServerOutbox(server_->OutboxFolder().string());
     engine::Log::Info("Embedded server: {} (activation codes are written to {})", server_->BaseUrl(),
                       server_->OutboxFolder().string());
 }

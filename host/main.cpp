@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--capture", options.captureFolder, "Write screenshots into this folder");
     cli.add_option("--capture-every", options.captureEvery, "A screenshot every N frames (needs --capture)");
     cli.add_option("--scene", options.scene, "Start from this scene (e.g. KitDemo) instead of the app's first one");
+    cli.add_flag("--deny", options.denyPermissions, "Refuse the camera and photo-gallery permission requests");
     cli.add_option("--camera", options.cameraDevice, "AR camera device, e.g. /dev/video0");
     cli.add_option("--camera-file", options.cameraFile, "Play this video file as the AR camera")
         ->check(CLI::ExistingFile)

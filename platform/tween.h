@@ -16,7 +16,9 @@
 //
 // A binding to an engine property is one line: a getter, a setter and the object as target,
 //   tweens.To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, 1.0f, 0.2f)
-//       .SetTarget({g.get(), [g] { return bool(g); }});
+//       .SetTarget(tween::TweenTarget(*g));
+// Callables capturing up to 48 bytes and text ids of up to 32 characters are kept inline: a
+// start allocates nothing once the world has held as many tweens.
 #include "platform/tween/Ease.h"
 #include "platform/tween/PunchCurve.h"
 #include "platform/tween/Sequence.h"

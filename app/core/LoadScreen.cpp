@@ -13,7 +13,7 @@ void LoadScreen::OnEnable() {
                      kFadeSeconds)
         .SetEase(tween::Ease::Linear)
         .SetDelay(kHoldSeconds)
-        .SetTarget({this, [self] { return static_cast<bool>(self); }});
+        .SetTarget(tween::TweenTarget(*this));
 }
 
 void LoadScreen::OnDisable() {

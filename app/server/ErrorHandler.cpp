@@ -61,8 +61,13 @@ void ErrorHandler::HandleUnauthorisedAccess() {
     if (BuildSetup::IsAvailable() &&
         BuildSetup::Instance()->controlType() == ExperienceControlType::Goggles)
         BuildSetup::Instance()->SetControlType(ExperienceControlType::Phone);
-    // The menu world's logged-out layout and the switch from the welcome screen to the login
-    // screen follow here once the menu and screen controllers exist.
+    // The menu world's logged-out layout follows here once the menu world exists.
+    OnAccessExpiredEvent().Invoke();
+}
+
+engine::Event<>& ErrorHandler::OnAccessExpiredEvent() {
+    static engine::Event<> event;
+    return event;
 }
 
 engine::Event<int, std::string>& ErrorHandler::OnShowErrorEvent() {

@@ -49,6 +49,9 @@ public:
     // when the settings name none, the address of the server the host started in-process.
     std::string ServerURL() const;
     static void SetLocalServerURL(std::string base);
+    // Where the in-process server writes its e-mails (empty when none runs).
+    static const std::string& LocalServerOutbox() { return localServerOutbox_; }
+    static void SetLocalServerOutbox(std::string folder) { localServerOutbox_ = std::move(folder); }
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -136,6 +139,7 @@ private:
     static void ClearServerURLs();
 
     static inline std::string localServerURL_;
+    static inline std::string localServerOutbox_;
     bool filledServerURLs_ = false;
 };
 

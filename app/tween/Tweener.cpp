@@ -179,6 +179,9 @@ void Tweener<T>::CalcualteCurveFactor() {
 template <typename T>
 void Tweener<T>::StartTransition() {
     StopRoutine(transitionRoutine);
+    // StopTween leaves the time of an inactive tweener alone (after SetToPercentage, say);
+    // a play always begins at its start end.
+    currentTime = 0;
     const std::uint64_t play = ++playCount_;
     engine::RoutineHandle started = StartRoutine(Transition());
     // A play started by this one's first step (a finish handler) owns the handle by now.

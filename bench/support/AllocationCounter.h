@@ -1,6 +1,7 @@
 #pragma once
-// Counts every allocation a benchmark program makes through operator new (linking this
-// replaces the program's global new and delete).
+// Counts every heap allocation a benchmark program makes: linking this replaces the C
+// library's allocation functions (malloc, calloc, realloc and the aligned forms), which every
+// C++ allocation operator reaches.
 
 namespace bench_support {
 

@@ -31,11 +31,11 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(Callback callback) {
     return InsertCallback(Duration(), std::move(callback));
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float time, Callback callback) {
     if (IsActive()) pool_->PlaceCallback(slot_, std::max(time, 0.0f), std::move(callback));
     return *this;
 }
@@ -50,15 +50,12 @@ bool Sequence::IsActive() const { return pool_ && pool_->IsActive(slot_, generat
 bool Sequence::IsPlaying() const { return IsActive() && !(Record()->flags & kPaused); }
 
 Sequence& Sequence::SetId(TweenId id) {
-    if (SequenceRecord* record = Record()) record->id = std::move(id);
+    if (IsActive()) pool_->SetId(slot_, std::move(id));
     return *this;
 }
 
 Sequence& Sequence::SetTarget(TweenTarget target) {
-    if (SequenceRecord* record = Record()) {
-        SetFlag(record->flags, kHasTarget, target.IsSet());
-        record->target = std::move(target);
-    }
+    if (IsActive()) pool_->SetTarget(slot_, std::move(target));
     return *this;
 }
 
@@ -77,7 +74,7 @@ Sequence& Sequence::SetTimeMode(TimeMode mode) {
     return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
+Sequence& Sequence::OnComplete(Callback callback) {
     if (SequenceRecord* record = Record()) record->onComplete = std::move(callback);
     return *this;
 }

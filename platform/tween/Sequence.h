@@ -7,7 +7,6 @@
 #include "platform/tween/Tween.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace tween {
 
@@ -20,8 +19,8 @@ public:
     Sequence& Join(const Tween& tween);                   // with the last placed tween
     Sequence& Insert(float time, const Tween& tween);     // at a time on the timeline
     Sequence& AppendInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float time, std::function<void()> callback);
+    Sequence& AppendCallback(Callback callback);
+    Sequence& InsertCallback(float time, Callback callback);
     float Duration() const;  // of one loop
 
     // State
@@ -34,7 +33,7 @@ public:
     Sequence& SetDelay(float seconds);
     Sequence& SetLoops(int count);  // count < 0: forever
     Sequence& SetTimeMode(TimeMode mode);
-    Sequence& OnComplete(std::function<void()> callback);
+    Sequence& OnComplete(Callback callback);
 
     // Actions
     void Pause();

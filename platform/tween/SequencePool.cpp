@@ -17,8 +17,9 @@ std::uint32_t SequencePool::Create() {
 }
 
 void SequencePool::Step(float scaledDelta, float unscaledDelta) {
-    const auto count = static_cast<std::uint32_t>(records_.size());
-    for (std::uint32_t slot = 0; slot < count; ++slot) {
+    const std::size_t count = slots_.Taken().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = slots_.Taken()[i];
         SequenceRecord& record = records_[slot];
         if ((record.flags & (kLive | kNotStepped)) != kLive) continue;
         float delta = (record.flags & kUnscaled) ? unscaledDelta : scaledDelta;
@@ -42,6 +43,8 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
+                       index_.Replace(IdIndex::Tagged, slot, record.id, TweenId{});
+                       index_.Replace(IdIndex::Targeting, slot, record.target, TweenTarget{});
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -72,7 +75,7 @@ bool SequencePool::Place(std::uint32_t slot, float time, TweenPoolBase& pool, st
     return true;
 }
 
-bool SequencePool::PlaceCallback(std::uint32_t slot, float time, std::function<void()> callback) {
+bool SequencePool::PlaceCallback(std::uint32_t slot, float time, Callback callback) {
     if (!Buildable(slot)) return false;
     SequenceRecord& record = records_[slot];
     record.entries.push_back({time, nullptr, 0, 0, std::move(callback), false});
@@ -97,28 +100,34 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
     if (PlayTo(slot, record.duration)) Finish(slot);
 }
 
+void SequencePool::SetId(std::uint32_t slot, TweenId id) {
+    index_.Replace(IdIndex::Tagged, slot, records_[slot].id, std::move(id));
+}
+
+void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
+    SequenceRecord& record = records_[slot];
+    index_.Replace(IdIndex::Targeting, slot, record.target, std::move(target));
+    SetFlag(record.flags, kHasTarget, record.target.IsSet());
+}
+
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
-    if (id.IsEmpty()) return 0;
     const std::uint64_t lastSerial = slots_.LastSerial();
-    int count = 0;
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
-        if (!Matches(slot, id, lastSerial)) continue;
-        Kill(slot, complete);
-        ++count;
-    }
-    return count;
+    return index_.EndReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
+        [this](std::uint32_t slot) { return records_[slot].generation; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool SequencePool::AnyMatching(const TweenId& id) const {
-    if (id.IsEmpty()) return false;
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
-        if (Matches(slot, id, slots_.LastSerial())) return true;
-    return false;
+    const std::uint64_t lastSerial = slots_.LastSerial();
+    return index_.AnyReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void SequencePool::KillAll() {
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot)
-        if ((records_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+    for (std::uint32_t slot : slots_.Taken()) MarkKilled(slot);
 }
 
 bool SequencePool::Buildable(std::uint32_t slot) const {
@@ -177,16 +186,16 @@ void SequencePool::Advance(std::uint32_t slot) {
 }
 
 void SequencePool::Finish(std::uint32_t slot) {
-    std::function<void()> onComplete = std::move(records_[slot].onComplete);
+    Callback onComplete = std::move(records_[slot].onComplete);
     records_[slot].onComplete = nullptr;
     MarkKilled(slot);
     if (onComplete) onComplete();
 }
 
 void SequencePool::MarkKilled(std::uint32_t slot) {
+    if (!slots_.MarkKilled(slot)) return;
     SequenceRecord& record = records_[slot];
     record.flags |= kKilled;
-    slots_.MarkKilled(slot);
     for (const SequenceEntry& entry : record.entries)
         if (entry.pool && entry.pool->IsActive(entry.slot, entry.generation))
             entry.pool->Kill(entry.slot, false);

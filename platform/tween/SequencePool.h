@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <vector>
 
 namespace tween::detail {
@@ -17,7 +16,7 @@ struct SequenceEntry {
     TweenPoolBase* pool = nullptr;  // null for a callback
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
-    std::function<void()> callback;
+    Callback callback;
     bool fired = false;
 };
 
@@ -33,7 +32,7 @@ struct SequenceRecord {
     int loopsDone = 0;
     TweenId id;
     TweenTarget target;
-    std::function<void()> onComplete;
+    Callback onComplete;
     std::vector<SequenceEntry> entries;
 };
 
@@ -51,8 +50,11 @@ public:
     // Building; refused once the sequence has started.
     bool Place(std::uint32_t slot, float time, TweenPoolBase& pool, std::uint32_t child,
                std::uint32_t childGeneration);
-    bool PlaceCallback(std::uint32_t slot, float time, std::function<void()> callback);
+    bool PlaceCallback(std::uint32_t slot, float time, Callback callback);
     bool Extend(std::uint32_t slot, float interval);
+
+    void SetId(std::uint32_t slot, TweenId id);
+    void SetTarget(std::uint32_t slot, TweenTarget target);
 
     void Kill(std::uint32_t slot, bool complete);
     int KillMatching(const TweenId& id, bool complete);
@@ -72,6 +74,7 @@ private:
 
     std::deque<SequenceRecord> records_;
     SlotBook slots_;
+    IdIndex index_;
 };
 
 }  // namespace tween::detail

@@ -19,14 +19,12 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetId(TweenId id) {
-    if (IsActive()) pool_->Control(slot_).id = std::move(id);
+    if (IsActive()) pool_->SetId(slot_, std::move(id));
     return *this;
 }
 
 Tween& Tween::SetTarget(TweenTarget target) {
-    if (!IsActive()) return *this;
-    SetFlag(pool_->Clock(slot_).flags, kHasTarget, target.IsSet());
-    pool_->Control(slot_).target = std::move(target);
+    if (IsActive()) pool_->SetTarget(slot_, std::move(target));
     return *this;
 }
 
@@ -53,7 +51,7 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(Callback callback) {
     if (IsActive()) pool_->Control(slot_).onComplete = std::move(callback);
     return *this;
 }

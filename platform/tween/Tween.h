@@ -5,7 +5,6 @@
 #include "platform/tween/TweenPoolBase.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace tween {
 
@@ -25,7 +24,7 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);  // count < 0: forever
     Tween& SetTimeMode(TimeMode mode);
     Tween& SetRelative(bool relative = true);  // the end value is an offset from the start
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(Callback callback);
 
     // Actions
     void Pause();

@@ -1,6 +1,10 @@
 #pragma once
 // What a caller tags a tween with so that a later request can find it again: an object's
-// identity or a text. An empty id matches nothing.
+// identity or a text. An empty id matches nothing. Texts of up to 32 characters are kept
+// inside the id, so tagging a tween allocates nothing.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,18 +13,30 @@ namespace tween {
 
 class TweenId {
 public:
+    static constexpr std::size_t kInlineText = 32;
+
     TweenId() = default;
-    TweenId(const void* object) : value_(object) {}
-    TweenId(std::string text) : value_(std::move(text)) {}
-    TweenId(std::string_view text) : value_(std::string(text)) {}
-    TweenId(const char* text) : value_(std::string(text)) {}
+    TweenId(const void* object) {  // a null object is the empty id
+        if (object) value_ = object;
+    }
+    TweenId(std::string_view text);
+    TweenId(const std::string& text) : TweenId(std::string_view(text)) {}
+    TweenId(const char* text) : TweenId(std::string_view(text)) {}
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
     const void* Object() const;
+    std::size_t Hash() const;
     bool operator==(const TweenId& other) const = default;
 
 private:
-    std::variant<std::monostate, const void*, std::string> value_;
+    struct InlineText {
+        std::array<char, kInlineText> chars{};
+        std::uint8_t size = 0;
+        std::string_view View() const { return {chars.data(), size}; }
+        bool operator==(const InlineText& other) const { return View() == other.View(); }
+    };
+
+    std::variant<std::monostate, const void*, InlineText, std::string> value_;
 };
 
 }  // namespace tween

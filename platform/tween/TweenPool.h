@@ -39,9 +39,15 @@ concept PunchValue = TweenValue<T> && !std::same_as<T, glm::quat> && requires(co
 };
 
 template <typename T>
-using Getter = std::function<T()>;
+using Getter = InlineFunction<T()>;
 template <typename T>
-using Setter = std::function<void(const T&)>;
+using Setter = InlineFunction<void(const T&)>;
+
+// What Getter<T> and Setter<T> can be made from; the pool makes them in place.
+template <typename F, typename T>
+concept GetterOf = std::is_invocable_r_v<T, std::decay_t<F>&>;
+template <typename F, typename T>
+concept SetterOf = std::is_invocable_v<std::decay_t<F>&, const T&>;
 
 namespace detail {
 
@@ -51,10 +57,11 @@ public:
     using TweenPoolBase::TweenPoolBase;
 
     // A tween of whatever the getter/setter pair reads and writes.
-    std::uint32_t Create(Getter<T> get, Setter<T> set, const T& end, float duration, Ease ease) {
+    template <GetterOf<T> Get, SetterOf<T> Set>
+    std::uint32_t Create(Get&& get, Set&& set, const T& end, float duration, Ease ease) {
         const std::uint32_t slot = Acquire(duration, ease);
-        binding_[slot].get = std::move(get);
-        setter_[slot] = std::move(set);
+        binding_[slot].get.Emplace(std::forward<Get>(get));
+        setter_[slot].set.Emplace(std::forward<Set>(set));
         binding_[slot].end = end;
         return slot;
     }
@@ -67,11 +74,13 @@ public:
         return slot;
     }
 
-    std::uint32_t CreatePunch(Getter<T> get, Setter<T> set, const T& punch, float duration,
-                              int vibration, float elasticity)
+    template <GetterOf<T> Get, SetterOf<T> Set>
+    std::uint32_t CreatePunch(Get&& get, Set&& set, const T& punch, float duration, int vibration,
+                              float elasticity)
         requires PunchValue<T>
     {
-        const std::uint32_t slot = Create(std::move(get), std::move(set), punch, duration, Ease::Linear);
+        const std::uint32_t slot =
+            Create(std::forward<Get>(get), std::forward<Set>(set), punch, duration, Ease::Linear);
         clock_[slot].flags |= kPunch;
         control_[slot].vibration = vibration;
         control_[slot].elasticity = elasticity;
@@ -79,43 +88,54 @@ public:
     }
 
     void Step(float scaledDelta, float unscaledDelta) override {
-        const auto count = static_cast<std::uint32_t>(clock_.size());
-        // Callbacks may grow the arrays: the pointers are fetched again after every call out.
-        TweenClock* clocks = clock_.data();
-        const Span* spans = span_.data();
-        for (std::uint32_t slot = 0; slot < count; ++slot) {
-            TweenClock& clock = clocks[slot];
+        // Callbacks may add tweens, which grows the arrays: nothing is held across a call out.
+        const std::size_t count = Taken().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = Taken()[i];
+            // Each target's liveness lies in its own object's memory, and each setter in its
+            // own cell: ask for them a few tweens ahead, so that the step rarely waits.
+            if (i + kPrefetchAhead < count) {
+                const std::uint32_t ahead = Taken()[i + kPrefetchAhead];
+                if (const engine::detail::Liveness* lifetime = clock_[ahead].lifetime) __builtin_prefetch(lifetime);
+                __builtin_prefetch(&setter_[ahead]);
+            }
+            TweenClock& clock = clock_[slot];
             const std::uint16_t flags = clock.flags;
-            const float delta = (flags & kUnscaled) ? unscaledDelta : scaledDelta;
-            if ((flags & kStepMask) != (kLive | kStarted)) {
+            if ((flags & kStepMask) != kLive) {
                 if ((flags & (kLive | kNotStepped)) != kLive) continue;
-                clock.elapsed += delta;
+                clock.elapsed += (flags & kUnscaled) ? unscaledDelta : scaledDelta;
                 if (clock.elapsed >= 0.0f) StepFully(slot);  // negative: still delayed
-                clocks = clock_.data();
-                spans = span_.data();
                 continue;
             }
-            clock.elapsed += delta;
-            if (clock.elapsed >= clock.duration) {
+            clock.elapsed += (flags & kUnscaled) ? unscaledDelta : scaledDelta;
+            if (const engine::detail::Liveness* lifetime = clock.lifetime; lifetime && !lifetime->target) {
+                MarkKilled(slot);
+                continue;
+            }
+            if (!(flags & kStarted)) {
+                if (clock.elapsed < 0.0f) continue;  // still delayed
+                CaptureStart(slot);
+                if (clock_[slot].flags & kKilled) continue;  // by its own getter
+            }
+            const TweenClock& now = clock_[slot];
+            if (now.elapsed >= now.duration) {
                 Advance(slot);
-                clocks = clock_.data();
-                spans = span_.data();
                 continue;
             }
-            const Span& span = spans[slot];
-            const T value = TweenValueTraits<T>::Interpolate(
-                span.start, span.end, Evaluate(clock.ease, clock.elapsed * clock.rate));
+            const Span& span = span_[slot];
+            const T value = TweenValueTraits<T>::Interpolate(span.start, span.end,
+                                                             Evaluate(now.ease, now.elapsed * now.rate));
             if (span.field) {
                 *span.field = value;
             } else {
                 CallSetter(slot, value);
-                clocks = clock_.data();
-                spans = span_.data();
             }
         }
     }
 
 private:
+    static constexpr std::size_t kPrefetchAhead = 16;
+
     struct Span {  // per-frame data
         T start{};
         T end{};
@@ -143,6 +163,7 @@ private:
             return;
         }
         if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+        if (clock_[slot].flags & kKilled) return;  // by its own getter
         Advance(slot);
     }
 
@@ -156,10 +177,10 @@ private:
 
     // Out of line so that the direct-field path keeps its value in a register.
     [[gnu::noinline]] void CallSetter(std::uint32_t slot, T value) {
-        if (const Setter<T>& set = setter_[slot]) set(value);
+        if (const Setter<T>& set = setter_[slot].set) set(value);
     }
 
-    void CaptureStart(std::uint32_t slot) override {
+    void CaptureStart(std::uint32_t slot) final {
         const Binding& binding = binding_[slot];
         T start{};
         if (span_[slot].field) {
@@ -203,11 +224,16 @@ private:
     void ReleaseValue(std::uint32_t slot) override {
         span_[slot] = Span{};
         binding_[slot].get = nullptr;
-        setter_[slot] = nullptr;
+        setter_[slot].set = nullptr;
     }
 
+    // A setter to a cache line, so that calling it reads one line.
+    struct alignas(64) SetterCell {
+        Setter<T> set;
+    };
+
     std::vector<Span> span_;
-    ChunkedStore<Setter<T>> setter_;
+    ChunkedStore<SetterCell> setter_;
     ChunkedStore<Binding> binding_;
 };
 

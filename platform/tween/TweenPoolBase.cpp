@@ -9,6 +9,8 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
+                       index_.Replace(IdIndex::Tagged, slot, control.id, TweenId{});
+                       index_.Replace(IdIndex::Targeting, slot, control.target, TweenTarget{});
                        const std::uint32_t generation = control.generation + 1;
                        control = TweenControl{};
                        control.generation = generation;
@@ -31,28 +33,37 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
     Finish(slot);
 }
 
+void TweenPoolBase::SetId(std::uint32_t slot, TweenId id) {
+    index_.Replace(IdIndex::Tagged, slot, control_[slot].id, std::move(id));
+}
+
+void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
+    index_.Replace(IdIndex::Targeting, slot, control_[slot].target, std::move(target));
+    const TweenTarget& held = control_[slot].target;
+    TweenClock& clock = clock_[slot];
+    clock.lifetime = held.Lifetime();
+    SetFlag(clock.flags, kHasTarget, held.IsSet());
+    SetFlag(clock.flags, kCalledTarget, held.IsSet() && !clock.lifetime);
+}
+
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
-    if (id.IsEmpty()) return 0;
     const std::uint64_t lastSerial = slots_.LastSerial();
-    int count = 0;
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot) {
-        if (!Matches(slot, id, lastSerial)) continue;
-        Kill(slot, complete);
-        ++count;
-    }
-    return count;
+    return index_.EndReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
+        [this](std::uint32_t slot) { return control_[slot].generation; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
-    if (id.IsEmpty()) return false;
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
-        if (Matches(slot, id, slots_.LastSerial())) return true;
-    return false;
+    const std::uint64_t lastSerial = slots_.LastSerial();
+    return index_.AnyReached(
+        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
+        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void TweenPoolBase::KillAll() {
-    for (std::uint32_t slot = 0; slot < clock_.size(); ++slot)
-        if ((clock_[slot].flags & (kLive | kKilled)) == kLive) MarkKilled(slot);
+    for (std::uint32_t slot : slots_.Taken()) MarkKilled(slot);
 }
 
 bool TweenPoolBase::Adopt(std::uint32_t slot, float& delay) {
@@ -75,6 +86,7 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         return;
     }
     if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
+    if (clock_[slot].flags & kKilled) return;  // by its own getter
     TweenControl& control = control_[slot];
     const int loops = std::max(control.loops, 1);
     const float duration = clock_[slot].duration;
@@ -82,7 +94,7 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         control.loopsDone = loops;
         clock_[slot].flags |= kChildDone;
         ApplyFinal(slot);
-        if (control.onComplete) control.onComplete();
+        if (control.onComplete && !(clock_[slot].flags & kKilled)) control.onComplete();
         return;
     }
     const int loop = duration > 0.0f ? static_cast<int>(time / duration) : 0;
@@ -113,9 +125,10 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     return slot;
 }
 
-void TweenPoolBase::MarkKilled(std::uint32_t slot) {
+bool TweenPoolBase::MarkKilled(std::uint32_t slot) {
+    if (!slots_.MarkKilled(slot)) return false;
     clock_[slot].flags |= kKilled;
-    slots_.MarkKilled(slot);
+    return true;
 }
 
 void TweenPoolBase::Advance(std::uint32_t slot) {
@@ -137,11 +150,13 @@ void TweenPoolBase::Advance(std::uint32_t slot) {
 }
 
 void TweenPoolBase::Finish(std::uint32_t slot) {
+    // Ended before the final write, so that a setter that kills the tween (by handle or by
+    // identifier) finds it ended; one whose getter or setter already killed it ends there.
+    if (!MarkKilled(slot)) return;
     ApplyFinal(slot);
     // The slot may be reused from inside the callback, so the callback leaves it first.
-    std::function<void()> onComplete = std::move(control_[slot].onComplete);
+    Callback onComplete = std::move(control_[slot].onComplete);
     control_[slot].onComplete = nullptr;
-    MarkKilled(slot);
     if (onComplete) onComplete();
 }
 

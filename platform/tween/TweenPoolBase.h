@@ -1,16 +1,20 @@
 #pragma once
 // Storage and life cycle shared by the typed tween pools. Records stay in place in their
 // slot and slots are reused, so a warm pool creates and steps tweens without allocating.
-// The per-frame fields (`TweenClock`) sit in one dense array apart from the callbacks and
-// identifiers, which never move so that a callback may create tweens while it runs.
+// The per-frame fields (`TweenClock`, with the target's liveness) sit in dense arrays apart
+// from the callbacks and identifiers, which never move so that a callback may create tweens
+// while it runs. The frame step walks the live slots only, and queries by identifier go through an
+// index, so neither costs what the pool once held.
 #include "platform/tween/ChunkedStore.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/IdIndex.h"
+#include "platform/tween/InlineFunction.h"
 #include "platform/tween/SlotBook.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
 #include <cstdint>
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tween {
@@ -28,19 +32,20 @@ enum TweenFlag : std::uint16_t {
     kUnscaled = 1 << 4,
     kInSequence = 1 << 5,  // advanced by its sequence, not by the frame step
     kPending = 1 << 6,     // created during a frame step: first advanced by the next one
-    kHasTarget = 1 << 7,
+    kHasTarget = 1 << 7,   // any target
     kRelative = 1 << 8,
     kPunch = 1 << 9,
     kYoyo = 1 << 10,
     kChildDone = 1 << 11,  // reached its end in the current loop of its sequence
+    kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
 };
 
 // Tweens that the frame step leaves alone.
 constexpr std::uint16_t kNotStepped = kKilled | kPaused | kInSequence | kPending;
-// Tweens that need more than the plain advance-ease-write step.
-constexpr std::uint16_t kSlowStep = kHasTarget | kPunch | kYoyo;
-// The flags that pick the plain step: only (kLive | kStarted) among these takes it.
-constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep | kStarted;
+// Tweens that need more than the plain start-check-advance-ease-write step.
+constexpr std::uint16_t kSlowStep = kCalledTarget | kPunch | kYoyo;
+// The flags that pick the plain step: only kLive among these takes it.
+constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep;
 
 inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
     flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
@@ -58,6 +63,8 @@ struct TweenClock {
     float rate = 0.0f;     // 1 / duration: progress without a division per frame
     Ease ease = Ease::Linear;
     std::uint16_t flags = 0;
+    // The target's liveness when it is an engine object, checked each frame without a call.
+    const engine::detail::Liveness* lifetime = nullptr;
 };
 
 struct TweenControl {
@@ -69,7 +76,7 @@ struct TweenControl {
     float elasticity = 0.0f;
     TweenId id;
     TweenTarget target;
-    std::function<void()> onComplete;
+    Callback onComplete;
 };
 
 class TweenPoolBase {
@@ -88,6 +95,8 @@ public:
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
     void Kill(std::uint32_t slot, bool complete);
+    void SetId(std::uint32_t slot, TweenId id);
+    void SetTarget(std::uint32_t slot, TweenTarget target);
 
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
@@ -103,11 +112,13 @@ public:
 
 protected:
     std::uint32_t AcquireSlot(float duration, Ease ease);
-    void MarkKilled(std::uint32_t slot);
+    // Ends the tween; false if it had ended already.
+    bool MarkKilled(std::uint32_t slot);
     // Loop bookkeeping after `elapsed` grew; applies the value reached or finishes.
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     bool TargetGone(std::uint32_t slot) const;
+    const std::vector<std::uint32_t>& Taken() const { return slots_.Taken(); }
     float LoopTime(std::uint32_t slot, float time) const;
 
     virtual void CaptureStart(std::uint32_t slot) = 0;
@@ -123,6 +134,7 @@ private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
 
     SlotBook slots_;
+    IdIndex index_;
 };
 
 }  // namespace detail

@@ -2,7 +2,9 @@
 // The object a tween drives. Its identity lets callers kill or complete the object's tweens;
 // its liveness check lets a tween whose object was destroyed end quietly, without another
 // call to its setter and without its completion callback.
-#include <functional>
+#include "platform/engine/Object.h"
+#include "platform/tween/InlineFunction.h"
+
 #include <memory>
 
 namespace tween {
@@ -10,22 +12,30 @@ namespace tween {
 class TweenTarget {
 public:
     TweenTarget() = default;
+    // An engine object, alive until it is torn down: `identity` is what queries find (the
+    // object itself, or a part of it such as its transform). Checked without a call.
+    TweenTarget(const void* identity, const engine::Object& lifetime)
+        : identity_(identity), lifetime_(lifetime.liveness()) {}
+    explicit TweenTarget(const engine::Object& object) : TweenTarget(&object, object) {}
     // An object owned through shared_ptr: alive while any owner remains.
     template <typename T>
     TweenTarget(const std::shared_ptr<T>& object)
         : identity_(object.get()), token_(std::static_pointer_cast<const void>(object)) {}
-    // Any other handle (e.g. an engine weak reference) adapts with an identity and a check.
-    TweenTarget(const void* identity, std::function<bool()> alive)
+    // Any other handle adapts with an identity and a check.
+    TweenTarget(const void* identity, InlineFunction<bool()> alive)
         : identity_(identity), alive_(std::move(alive)) {}
 
     const void* Identity() const { return identity_; }
     bool IsSet() const { return identity_ != nullptr; }
     bool IsAlive() const;
+    // The engine object's liveness record when the target is one, else null.
+    const engine::detail::Liveness* Lifetime() const { return lifetime_.get(); }
 
 private:
     const void* identity_ = nullptr;
+    std::shared_ptr<const engine::detail::Liveness> lifetime_;
     std::weak_ptr<const void> token_;
-    std::function<bool()> alive_;
+    InlineFunction<bool()> alive_;
 };
 
 }  // namespace tween

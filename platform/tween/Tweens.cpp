@@ -47,7 +47,7 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
     sequences_->EndStep();
 }
 
-Tween Tweens::DelayedCall(float delay, std::function<void()> call) {
+Tween Tweens::DelayedCall(float delay, Callback call) {
     auto& pool = Pool<float>();
     Tween tween(&pool, pool.Create(Getter<float>{}, Setter<float>{}, 0.0f, delay, Ease::Linear));
     tween.SetTimeMode(TimeMode::Unscaled).OnComplete(std::move(call));

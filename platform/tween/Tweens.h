@@ -35,10 +35,11 @@ public:
     void Update(float scaledDelta, float unscaledDelta);
 
     // Tweens from the current value (read when the tween starts) to `end`.
-    template <TweenValue T>
-    Tween To(Getter<T> get, Setter<T> set, const T& end, float duration) {
+    // The getter and setter are anything Getter<T> and Setter<T> can be made from.
+    template <TweenValue T, GetterOf<T> Get, SetterOf<T> Set>
+    Tween To(Get&& get, Set&& set, const T& end, float duration) {
         auto& pool = Pool<T>();
-        return Tween(&pool, pool.Create(std::move(get), std::move(set), end, duration, defaultEase_));
+        return Tween(&pool, pool.Create(std::forward<Get>(get), std::forward<Set>(set), end, duration, defaultEase_));
     }
     // A plain field that outlives the tween, written directly.
     template <TweenValue T>
@@ -48,16 +49,16 @@ public:
     }
 
     // Shakes the value by `punch` and brings it back exactly to its start value.
-    template <PunchValue T>
-    Tween Punch(Getter<T> get, Setter<T> set, const T& punch, float duration, int vibration = 10,
+    template <PunchValue T, GetterOf<T> Get, SetterOf<T> Set>
+    Tween Punch(Get&& get, Set&& set, const T& punch, float duration, int vibration = 10,
                 float elasticity = 1.0f) {
         auto& pool = Pool<T>();
-        return Tween(&pool, pool.CreatePunch(std::move(get), std::move(set), punch, duration,
+        return Tween(&pool, pool.CreatePunch(std::forward<Get>(get), std::forward<Set>(set), punch, duration,
                                              vibration, elasticity));
     }
 
     // Runs `call` after `delay` seconds of unscaled time (`SetTimeMode` changes that).
-    Tween DelayedCall(float delay, std::function<void()> call);
+    Tween DelayedCall(float delay, Callback call);
 
     Sequence NewSequence();
 

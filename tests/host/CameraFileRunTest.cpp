@@ -2,6 +2,9 @@
 // renderer: the menu's world stands upright on the cube while it is in view and goes when it
 // is not.
 #include "app/camera/CameraRig.h"
+#include "app/core/AppManager.h"
+#include "app/screens/MenuUIController.h"
+#include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "content/MenuStandInController.h"
 #include "platform/ar.h"
@@ -22,6 +25,15 @@ protected:
         content::RegisterContent();
         ar::Start({{}, video});
         SceneManager::LoadScene(content::kFirstScene);
+        // The onboarding ends with the user's choice of Phone: its screens go, the menu's world starts.
+        const auto menuOpen = [] {
+            return app::AppManager::IsAvailable() && app::AppManager::Instance()->CurrentExperience() == app::Experience::Menu;
+        };
+        for (int i = 0; i < 60 && !menuOpen(); ++i) Step(kFrameTime);
+        ASSERT_NE(app::LiveMenuChooser(), nullptr);
+        app::MenuUIController::Instance()->ReturnToDisplayMenu();
+        app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
+            ->ChoosePhoneExperience();
     }
     // Steps on until `seconds` of engine time have passed.
     void RunUntil(float seconds) {

@@ -4,6 +4,8 @@
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
+#include "app/screens/MenuUIController.h"
+#include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "content/MenuStandInController.h"
 #include "tests/app/core/TestExperience.h"
@@ -27,6 +29,12 @@ protected:
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
         Steps(10);
+        // The onboarding ends with the user's choice of Phone: its screens go, the menu's world starts.
+        ASSERT_NE(app::LiveMenuChooser(), nullptr);
+        app::MenuUIController::Instance()->ReturnToDisplayMenu();
+        app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
+            ->ChoosePhoneExperience();
+        Step();  // the tracker reports the cube
     }
     static SceneObject* CubeWorld() {
         auto* menu = SceneObject::FindObjectOfType<content::MenuStandInController>();

@@ -2,9 +2,34 @@
 
 #include "tests/platform/http/ClosedLoopbackPort.h"
 
+#include <sodium.h>
+
 #include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
 
 namespace app::test {
+
+void StartStandInServer(tidewander::server::StandInServer& server, const std::string& folder) {
+    tidewander::server::ServerConfig config;
+    config.port = 0;
+    config.dataFolder = folder;
+    config.workerThreads = 4;
+    config.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    config.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    server.Start(config);
+}
+
+std::string LatestOutboxCode(const std::filesystem::path& outbox) {
+    std::set<std::filesystem::path> mails;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox)) mails.insert(entry.path());
+    if (mails.empty()) return "";
+    std::ifstream in(*mails.rbegin());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch match;
+    return std::regex_search(text, match, std::regex("Your code is: ([0-9]+)")) ? match[1].str() : "";
+}
 
 std::string Answer::Text() const {
     const auto* text = std::get_if<std::string>(&data);

@@ -5,8 +5,10 @@
 #include "app/server/AppPlatformServices.h"
 #include "app/server/ServerRecords.h"
 #include "app/server/TidewanderServer.h"
+#include "server/StandInServer.h"
 #include "tests/support/EngineTest.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,13 @@ struct Answer {
 
     std::string Text() const;  // the data as text; fails the test when it is not one
 };
+
+// Starts the stand-in server on an ephemeral loopback port with its data in `folder`, with the
+// cheapest password hashing.
+void StartStandInServer(tidewander::server::StandInServer& server, const std::string& folder);
+
+// The code in the newest e-mail of a stand-in server's outbox, or "" when there is none.
+std::string LatestOutboxCode(const std::filesystem::path& outbox);
 
 class ServerClientTest : public testing_support::EngineTest {
 protected:

@@ -4,11 +4,7 @@
 #include "server/StandInServer.h"
 #include "tests/app/server/ServerClientTest.h"
 
-#include <sodium.h>
-
 #include <fstream>
-#include <regex>
-#include <set>
 
 namespace app::test {
 namespace {
@@ -17,13 +13,7 @@ class AppServerStandIn : public ServerClientTest {
 protected:
     void SetUp() override {
         ServerClientTest::SetUp();
-        tidewander::server::ServerConfig config;
-        config.port = 0;
-        config.dataFolder = serverData_.path();
-        config.workerThreads = 4;
-        config.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
-        config.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
-        server_.Start(config);
+        StartStandInServer(server_, serverData_.path());
         TidewanderServer::CreateServerURLs(server_.BaseUrl());
     }
     void TearDown() override {
@@ -32,18 +22,7 @@ protected:
         server_.Stop();
     }
 
-    // The code in the newest e-mail of the outbox.
-    std::string LatestCode() const {
-        std::set<std::filesystem::path> mails;
-        for (const auto& entry : std::filesystem::directory_iterator(server_.OutboxFolder()))
-            mails.insert(entry.path());
-        if (mails.empty()) return "";
-        std::ifstream in(*mails.rbegin());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::smatch match;
-        return std::regex_search(text, match, std::regex("Your code is: ([0-9]+)")) ? match[1].str()
-                                                                                    : "";
-    }
+    std::string LatestCode() const { return LatestOutboxCode(server_.OutboxFolder()); }
 
     // Registers, activates with the e-mailed code and signs in; the key goes to the account.
     void SignUp(const std::string& name, const std::string& email, const std::string& password) {

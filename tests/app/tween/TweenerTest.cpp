@@ -181,6 +181,29 @@ TEST_F(TweenerTest, PlayBackwardHalfWayJumpsToEndAndRunsBack) {
     EXPECT_EQ(tweener_->finishedCount, 1);
 }
 
+TEST_F(TweenerTest, PlayAfterSetToPercentageStartsAtItsStartEnd) {
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        float inCall;
+        Values after;
+    };
+    const std::vector<Case> cases = {
+        {"forward", [&] { tweener_->PlayForward(); }, 0.f, {2.5f, 5.f, 7.5f, 10.f}},
+        {"backward", [&] { tweener_->PlayBackward(); }, 10.f, {7.5f, 5.f, 2.5f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tweener_->SetToPercentage(40);
+        EXPECT_EQ(StartDuringFrame(c.play), c.inCall);
+        Values seen = {tweener_->last()};
+        const Values rest = ValuesAfterFrames(3);
+        seen.insert(seen.end(), rest.begin(), rest.end());
+        EXPECT_EQ(seen, c.after);
+        EXPECT_EQ(tweener_->GetState(), TweenState::Inactive);
+    }
+}
+
 TEST_F(TweenerTest, SetToPercentageFollowsTheDirectionOfTheLastPlay) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include "tests/support/KillHarness.h"
 #include "tests/support/Unprivileged.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <thread>
 
 using platform::SecureStore;
@@ -224,6 +226,41 @@ TEST_F(SecureStoreTest, Opening_RemovesTemporaryFilesNoWriterHoldsAnyMore) {
     EXPECT_TRUE(fs::exists(unrelated));
     EXPECT_TRUE(store.Set("authKey", "token"));
     close(writing);
+}
+
+}  // namespace
+
+namespace {
+
+// Killed at random points while it writes, the store keeps every write it confirmed and never
+// reads anything but a value it wrote.
+TEST_F(SecureStoreTest, KilledWhileWriting_KeepsEveryConfirmedWriteAndReadsNoGarbage) {
+    std::mt19937 random(424242);
+    std::int64_t confirmed = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        const std::int64_t target = confirmed + 1 + random() % 10;
+        const std::int64_t heard = testing_support::RunAndKill(target, [&](const auto& report) {
+            engine::LogCapture quiet(false);
+            SecureStore store(folder_);
+            const std::int64_t first = std::stoll(store.Get("step").value_or("0")) + 1;
+            for (std::int64_t step = first; step < first + 10000; ++step)
+                if (store.Set("step", std::to_string(step)) && store.Set("authKey", "key-" + std::to_string(step)))
+                    report(step);
+        });
+        ASSERT_GE(heard, target) << "the child stopped before it was killed";
+        engine::LogCapture quiet(false);
+        SecureStore reopened(folder_);
+        SCOPED_TRACE(::testing::Message() << "kill " << kill << " after step " << heard);
+        const auto step = reopened.Get("step");
+        ASSERT_TRUE(step.has_value()) << "the store reads as empty";
+        const std::int64_t stored = std::stoll(*step);
+        EXPECT_GE(stored, heard) << "a confirmed write was lost";
+        const auto key = reopened.Get("authKey");
+        ASSERT_TRUE(key.has_value());
+        EXPECT_TRUE(*key == "key-" + std::to_string(stored) || *key == "key-" + std::to_string(stored - 1)) << *key;
+        EXPECT_FALSE(quiet.Contains("damaged")) << "the store file was damaged";
+        confirmed = stored;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/engine/Object.h"
 #include "platform/tween.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,93 @@ TEST(Tweens, TargetCheckCallbackAdaptsOtherHandles) {
     EXPECT_FALSE(tweens.IsTweening(&dummy));
 }
 
+TEST(Tweens, TweenTargetingAnEngineObjectEndsQuietlyWhenTheObjectIsTornDown) {
+    Tweens tweens;
+    auto object = std::make_unique<engine::Object>();
+    const engine::Object* identity = object.get();
+    Property p;
+    int completions = 0;
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f)
+        .SetTarget(tween::TweenTarget(*object))
+        .OnComplete([&] { ++completions; });
+    Step(tweens, 1);
+    EXPECT_TRUE(tweens.IsTweening(identity));
+    object.reset();
+    Step(tweens, 5);
+    EXPECT_EQ(p.writes.size(), 1u);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(tweens.IsTweening(identity));
+}
+
+TEST(Tweens, TextIdentifiersMatchByTheirWholeTextAtEveryLength) {
+    for (std::size_t length : {1u, 15u, 16u, 31u, 32u, 33u, 64u}) {
+        SCOPED_TRACE(length);
+        Tweens tweens;
+        const std::string id(length, 'x');
+        std::string other = id;
+        other.back() = 'y';  // differs in its last character only
+        float a = 0.0f, b = 0.0f;
+        tweens.To(a, 1.0f, 1.0f).SetId(id);
+        tweens.To(b, 1.0f, 1.0f).SetId(other);
+        EXPECT_TRUE(tweens.IsTweening(std::string(length, 'x')));
+        EXPECT_FALSE(tweens.IsTweening(id + "x"));
+        EXPECT_EQ(tweens.Kill(id, true), 1);
+        EXPECT_EQ(a, 1.0f);
+        EXPECT_EQ(b, 0.0f);
+        EXPECT_TRUE(tweens.IsTweening(other));
+    }
+}
+
+// Thousands of identifiers coming and going, texts of every length and objects, tagged and
+// targeted: each query reaches exactly its own tweens.
+TEST(Tweens, ManyIdentifiersEachReachOnlyTheirOwnTweensAsTheyComeAndGo) {
+    Tweens tweens;
+    constexpr int kCount = 3000;
+    std::vector<float> values(kCount, 0.0f);
+    std::vector<std::shared_ptr<int>> objects;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kCount; ++i) {
+        objects.push_back(std::make_shared<int>(i));
+        texts.push_back(std::string(static_cast<std::size_t>(i % 40), 'a') + std::to_string(i));
+    }
+    auto start = [&](int i) {
+        Tween t = tweens.To(values[static_cast<std::size_t>(i)], 1.0f, 100.0f);
+        if (i % 3 == 0) t.SetId(texts[static_cast<std::size_t>(i)]);
+        if (i % 3 == 1) t.SetId(objects[static_cast<std::size_t>(i)].get());
+        if (i % 3 == 2) t.SetTarget(objects[static_cast<std::size_t>(i)]);
+    };
+    auto id = [&](int i) -> tween::TweenId {
+        if (i % 3 == 0) return texts[static_cast<std::size_t>(i)];
+        return objects[static_cast<std::size_t>(i)].get();
+    };
+    for (int i = 0; i < kCount; ++i) start(i);
+    for (int i = 0; i < kCount; i += 2) EXPECT_EQ(tweens.Kill(id(i)), 1) << i;
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(tweens.IsTweening(id(i)), i % 2 == 1) << i;
+    for (int i = 0; i < kCount; i += 2) start(i);
+    for (int i = 1; i < kCount; i += 2) EXPECT_EQ(tweens.Kill(id(i)), 1) << i;
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(tweens.IsTweening(id(i)), i % 2 == 0) << i;
+}
+
+TEST(Tweens, TweensLeftAfterABurstKeepAdvancingAndFreedSlotsServeNewOnes) {
+    Tweens tweens;
+    constexpr int kCount = 1000;
+    std::vector<float> values(kCount, 0.0f);
+    std::vector<Tween> handles;
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back(tweens.To(values[static_cast<std::size_t>(i)], 1.0f, 1.0f).SetEase(Ease::Linear));
+    for (int i = 0; i < kCount; ++i)
+        if (i % 100 != 0) handles[static_cast<std::size_t>(i)].Kill();
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], i % 100 == 0 ? 0.25f : 0.0f) << i;
+    float fresh = 0.0f;
+    tweens.To(fresh, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Step(tweens, 1);
+    EXPECT_EQ(fresh, 0.25f);
+    EXPECT_EQ(values[100], 0.5f);
+}
+
 TEST(Tweens, DelayedCallRunsOnUnscaledTimeWhenTimeIsStopped) {
     Tweens tweens;
     int calls = 0;
@@ -326,6 +414,79 @@ TEST(Tweens, HandleOfAnEndedTweenDoesNothingEvenWhenItsSlotIsReused) {
     Step(tweens, 1);
     EXPECT_TRUE(reused.IsActive());
     EXPECT_EQ(b, 0.25f);
+}
+
+// Every way of ending a tween, called from its own setter while its final value is written,
+// by every way of reaching that write: the tween ends once and its slot is freed once, so
+// the next two tweens each get a slot of their own.
+TEST(Tweens, SetterThatEndsItsOwnTweenOnTheFinalWriteEndsItOnce) {
+    using Action = std::function<void(Tweens&, Tween&)>;
+    const std::vector<std::pair<const char*, Action>> ends = {
+        {"handle kill", [](Tweens&, Tween& t) { t.Kill(); }},
+        {"handle complete", [](Tweens&, Tween& t) { t.Complete(); }},
+        {"kill by id", [](Tweens& w, Tween&) { w.Kill("self"); }},
+        {"complete by id", [](Tweens& w, Tween&) { w.Kill("self", true); }},
+        {"kill all", [](Tweens& w, Tween&) { w.KillAll(); }},
+    };
+    const std::vector<std::pair<const char*, Action>> finishes = {
+        {"natural end", [](Tweens& w, Tween&) { Step(w, 1); }},
+        {"handle complete", [](Tweens&, Tween& t) { t.Complete(); }},
+        {"complete by id", [](Tweens& w, Tween&) { w.Complete("self"); }},
+    };
+    for (const auto& [endName, end] : ends) {
+        for (const auto& [finishName, finish] : finishes) {
+            SCOPED_TRACE(std::string(endName) + " from the setter, reached by " + finishName);
+            Tweens tweens;
+            Tween self;
+            float value = 0.0f;
+            int completions = 0;
+            self = tweens
+                       .To<float>([&] { return value; },
+                                  [&, end = end](const float& v) {
+                                      value = v;
+                                      if (v == 1.0f) end(tweens, self);
+                                  },
+                                  1.0f, kFrame)
+                       .SetEase(Ease::Linear)
+                       .SetId("self")
+                       .OnComplete([&] { ++completions; });
+            finish(tweens, self);
+            EXPECT_EQ(value, 1.0f);
+            EXPECT_EQ(completions, 1);
+            EXPECT_FALSE(self.IsActive());
+            Step(tweens, 1);
+
+            float a = 0.0f, b = 0.0f;
+            Tween first = tweens.To(a, 1.0f, 1.0f).SetEase(Ease::Linear);
+            Tween second = tweens.To(b, 1.0f, 1.0f).SetEase(Ease::Linear);
+            Step(tweens, 1);
+            EXPECT_EQ(a, 0.25f);
+            EXPECT_EQ(b, 0.25f);
+            second.Kill();
+            EXPECT_TRUE(first.IsActive());
+            Step(tweens, 1);
+            EXPECT_EQ(a, 0.5f);
+        }
+    }
+}
+
+TEST(Tweens, GetterThatKillsItsOwnTweenEndsItBeforeAnyWrite) {
+    Tweens tweens;
+    Property p;
+    Tween self;
+    int completions = 0;
+    self = tweens
+               .To<float>(
+                   [&] {
+                       self.Kill();
+                       return p.value;
+                   },
+                   p.Set(), 1.0f, kFrame)
+               .OnComplete([&] { ++completions; });
+    Step(tweens, 2);
+    EXPECT_TRUE(p.writes.empty());
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(self.IsActive());
 }
 
 TEST(Tweens, KillAllEndsEverythingQuietly) {

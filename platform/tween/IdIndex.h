@@ -1,0 +1,214 @@
+#pragma once
+// Which slots of a pool are tagged with an identifier and which target an object, so that a
+// query by identifier costs what it finds, not what the pool holds. Each key leads to its
+// slots in the order they were added; the table and the links keep their capacity, so a
+// warm index adds and removes without allocating.
+#include "platform/tween/TweenId.h"
+#include "platform/tween/TweenTarget.h"
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tween::detail {
+
+class IdIndex {
+public:
+    enum Role : std::uint8_t { Tagged = 0, Targeting = 1 };
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    void Add(Role role, std::uint32_t slot, const TweenId& key) {
+        if (key.IsEmpty()) return;
+        if (slot >= links_.size()) links_.resize(slot + 1);
+        Entry& entry = entries_[FindOrInsert(key)];
+        Link& link = links_[slot][role];
+        link.prev = entry.tail[role];
+        link.next = kNone;
+        if (entry.tail[role] == kNone) {
+            entry.head[role] = slot;
+        } else {
+            links_[entry.tail[role]][role].next = slot;
+        }
+        entry.tail[role] = slot;
+    }
+
+    void Remove(Role role, std::uint32_t slot, const TweenId& key) {
+        if (key.IsEmpty()) return;
+        const std::size_t at = Find(key);
+        assert(at != kMissing);
+        Entry& entry = entries_[probes_[at].entry];
+        const Link link = links_[slot][role];
+        if (link.prev == kNone) {
+            entry.head[role] = link.next;
+        } else {
+            links_[link.prev][role].next = link.next;
+        }
+        if (link.next == kNone) {
+            entry.tail[role] = link.prev;
+        } else {
+            links_[link.next][role].prev = link.prev;
+        }
+        links_[slot][role] = Link{};
+        if (entry.head[Tagged] == kNone && entry.head[Targeting] == kNone) Erase(at);
+    }
+
+    // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
+    template <typename Held>
+    void Replace(Role role, std::uint32_t slot, Held& held, Held value) {
+        Remove(role, slot, KeyOf(held));
+        held = std::move(value);
+        Add(role, slot, KeyOf(held));
+    }
+
+    // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it
+    // returns true: those tagged with it and, for an object, those targeting it (a slot that
+    // is both is visited once; `tagOf(slot)` is a slot's own tag).
+    template <typename TagOf, typename Visit>
+    bool AnyReached(const TweenId& id, TagOf&& tagOf, Visit&& visit) const {
+        if (AnyOf(Tagged, id, visit)) return true;
+        if (!id.Object()) return false;
+        return AnyOf(Targeting, id, [&](std::uint32_t slot) { return !(tagOf(slot) == id) && visit(slot); });
+    }
+
+    // Ends with `end(slot)` each slot a query by `id` reaches and returns how many. The
+    // matches are all taken first, since ending one runs callbacks that may end, add or
+    // (stepping the world) reuse others: a match is ended if `generationOf(slot)` is still
+    // what it was and `matches(slot)` still holds.
+    template <typename TagOf, typename GenerationOf, typename Matches, typename End>
+    int EndReached(const TweenId& id, TagOf&& tagOf, GenerationOf&& generationOf, Matches&& matches, End&& end) {
+        const std::size_t first = found_.size();
+        AnyReached(id, tagOf, [&](std::uint32_t slot) {
+            found_.emplace_back(slot, generationOf(slot));
+            return false;
+        });
+        const std::size_t last = found_.size();
+        int count = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const auto [slot, generation] = found_[i];
+            if (generationOf(slot) != generation || !matches(slot)) continue;
+            end(slot);
+            ++count;
+        }
+        found_.resize(first);  // a query made by the callbacks took off its own already
+        return count;
+    }
+
+private:
+    static const TweenId& KeyOf(const TweenId& id) { return id; }
+    static TweenId KeyOf(const TweenTarget& target) { return target.Identity(); }
+
+    // Calls `visit(slot)` for each slot added under `key` in `role`, oldest first, until it
+    // returns true; true if one did. `visit` must not change the index.
+    template <typename Visit>
+    bool AnyOf(Role role, const TweenId& key, Visit&& visit) const {
+        if (key.IsEmpty()) return false;
+        const std::size_t at = Find(key);
+        if (at == kMissing) return false;
+        for (std::uint32_t slot = entries_[probes_[at].entry].head[role]; slot != kNone;
+             slot = links_[slot][role].next)
+            if (visit(slot)) return true;
+        return false;
+    }
+
+    static constexpr std::size_t kMissing = ~std::size_t{0};
+
+    struct Link {
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
+    };
+    struct Entry {
+        TweenId key;
+        std::uint32_t head[2] = {kNone, kNone};
+        std::uint32_t tail[2] = {kNone, kNone};
+    };
+    // The probed table holds a tag of each key's hash and where its entry is, so a probe
+    // reads 8 bytes per step; the entries themselves are dense.
+    struct Probe {
+        std::uint32_t tag = 0;  // the key's hash, whose low bits are its home
+        std::uint32_t entry = kNone;  // kNone: unused
+        bool Unused() const { return entry == kNone; }
+    };
+
+    static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+    // Texts: their hash, mixed. Objects: objects close in memory get homes close together
+    // (one 4 KiB page maps to one window of 256 probes, in address order), so that tagging or
+    // targeting objects made one after another touches a few lines of the table, not one
+    // line each; pages scatter over the table.
+    static std::uint32_t Tag(const TweenId& key) {
+        if (const void* object = key.Object()) {
+            const auto address = reinterpret_cast<std::uintptr_t>(object);
+            const auto page = static_cast<std::uint32_t>(((address >> 12) * kGolden) >> 32);
+            return page + static_cast<std::uint32_t>((address >> 4) & 0xFF);
+        }
+        return static_cast<std::uint32_t>((key.Hash() * kGolden) >> 32);
+    }
+    std::size_t Home(std::uint32_t tag) const { return tag & (probes_.size() - 1); }
+    std::size_t Next(std::size_t at) const { return (at + 1) & (probes_.size() - 1); }
+
+    std::size_t Find(const TweenId& key) const {
+        if (probes_.empty()) return kMissing;
+        const std::uint32_t tag = Tag(key);
+        for (std::size_t at = Home(tag);; at = Next(at)) {
+            const Probe probe = probes_[at];
+            if (probe.Unused()) return kMissing;
+            if (probe.tag == tag && entries_[probe.entry].key == key) return at;
+        }
+    }
+
+    // The entry of `key`, added when missing.
+    std::uint32_t FindOrInsert(const TweenId& key) {
+        if ((entries_.size() + 1) * 2 > probes_.size()) Grow();
+        const std::uint32_t tag = Tag(key);
+        std::size_t at = Home(tag);
+        for (; !probes_[at].Unused(); at = Next(at))
+            if (probes_[at].tag == tag && entries_[probes_[at].entry].key == key) return probes_[at].entry;
+        const auto entry = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back(Entry{key});
+        probes_[at] = {tag, entry};
+        return entry;
+    }
+
+    // Empties the probe at `at` and closes the gap (linear probing needs no markers that
+    // way); the last entry moves into the freed one so the entries stay dense.
+    void Erase(std::size_t at) {
+        const std::uint32_t freed = probes_[at].entry;
+        probes_[at] = Probe{};
+        for (std::size_t next = Next(at); !probes_[next].Unused(); next = Next(next)) {
+            const std::size_t home = Home(probes_[next].tag);
+            // The probe at `next` stays unless its home lies outside (at, next].
+            const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
+            if (stays) continue;
+            probes_[at] = probes_[next];
+            probes_[next] = Probe{};
+            at = next;
+        }
+        const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
+        if (freed != last) {
+            const std::size_t moved = Find(entries_[last].key);
+            entries_[freed] = std::move(entries_[last]);
+            probes_[moved].entry = freed;
+        }
+        entries_.pop_back();
+    }
+
+    void Grow() {
+        probes_.assign(probes_.empty() ? 64 : probes_.size() * 2, Probe{});
+        for (std::uint32_t entry = 0; entry < entries_.size(); ++entry) {
+            const std::uint32_t tag = Tag(entries_[entry].key);
+            std::size_t at = Home(tag);
+            while (!probes_[at].Unused()) at = Next(at);
+            probes_[at] = {tag, entry};
+        }
+    }
+
+    std::vector<Probe> probes_;  // a power of two long, at most half used
+    std::vector<Entry> entries_;
+    std::vector<std::array<Link, 2>> links_;  // by slot, per role
+    // The matches of the EndReached calls in progress, each call's after its callers'.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+};
+
+}  // namespace tween::detail
