@@ -31,7 +31,9 @@ public:
     double lastSubmittedMilliseconds() const { return lastSubmittedMs_; }
     double lastFinishedMilliseconds() const { return lastFinishedMs_; }
     // The last frame's figures, as the engine hands them to its frame-timing listeners.
-    engine::FrameTiming lastTiming() const { return {lastFinishedMs_, lastSubmittedMs_, lastRenderMs_, lastIntervalMs_}; }
+    engine::FrameTiming lastTiming() const {
+        return {lastFinishedMs_, lastSubmittedMs_, lastRenderMs_, lastIntervalMs_};
+    }
     double meanSubmittedMilliseconds() const { return Mean(totalSubmittedMs_); }
     double meanFinishedMilliseconds() const { return Mean(totalFinishedMs_); }
     double meanRenderMilliseconds() const { return Mean(totalRenderMs_); }

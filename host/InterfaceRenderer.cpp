@@ -82,6 +82,15 @@ void AppendSector(const QuadMapper& map, Vector2 centre, float startDegrees, flo
                      SquareExit(centre, angles[i + 1] * engine::Math::kDeg2Rad), out);
 }
 
+// The part of its texture an image's sprite covers, 0..1 (all of it without a sprite).
+Rect SpriteRegion(const engine::Image& image) {
+    if (!image.sprite || !image.sprite->texture) return {0, 0, 1, 1};
+    const engine::Sprite& s = *image.sprite;
+    float w = static_cast<float>(std::max(s.texture->width(), 1));
+    float h = static_cast<float>(std::max(s.texture->height(), 1));
+    return {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
+}
+
 // The sector a radial fill shows, in degrees counter-clockwise from +x round a centre given
 // as a fraction of the rectangle.
 struct RadialSector {
@@ -152,13 +161,8 @@ int InterfaceRenderer::TakeDrawCalls() {
 }
 
 void InterfaceRenderer::AppendImage(const engine::Image& image, std::vector<StreamVertex>& out) {
-    Rect uv{0, 0, 1, 1};
-    if (image.sprite && image.sprite->texture) {
-        const engine::Sprite& s = *image.sprite;
-        float w = static_cast<float>(std::max(s.texture->width(), 1)), h = static_cast<float>(std::max(s.texture->height(), 1));
-        uv = {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
-    }
-    QuadMapper map{image.transform().localToWorldMatrix(), image.GetDrawingRect(), uv, image.finalColor()};
+    QuadMapper map{image.transform().localToWorldMatrix(), image.GetDrawingRect(), SpriteRegion(image),
+                   image.finalColor()};
     if (image.type == engine::ImageType::Filled) AppendFilled(image, map, out);
     else map.Quad({0, 0}, {1, 1}, out);
 }
@@ -187,19 +191,16 @@ void InterfaceRenderer::SetShapeUniforms(const platform::Shape& shape) {
     glUniform4f(p[Uniform::ShadowColor], shadow.r, shadow.g, shadow.b, ShapeValue(shadow.a, 0, 1));
     glUniform4f(p[Uniform::ShapeRect], r.x, r.y, r.width, r.height);
     float corner = 0, ring = 0;
-    if (auto* rounded = dynamic_cast<const platform::RoundedRect*>(&shape)) corner = ShapeValue(rounded->cornerRadius, 0, kLimit);
-    if (auto* circle = dynamic_cast<const platform::Circle*>(&shape)) ring = ShapeValue(circle->ringThickness, 0, kLimit);
-    glUniform1i(p[Uniform::ShapeKind], dynamic_cast<const platform::Circle*>(&shape) ? 0 : 1);
+    auto* circle = dynamic_cast<const platform::Circle*>(&shape);
+    if (auto* rounded = dynamic_cast<const platform::RoundedRect*>(&shape))
+        corner = ShapeValue(rounded->cornerRadius, 0, kLimit);
+    if (circle) ring = ShapeValue(circle->ringThickness, 0, kLimit);
+    glUniform1i(p[Uniform::ShapeKind], circle ? 0 : 1);
     glUniform3f(p[Uniform::ShapeParams], corner, ring, ShapeValue(shape.borderWidth, 0, kLimit));
     glUniform4f(p[Uniform::ShadowParams], ShapeValue(shape.shadow.offset.x, -kLimit, kLimit),
                 ShapeValue(shape.shadow.offset.y, -kLimit, kLimit), ShapeValue(shape.shadow.softness, 0, kLimit),
                 ShapeValue(shape.shadow.spread, 0, kLimit));
-    Rect uv{0, 0, 1, 1};
-    if (shape.sprite && shape.sprite->texture) {
-        const engine::Sprite& s = *shape.sprite;
-        float w = static_cast<float>(std::max(s.texture->width(), 1)), h = static_cast<float>(std::max(s.texture->height(), 1));
-        uv = {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
-    }
+    Rect uv = SpriteRegion(shape);
     glUniform4f(p[Uniform::SpriteRect], uv.x, uv.y, uv.width, uv.height);
 
     // The fill as a signed distance too: a half plane for linear fills, a wedge for radial ones.

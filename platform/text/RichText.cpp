@@ -116,7 +116,8 @@ std::vector<TextRun> ParseRichText(std::string_view text) {
         const TextStyle& st = styles.back();
         if (!runs.empty()) {
             const TextStyle& last = runs.back().style;
-            if (last.hasColor == st.hasColor && last.color == st.color && last.bold == st.bold && last.size == st.size) {
+            if (last.hasColor == st.hasColor && last.color == st.color && last.bold == st.bold &&
+                last.size == st.size) {
                 runs.back().text += s;
                 return;
             }

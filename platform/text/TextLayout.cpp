@@ -52,18 +52,18 @@ struct Line {
 class Layouter {
 public:
     Layouter(const engine::Text& label, GlyphAtlas& atlas) : label_(label), atlas_(atlas) {
-        label_rich_ = dynamic_cast<const Label*>(&label);
+        richLabel_ = dynamic_cast<const Label*>(&label);
         rect_ = label.rectTransform()->rect();
         spacing_ = std::isfinite(label.lineSpacing) ? std::clamp(label.lineSpacing, 0.f, 10.f) : 1.f;
-        runs_ = label_rich_ && label_rich_->richText ? ParseRichText(label.text)
+        runs_ = richLabel_ && richLabel_->richText ? ParseRichText(label.text)
                                                    : std::vector<TextRun>{TextRun{label.text, {}}};
     }
 
     TextLayout Run() {
         int base = std::clamp(label_.fontSize, 1, kMaxPixelSize);
-        if (label_rich_ && label_rich_->autoSize) {
-            int lo = std::clamp(std::min(label_rich_->minSize, label_rich_->maxSize), 1, kMaxPixelSize);
-            int hi = std::clamp(std::max(label_rich_->minSize, label_rich_->maxSize), 1, kMaxPixelSize);
+        if (richLabel_ && richLabel_->autoSize) {
+            int lo = std::clamp(std::min(richLabel_->minSize, richLabel_->maxSize), 1, kMaxPixelSize);
+            int hi = std::clamp(std::max(richLabel_->minSize, richLabel_->maxSize), 1, kMaxPixelSize);
             int best = lo;
             while (lo <= hi) {  // the largest size that fits
                 int mid = (lo + hi) / 2;
@@ -125,8 +125,9 @@ private:
         for (const TextRun& run : runs_) {
             FontStyle style = run.style.bold ? Emboldened(label_.fontStyle) : label_.fontStyle;
             // Tagged sizes scale with the label's, so an auto-sized label keeps its proportions.
-            int px = run.style.size > 0 ? static_cast<int>(std::lround(static_cast<double>(run.style.size) * size / labelSize))
-                                        : size;
+            int px = size;
+            if (run.style.size > 0)
+                px = static_cast<int>(std::lround(static_cast<double>(run.style.size) * size / labelSize));
             px = std::clamp(px, 1, kMaxPixelSize);
             Color color = final;
             if (run.style.hasColor)
@@ -176,7 +177,7 @@ private:
 
     // Applies the overflow rule: keeps the lines (and characters) inside the rectangle.
     void Cut() {
-        TextOverflow mode = label_rich_ ? label_rich_->overflow : TextOverflow::Wrap;
+        TextOverflow mode = richLabel_ ? richLabel_->overflow : TextOverflow::Wrap;
         if (mode == TextOverflow::Wrap) return;
         float height = 0;
         std::size_t keep = 0;
@@ -221,7 +222,9 @@ private:
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const Line& line = lines_[i];
             baseline -= i == 0 ? line.ascender : line.lineHeight * spacing_;
-            float pen = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
+            float pen = column == 0   ? r.x
+                        : column == 1 ? r.x + (r.width - line.width) * 0.5f
+                                      : r.x + r.width - line.width;
             if (i > 0) out.shown += U'\n';
             for (const Item& it : line.items) {
                 pen += it.kern;
@@ -235,7 +238,7 @@ private:
     }
 
     const engine::Text& label_;
-    const Label* label_rich_ = nullptr;
+    const Label* richLabel_ = nullptr;
     GlyphAtlas& atlas_;
     engine::Rect rect_;
     float spacing_ = 1;
