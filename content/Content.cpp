@@ -66,12 +66,15 @@ void BuildBase(engine::Scene&) {
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
     auto* versionLabel = VersionLabel("VersionLabel", &overlay->transform(), 0.f);  // bottom-left corner
-    SceneObject* monitor = SceneObject::Create("FpsMonitor", &overlay->transform());
+    // The frame-rate monitor on a canvas of its own, over every screen.
+    SceneObject* monitorCanvas = SceneObject::Create("FpsMonitorCanvas", root);
+    monitorCanvas->AddComponent<engine::Canvas>()->sortingOrder = 900;  // under the stereo split line
+    SceneObject* monitor = SceneObject::Create("FpsMonitor", &monitorCanvas->transform());
     auto* monitorRect = monitor->AddComponent<engine::InterfaceRect>();  // top-right corner
     monitorRect->SetAnchorMin({1.f, 1.f});
     monitorRect->SetAnchorMax({1.f, 1.f});
     monitorRect->SetPivot({1.f, 1.f});
-    monitorRect->SetSizeDelta({330.f, 70.f});
+    monitorRect->SetSizeDelta({370.f, 70.f});
     monitorRect->SetAnchoredPosition({-10.f, -10.f});
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;

@@ -203,7 +203,7 @@ void BuildKitDemo(engine::Scene&) {
     monitorRect->SetAnchorMin({1, 1});
     monitorRect->SetAnchorMax({1, 1});
     monitorRect->SetPivot({1, 1});
-    monitorRect->SetSizeDelta({330, 70});
+    monitorRect->SetSizeDelta({370, 70});
     monitorRect->SetAnchoredPosition({-10, -10});
     monitor->AddComponent<platform::FpsMonitor>();
 }
