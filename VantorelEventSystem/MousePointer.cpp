@@ -14,6 +14,11 @@ engine::Camera* MousePointer::camera() const { return record().mouseCamera.get()
 
 void MousePointer::SetCamera(engine::Camera* camera_) { record().mouseCamera = camera_; }
 
+void MousePointer::ReadInput() {
+    pressed = engine::Input::GetMouseButtonDown(0);
+    released = engine::Input::GetMouseButtonUp(0);
+}
+
 Ray MousePointer::GetRay(int) {
     MousePointerEventData& r = record();
     engine::Vector2 position = engine::Input::mousePosition();

@@ -15,6 +15,8 @@ public:
     engine::Camera* camera() const;
     void SetCamera(engine::Camera* camera);
 
+    // This frame's presses and releases of the primary button.
+    void ReadInput() override;
     // Takes the current mouse or touch position into the record; the ray is the camera's
     // forward from its position.
     Ray GetRay(int index) override;

@@ -29,12 +29,6 @@ void MousePointerBehaviour::OnDisable() {
     if (pointer_) pointer_->enabled = false;
 }
 
-void MousePointerBehaviour::OnFrame() {
-    if (!pointer_) return;
-    pointer_->pressed = engine::Input::GetMouseButtonDown(0);
-    pointer_->released = engine::Input::GetMouseButtonUp(0);
-}
-
 void MousePointerBehaviour::OnDestroy() {
     if (pointer_ && touchableEventSystem_) touchableEventSystem_->RemovePointer(pointer_.get());
     pointer_.reset();

@@ -26,7 +26,6 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnFrame() override;
     void OnDestroy() override;
 
 private:

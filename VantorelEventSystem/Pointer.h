@@ -38,6 +38,9 @@ public:
     unsigned layermask = engine::Layers::kEverything;
     engine::Event<> onProcessed;
 
+    // Called by the system just before it processes an enabled pointer: a source that reads a
+    // device sets the frame's flags here, so what happens in a frame reaches handlers in it.
+    virtual void ReadInput() {}
     virtual int GetRayCount() const { return 1; }
     // The base pointer is a point at the origin.
     virtual Ray GetRay(int index);

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/PointerInputModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantorel::Events {
 
@@ -46,7 +47,12 @@ void TouchableEventSystem::SetPhysicsRaycast(bool on) {
 }
 
 void TouchableEventSystem::RemovePointer(const Pointer* pointer) {
-    std::erase_if(pointers, [pointer](const std::shared_ptr<Pointer>& p) { return p.get() == pointer; });
+    auto it = std::find_if(pointers.begin(), pointers.end(),
+                           [pointer](const std::shared_ptr<Pointer>& p) { return p.get() == pointer; });
+    if (it == pointers.end()) return;
+    (*it)->enabled = false;
+    removedPointers_.push_back(std::move(*it));
+    pointers.erase(it);
 }
 
 void TouchableEventSystem::OnCreate() {
@@ -70,17 +76,20 @@ void TouchableEventSystem::Process() {
     EventSystem::SetCurrent(this);
     Camera* camera = raycastCamera_.get();
     if (camera) {
+        engine::Ref<TouchableEventSystem> alive(this);  // a handler may destroy the system itself
         CameraMemento memento(*camera);
         camera->nearClipPlane = 0.001f;
-        for (std::size_t i = 0; i < pointers.size(); ++i) {
+        for (const std::shared_ptr<Pointer>& removed : std::exchange(removedPointers_, {}))
+            if (alive) ProcessPointer(*removed);
+        for (std::size_t i = 0; i < pointers.size() && alive; ++i) {
             std::shared_ptr<Pointer> pointer = pointers[i];  // alive through its own processing
             ProcessPointer(*pointer);
         }
-        if (SceneObject* selected = currentSelectedObject()) {
+        if (SceneObject* selected = alive ? currentSelectedObject() : nullptr) {
             engine::BaseEventData selectedData(this);
             Dispatch::Execute(selected, selectedData, &engine::IUpdateSelectedHandler::OnUpdateSelected);
         }
-        memento.ApplyTo(*camera);
+        if (alive && raycastCamera_) memento.ApplyTo(*camera);
     }
     EventSystem::SetCurrent(previous);
 }
@@ -100,6 +109,7 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
     raycastPoses.clear();
     worldCamerasToRestore.clear();
 
+    if (pointer.enabled) pointer.ReadInput();
     bool pressed = pointer.pressed;
     bool released = pointer.released;
     if (pointer.enabled) {
@@ -122,7 +132,8 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
         data.pointerCurrentRaycast = raycastResults[best];
         PlaceRaycastCamera(raycastPoses[best]);
     }
-    SceneObject* hit = data.pointerCurrentRaycast.sceneObject.get();
+    // Read again after every dispatch: a handler may destroy what the pointer is over.
+    const engine::Ref<SceneObject> hit = data.pointerCurrentRaycast.sceneObject;
 
     bool sendsEvents = true;
     if (!pointer.triggersEvents) {
@@ -134,13 +145,13 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
             sendsEvents = false;
         }
     } else if (push) {
-        ProcessPush(*push, hit, pressed, released);
+        ProcessPush(*push, hit.get(), pressed, released);
     }
 
     if (sendsEvents) {
-        if (pressed) ProcessPress(data, hit);
-        if (released) ProcessRelease(data, hit);
-        HandlePointerExitAndEnter(data, hit);
+        if (pressed) ProcessPress(data, hit.get());
+        if (released) ProcessRelease(data, hit.get());
+        HandlePointerExitAndEnter(data, hit.get());
         ProcessDrag(data);
     }
     RestoreCanvasCameras();
@@ -151,6 +162,10 @@ void TouchableEventSystem::ProcessPointer(Pointer& pointer) {
 
 void TouchableEventSystem::CastRay(PointerEventData& data, const Ray& ray, float maxDistance, float touchThrough,
                                    unsigned layerMask) {
+    // A ray with a non-finite part (a broken pose or device reading) points nowhere.
+    if (!engine::Math::IsFinite(ray.position) || (ray.direction && !engine::Math::IsFinite(*ray.direction)) ||
+        std::isnan(ray.length) || !std::isfinite(ray.previousDistance))
+        return;
     Camera& camera = *raycastCamera_;
     const bool hasDirection = ray.direction && *ray.direction != engine::Vec3::zero;
     const Vector3 direction = hasDirection ? *ray.direction : engine::Vec3::zero;
@@ -275,27 +290,30 @@ void TouchableEventSystem::PlaceRaycastCamera(const Pose& pose) {
 // ---- press, release, drag ----
 
 void TouchableEventSystem::ProcessPress(PointerEventData& data, SceneObject* hit) {
+    const engine::Ref<SceneObject> target = hit;  // read again after each dispatch
     data.BeginPress();
     DeselectIfSelectionChanged(data, hit);
 
-    SceneObject* press = Dispatch::ExecuteHierarchy(hit, data, &engine::IPointerDownHandler::OnPointerDown);
-    if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(hit);
+    engine::Ref<SceneObject> press =
+        Dispatch::ExecuteHierarchy(target.get(), data, &engine::IPointerDownHandler::OnPointerDown);
+    if (!press) press = Dispatch::GetEventHandler<engine::IPointerClickHandler>(target.get());
     double now = engine::Time::unscaledTime();
-    if (press == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;
+    if (press.get() == data.lastPress() && now - data.clickTime < kMultiClickSeconds) ++data.clickCount;
     else data.clickCount = 1;
-    data.SetPointerPress(press);
+    data.SetPointerPress(press.get());
     data.clickTime = now;
-    data.rawPointerPress = hit;
-    data.pointerDrag = Dispatch::GetEventHandler<engine::IDragHandler>(hit);
+    data.rawPointerPress = target;
+    data.pointerDrag = Dispatch::GetEventHandler<engine::IDragHandler>(target.get());
     if (data.pointerDrag)
         Dispatch::Execute(data.pointerDrag.get(), data, &engine::IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void TouchableEventSystem::ProcessRelease(PointerEventData& data, SceneObject* hit) {
+    const engine::Ref<SceneObject> target = hit;
     engine::PointerInputModule::SendRelease(data, hit);
-    if (hit != data.pointerEnter.get()) {
+    if (target.get() != data.pointerEnter.get()) {
         HandlePointerExitAndEnter(data, nullptr);
-        HandlePointerExitAndEnter(data, hit);
+        HandlePointerExitAndEnter(data, target.get());
     }
 }
 
@@ -377,15 +395,22 @@ void TouchableEventSystem::HandlePointerExitAndEnter(PointerEventData& data, Sce
         return;
     }
 
-    SceneObject* common = Dispatch::FindCommonRoot(data.pointerEnter.get(), target);
-    for (SceneObject* o = data.pointerEnter.get(); o && o != common; o = o->parentObject()) {
-        SendExit(data, o, true);
-        std::erase_if(data.hovered, [o](const engine::Ref<SceneObject>& h) { return h.get() == o || !h; });
+    const engine::Ref<SceneObject> entered = target;
+    const engine::Ref<SceneObject> common = Dispatch::FindCommonRoot(data.pointerEnter.get(), target);
+    // The next object up is taken before each handler runs, which may destroy the one it is on.
+    for (engine::Ref<SceneObject> o = data.pointerEnter; o && o != common;) {
+        engine::Ref<SceneObject> up = o->parentObject();
+        SendExit(data, o.get(), true);
+        std::erase_if(data.hovered, [&o](const engine::Ref<SceneObject>& h) { return h == o || !h; });
+        o = up;
     }
-    data.pointerEnter = target;
-    for (SceneObject* o = target; o && o != common; o = o->parentObject()) {
-        SendEnter(data, o);
-        data.hovered.emplace_back(o);
+    data.pointerEnter = entered;
+    for (engine::Ref<SceneObject> o = entered; o && o != common;) {
+        engine::Ref<SceneObject> up = o->parentObject();
+        data.hovered.push_back(o);
+        SendEnter(data, o.get());
+        if (!o) break;  // destroyed by its handler: the pointer is over nothing of that branch now
+        o = up;
     }
 }
 

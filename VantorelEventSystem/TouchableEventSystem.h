@@ -32,7 +32,7 @@ public:
     float maxPushDistance = 0.05f;  // how far a push reaches through a surface
     float hoverDistance = 0.1f;     // how far in front of a surface a push pointer hovers
     bool allowDeselection = true;   // pressing empty space clears the selection
-    // Processed in order; sources add and remove theirs.
+    // Processed in order; sources add and remove theirs (RemovePointer).
     std::vector<std::shared_ptr<Pointer>> pointers;
 
     bool physicsRaycast() const { return m_PhysicsRaycast; }
@@ -40,6 +40,8 @@ public:
     engine::Camera* raycastCamera() const { return raycastCamera_.get(); }
     engine::PhysicsRaycaster* physicsRaycaster() const { return physicsRaycaster_.get(); }
 
+    // Takes a source's pointer off the list; in the next processing what it hovers gets its
+    // exit and what it presses its release, as for a disabled pointer.
     void RemovePointer(const Pointer* pointer);
 
     void Process() override;
@@ -87,6 +89,8 @@ private:
     // The engine's live list of enabled raycasters and its result ordering, looked up once.
     const std::vector<engine::Raycaster*>* raycasters_ = nullptr;
     bool (*sortsBefore_)(const engine::RaycastResult&, const engine::RaycastResult&) = nullptr;
+
+    std::vector<std::shared_ptr<Pointer>> removedPointers_;  // processed once more, disabled
 
     // Scratch state of the pointer being processed, reused for every pointer and frame.
     std::vector<engine::RaycastResult> raycastResults;

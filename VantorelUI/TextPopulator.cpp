@@ -11,9 +11,9 @@ namespace {
 std::vector<std::string> Characters(const std::string& text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = std::min(engine::Utf8::CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        out.push_back(text.substr(i, n));
-        i += n;
+        const std::string_view c = engine::Utf8::CharAt(text, i);
+        out.emplace_back(c);
+        i += c.size();
     }
     return out;
 }

@@ -33,9 +33,13 @@ void MonoMaster::OnAppQuit() {
 
 void MonoMaster::OnDestroy() {
     if (instance.get() != this) return;
-    mOnUpdate.Clear();
-    mOnLateUpdate.Clear();
     instance.Reset();
+    if (engine::Application::isQuitting()) {
+        mOnUpdate.Clear();
+        mOnLateUpdate.Clear();
+    } else if (!mOnUpdate.Empty() || !mOnLateUpdate.Empty()) {
+        EnsureInstance();  // the subscribers are still waiting for their frames
+    }
 }
 
 }  // namespace Vantorel::Utils

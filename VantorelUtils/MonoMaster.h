@@ -19,7 +19,8 @@ public:
     void OnFrame() override;
     void OnAfterFrame() override;
     void OnAppQuit() override;
-    // Subscriptions belong to one run: they go with the dispatcher.
+    // Subscriptions are the class's: a dispatcher destroyed during the run is replaced and they
+    // stay; they go when the run ends.
     void OnDestroy() override;
 
 private:

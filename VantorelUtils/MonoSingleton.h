@@ -25,6 +25,11 @@ public:
         return m_Instance.get();
     }
 
+    // The registered instance, else the first active T in the loaded scenes; never creates one.
+    static T* Existing() {
+        if (m_Instance) return m_Instance.get();
+        return engine::SceneObject::FindObjectOfType<T>();
+    }
     // True when an instance is registered; never looks up or creates one.
     static bool IsAvailable() { return static_cast<bool>(m_Instance); }
 

@@ -61,7 +61,7 @@ app::CameraRigUICanvas Group(app::CanvasType type, const char* name, Transform* 
 
 }  // namespace
 
-void BuildCameraRig(Transform* parent) {
+app::CameraRigCanvasController* BuildCameraRig(Transform* parent) {
     SceneObject* rigObject = SceneObject::Create("CameraRig", parent);
     Transform* rigRoot = &rigObject->transform();
 
@@ -123,6 +123,7 @@ void BuildCameraRig(Transform* parent) {
 
     auto* back = SceneObject::Create("ViewerReturnListener", modesRoot)->AddComponent<app::ViewerReturnListener>();
     back->keyToListenFor = engine::KeyCode::Escape;
+    return canvases;
 }
 
 }  // namespace content

@@ -15,11 +15,14 @@
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
+#include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
 #include "content/KitDemoScene.h"
-#include "content/PhotoOpScenes.h"
 #include "content/MenuStandInController.h"
+#include "content/MenuStandInParts.h"
 #include "content/OnboardingScreens.h"
+#include "content/PhotoOpScenes.h"
+#include "content/PopUpBuilder.h"
 #include "VantorelEventSystem/MousePointerBehaviour.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
 #include "platform/ar.h"
@@ -113,9 +116,11 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildCameraRig(nullptr);
+    BuildGaze(root, *BuildCameraRig(nullptr));
+    BuildPopUps(root);
 
-    // Screen taps for the interface: the mouse (or the first touch) as the pointer.
+    // Screen taps for the interface, the pop-ups and the dialog: the mouse (or the first
+    // touch) as the pointer.
     SceneObject* events = SceneObject::Create("EventSystem", root);
     events->AddComponent<Vantorel::Events::TouchableEventSystem>();
     events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
@@ -168,6 +173,9 @@ void BuildMenu(engine::Scene&) {
     sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
     sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
+    BuildDwellRow(&menu->transform());
+    BuildMiniMenu(&menu->transform());
+
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
     controller->sceneName = kMenuScene;
@@ -194,6 +202,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
+    RegisterPopUpTemplates();
 }
 
 }  // namespace content

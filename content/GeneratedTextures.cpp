@@ -32,4 +32,17 @@ std::shared_ptr<engine::Texture2D> WaterGradientTexture() {
     return texture;
 }
 
+std::shared_ptr<engine::Texture2D> RingTexture(int size, float thickness) {
+    auto texture = std::make_shared<engine::Texture2D>(size, size, "Ring");
+    const float outer = size * 0.5f;
+    const float inner = outer * (1.f - thickness);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(x + 0.5f - outer, y + 0.5f - outer);
+            // Half a pixel of soft edge on both sides of the band.
+            texture->SetPixel(x, y, {1, 1, 1, std::clamp(std::min(outer - r, r - inner) + 0.5f, 0.f, 1.f)});
+        }
+    return texture;
+}
+
 }  // namespace content

@@ -1,5 +1,9 @@
 #include "content/KitDemoScene.h"
 
+#include "content/InterfaceParts.h"
+
+#include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "VantorelEventSystem/TouchableEventSystem.h"
 #include "VantorelUI/ButtonColorBehaviour.h"
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/ButtonInteractableToggleIsOn.h"
@@ -13,11 +17,9 @@
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceGroup.h"
-#include "platform/engine/ui/PointerInputModule.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/fps_monitor.h"
@@ -39,15 +41,6 @@ const ui::SelectableColorsData kButtonColors{
 const ui::SelectableColorsData kToggleOnColors{
     Color(0.1f, 0.6f, 0.45f), Color(0.2f, 0.72f, 0.56f), Color(0.05f, 0.4f, 0.3f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
 
-template <typename T = engine::Image>
-T* MakePanel(SceneObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o->AddComponent<T>();
-}
-
 // A rounded button face with a light border and a soft drop shadow.
 platform::RoundedRect* MakeButtonFace(SceneObject* parent, const std::string& name, Vector2 position, Vector2 size) {
     auto* face = MakePanel<platform::RoundedRect>(parent, name, position, size);
@@ -56,20 +49,6 @@ platform::RoundedRect* MakeButtonFace(SceneObject* parent, const std::string& na
     face->borderColor = Color(0.85f, 0.95f, 1.f, 0.9f);
     face->shadow.color = Color(0, 0, 0, 0.45f);
     return face;
-}
-
-engine::Text* MakeLabel(SceneObject* parent, const std::string& text) {
-    SceneObject* o = SceneObject::Create(parent->name() + "Label", &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = 20;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
 }
 
 // A button with colour states and the punch; its click is written to the status label.
@@ -113,9 +92,11 @@ engine::Ref<ui::ToggleEventController> MakeToggle(SceneObject* canvas, const std
 }
 
 void BuildKitDemo(engine::Scene&) {
-    SceneObject* events = SceneObject::Create("EventSystem");
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::PointerInputModule>();
+    // The app's own event system, with the mouse (or first touch) as its pointer.
+    SceneObject::Create("EventSystem")->AddComponent<Vantorel::Events::TouchableEventSystem>();
+    auto* camera = SceneObject::Create("KitCamera")->AddComponent<engine::Camera>();
+    SceneObject::Create("Mouse")->AddConfigured<Vantorel::Events::MousePointerBehaviour>(
+        [camera](Vantorel::Events::MousePointerBehaviour& mouse) { mouse.m_Camera = camera; });
 
     SceneObject* canvas = SceneObject::Create("KitCanvas");
     canvas->AddComponent<engine::Canvas>();

@@ -3,6 +3,8 @@
 #include "app/camera/CameraRig.h"
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/core/BuildSetup.h"
+#include "app/gaze/VRReticle.h"
+#include "app/menu/MiniMenuController.h"
 #include "app/screens/MenuUIController.h"
 
 namespace content {
@@ -21,12 +23,14 @@ void MenuStandInController::OnDestroy() {
         cubeHandler->onTargetFound.Remove(this);
         cubeHandler->onTargetLost.Remove(this);
     }
+    RegisterViewModeChanges(false);
     ExperienceManager::OnDestroy();
 }
 
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
     ExperienceManager::OpenExperience();
+    RegisterViewModeChanges(true);
     if (!onboardingStarted_ && app::MenuUIController::IsAvailable()) {
         onboardingStarted_ = true;
         app::MenuUIController::Instance()->OpeningVideoFinished();
@@ -41,6 +45,7 @@ void MenuStandInController::ChooseExperienceControlType(app::ExperienceControlTy
 }
 
 void MenuStandInController::StartWorld() {
+    ShowMenuInterface();
     if (!app::CameraRig::IsAvailable()) return;
     app::CameraRig* rig = app::CameraRig::Instance();
     if (auto* canvases = rig->GetComponent<app::CameraRigCanvasController>())
@@ -50,6 +55,12 @@ void MenuStandInController::StartWorld() {
     ShowWorld(target && target->tracked());
 }
 
+void MenuStandInController::CloseExperience() {
+    RegisterViewModeChanges(false);
+    if (app::MiniMenuController::IsAvailable()) app::MiniMenuController::Instance()->DisableUI();
+    ExperienceManager::CloseExperience();
+}
+
 void MenuStandInController::ShowWorld(bool shown) {
     if (world) world->SetActive(shown);
     if (!app::CameraRig::IsAvailable()) return;
@@ -57,6 +68,22 @@ void MenuStandInController::ShowWorld(bool shown) {
     if (!canvases) return;
     if (shown) canvases->DeactivateOverlayUI(app::CanvasType::scan);
     else canvases->ActivateOverlayUI(app::CanvasType::scan);
+}
+
+void MenuStandInController::RegisterViewModeChanges(bool add) {
+    if (app::BuildSetup* build = app::BuildSetup::Existing())
+        build->OnViewModeChanged.Register(add, this, &MenuStandInController::ViewModeChanged);
+}
+
+void MenuStandInController::ViewModeChanged(app::ExperienceControlType) { ShowMenuInterface(); }
+
+void MenuStandInController::ShowMenuInterface() {
+    if (app::MiniMenuController::IsAvailable()) app::MiniMenuController::Instance()->EnableUI();
+    if (app::VRReticle::IsAvailable()) {
+        app::VRReticle* reticle = app::VRReticle::Instance();
+        reticle->SetReticleExperience(app::VRReticle::ReticleExperienceState::CubeMenu);
+        reticle->ActivateReticle();
+    }
 }
 
 }  // namespace content

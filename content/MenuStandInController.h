@@ -1,4 +1,5 @@
 #pragma once
+#include "app/core/Experience.h"
 #include "app/core/ExperienceManager.h"
 #include "app/screens/IExperienceControlTypeChooser.h"
 #include "platform/ar.h"
@@ -10,7 +11,8 @@ namespace content {
 // onboarding screens, as the menu world's opening video does when it ends; the control type
 // chosen there starts the world. While open it tracks the cube with the AR camera: its world
 // stands on the cube while the cube is seen, and the scan prompt asks for the cube while it
-// is not.
+// is not. It also shows the mini menu and the reticle, for the row of dwell buttons in front
+// of the camera (again after every control-mode change, which hides the reticle).
 class MenuStandInController : public app::ExperienceManager, public app::IExperienceControlTypeChooser {
 public:
     engine::Ref<ar::TrackableEventHandler> cubeHandler;  // on the cube target
@@ -19,11 +21,15 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void OpenExperience() override;
+    void CloseExperience() override;
     void ChooseExperienceControlType(app::ExperienceControlType controlType) override;
 
 private:
     void StartWorld();
     void ShowWorld(bool shown);
+    void ViewModeChanged(app::ExperienceControlType controlType);
+    void ShowMenuInterface();
+    void RegisterViewModeChanges(bool add);
 
     bool onboardingStarted_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/experiences/ScreenshotManager.h"
 #include "app/gaze/GazeButtonSimpleClick.h"
 #include "content/GeneratedTextures.h"
+#include "content/InterfaceParts.h"
 #include "platform/engine.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
@@ -46,20 +47,6 @@ engine::InterfaceRect* Rect(SceneObject* o, Vector2 anchor, Vector2 position, Ve
     rect->SetAnchoredPosition(position);
     rect->SetSizeDelta(size);
     return rect;
-}
-
-engine::Text* Label(SceneObject* parent, const std::string& name, const std::string& text, int size) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
 }
 
 // A teleport point: a glowing disc on the floor, a collider to look at, the eye-height socket.
@@ -116,10 +103,10 @@ void BuildPhotoOp(engine::Scene&) {
     backFace->borderWidth = 2;
     backFace->borderColor = Color(0.6f, 0.85f, 1.f, 0.9f);
     auto* backButton = back->AddComponent<engine::Button>();
-    Label(back, "BackLabel", "Back to menu", 22);
+    MakeLabel(back, "Back to menu", 22, "BackLabel");
     SceneObject* status = SceneObject::Create("Status", &phoneUI->transform());
     Rect(status, {0.5f, 1.f}, {0, -50}, {700, 40});
-    engine::Text* statusLabel = Label(status, "StatusLabel", "", 22);
+    engine::Text* statusLabel = MakeLabel(status, "", 22, "StatusLabel");
 
     // Goggles: a gaze shutter that rides with the view, and a close target at every viewpoint.
     SceneObject* vrUI = SceneObject::Create("VRUI", rootT);

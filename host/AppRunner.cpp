@@ -41,6 +41,14 @@ bool DisplayPresent() {
 }
 
 int RunApp(const RunOptions& options) {
+    // First, so that a broken script stops the run before anything starts, and the first line
+    // says how long a scripted run lasts.
+    engine::ScriptedInput script;
+    if (!options.scriptFile.empty()) {
+        if (!script.LoadFile(options.scriptFile)) return 2;
+        engine::Log::Info("{}", script.Describe(options.scriptFile));
+    }
+
     engine::EngineConfig config;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -55,8 +63,6 @@ int RunApp(const RunOptions& options) {
         platform::GallerySaver::Current().SetRefuseRequests(true);
     }
 
-    engine::ScriptedInput script;
-    if (!options.scriptFile.empty() && !script.LoadFile(options.scriptFile)) return 2;
     engine.SetInputSource(&script);
     HostCommands commands(options.captureFolder);
     commands.Listen(script);

@@ -1,6 +1,7 @@
 #include "host/HeadlessHost.h"
 
 #include "host/EglHeadlessContext.h"
+#include "host/FrameGuard.h"
 #include "host/FramePacer.h"
 #include "host/GlRenderBackend.h"
 #include "platform/engine.h"
@@ -33,7 +34,7 @@ int HeadlessHost::Run() {
         pacer.BeginFrame();
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
-        bool running = engine_.Frame(dt);
+        bool running = RunGuardedFrame(engine_, dt);
         pacer.FrameSubmitted(backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
         if (backend) {
             backend->Finish();  // the rasteriser's share belongs to the frame

@@ -1,5 +1,6 @@
 #include "host/WindowHost.h"
 
+#include "host/FrameGuard.h"
 #include "host/FramePacer.h"
 #include "host/GlRenderBackend.h"
 #include "host/SdlAudioOutput.h"
@@ -106,7 +107,7 @@ int WindowHost::Run() {
             engine::Screen::SetSize(w, h);
         if (options_.captureEvery > 0 && frame % options_.captureEvery == 0)
             commands_.CaptureFrame(frame);
-        bool running = engine_.Frame(dt);
+        bool running = RunGuardedFrame(engine_, dt);
         pacer.FrameSubmitted(backend ? backend->lastFrameStats().submitMilliseconds : 0.0);
         SDL_GL_SwapWindow(window);
         if (backend) {

@@ -180,6 +180,7 @@ int StandInServer::Start(const ServerConfig& config) {
         });
     // The key header is never logged, and neither is the query (it holds signatures).
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        if (req.path == "/health") return;  // probed every few seconds
         engine::Log::Info("{} {} {} from {} agent=\"{}\" version=\"{}\"", req.method, req.path,
                           res.status, req.remote_addr, req.get_header_value(kAgentHeader),
                           req.get_header_value(kVersionHeader));

@@ -28,6 +28,11 @@ public:
     engine::Event<ExperienceControlType> OnViewModeChanged;
 
     ExperienceControlType controlType() const { return m_ControlType; }
+    // The mode of the build settings in the scenes; Phone when there are none.
+    static ExperienceControlType CurrentControlType() {
+        BuildSetup* build = Existing();
+        return build ? build->controlType() : ExperienceControlType::Phone;
+    }
     // An equal value raises nothing.
     void SetControlType(ExperienceControlType value);
 

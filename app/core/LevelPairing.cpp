@@ -8,8 +8,10 @@
 namespace app {
 namespace {
 // A pairing that is absent is a normal answer here, so look before loading (a load logs).
+bool AssetPresent(const std::string& path) { return std::filesystem::exists(engine::Resources::AssetFile(path)); }
+
 std::optional<LevelPairing> LoadIfPresent(const std::string& path, std::string_view name) {
-    if (!std::filesystem::exists(engine::Resources::AssetFile(path))) return std::nullopt;
+    if (!AssetPresent(path)) return std::nullopt;
     auto pairing = engine::Resources::Load<LevelPairing>(path);
     if (pairing) pairing->name = std::string(name);
     return pairing;
@@ -21,6 +23,12 @@ std::optional<LevelPairing> LevelPairing::GetLevelPairing(std::string_view name)
     if (auto pairing = LoadIfPresent("Scenes/" + std::string(name), name)) return pairing;
     if (engine::Application::isEditor()) return LoadIfPresent("Scenes/Editor/" + std::string(name), name);
     return std::nullopt;
+}
+
+bool LevelPairing::PairingExists(std::string_view name) {
+    if (name.empty()) return false;
+    return AssetPresent("Scenes/" + std::string(name)) ||
+           (engine::Application::isEditor() && AssetPresent("Scenes/Editor/" + std::string(name)));
 }
 
 std::string LevelPairing::GetDefaultPairingName() {

@@ -21,6 +21,8 @@ struct LevelPairing {
 
     // The pairing named `name`, or empty when there is none.
     static std::optional<LevelPairing> GetLevelPairing(std::string_view name);
+    // Whether an asset for the pairing `name` is present, readable or not.
+    static bool PairingExists(std::string_view name);
     // The first scene of the "Default" pairing, or empty without one.
     static std::string GetDefaultPairingName();
     // Makes the "Default" pairing name `name` alone (an editor action: it rewrites the asset,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace app {
 
@@ -23,6 +24,7 @@ void LevelPairingLoader::OnCreate() {
 void LevelPairingLoader::OnDestroy() {
     if (m_Instance.get() != this) return;
     isAsyncLoading_ = false;
+    handingOver_ = false;
     chainLoad.reset();
     chainCallback = nullptr;
 }
@@ -36,8 +38,22 @@ void LevelPairingLoader::OnRuntimeMethodLoad() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     std::string name = active ? std::filesystem::path(active->name()).stem().string() : std::string();
     if (!LevelPairing::GetLevelPairing(name)) {
-        name = LevelPairing::GetDefaultPairingName();
-        if (name.empty()) return;
+        // Reading it again by the default's name would only repeat its error.
+        if (LevelPairing::PairingExists(name)) {
+            engine::Log::Error("The pairing for {} could not be read: nothing is loaded at start-up.", name);
+            return;
+        }
+        const std::string fallback = LevelPairing::GetDefaultPairingName();
+        if (fallback.empty()) {
+            if (LevelPairing::PairingExists(LevelPairing::kDefaultPairing))
+                engine::Log::Error("No start-up pairing: Scenes/{}.json names no pairing and Scenes/{}.json is missing.",
+                                   LevelPairing::kDefaultPairing, name);
+            else
+                engine::Log::Error("No start-up pairing: neither Scenes/{}.json nor Scenes/{}.json is present.", name,
+                                   LevelPairing::kDefaultPairing);
+            return;
+        }
+        name = fallback;
     }
     LoadLevel(name, true, true, {});
 }
@@ -49,7 +65,8 @@ void LevelPairingLoader::LoadLevel(const std::string& requested, bool requirePai
     m_LoadedLevelName = name;
     std::optional<LevelPairing> level = LevelPairing::GetLevelPairing(name);
     if (!level && requirePairing) {
-        engine::Log::Error("A pairing for {} was required but none was found!", name);
+        if (LevelPairing::PairingExists(name)) engine::Log::Error("The pairing for {} was required but could not be read!", name);
+        else engine::Log::Error("A pairing for {} was required but none was found!", name);
         if (callbackOnComplete) callbackOnComplete();
         return;
     }
@@ -73,7 +90,7 @@ std::string LevelPairingLoader::ParseSceneArgs(const std::string& name) {
 }
 
 void LevelPairingLoader::QueueOrStartLoading(LevelPairing level, bool async, Callback callbackOnComplete) {
-    if (isAsyncLoading_) {
+    if (isAsyncLoading_ || handingOver_) {
         chainLoad = std::move(level);
         chainCallback = std::move(callbackOnComplete);
         return;
@@ -111,15 +128,17 @@ engine::Routine LevelPairingLoader::LoadLevelPairingRoutine(LevelPairing level, 
 
     isAsyncLoading_ = false;
     if (count > 0) OnSceneLoadedAfterOneFrame(level);
+    // The waiting request starts after the callback; one the callback makes waits behind it.
+    std::optional<LevelPairing> next = std::exchange(chainLoad, std::nullopt);
+    Callback nextCallback = std::exchange(chainCallback, nullptr);
+    handingOver_ = next.has_value();
     if (callbackOnComplete) callbackOnComplete();
+    handingOver_ = false;
 
-    if (chainLoad) {
+    if (next) {
         // The waiting request takes this load's async flag.
-        LevelPairing next = std::move(*chainLoad);
-        Callback nextCallback = std::move(chainCallback);
-        chainLoad.reset();
-        chainCallback = nullptr;
-        instance()->StartRoutine(LoadLevelPairingRoutine(std::move(next), async, std::move(nextCallback)));
+        if (LevelPairingLoader* loader = instance())
+            loader->StartRoutine(LoadLevelPairingRoutine(std::move(*next), async, std::move(nextCallback)));
     }
     co_await engine::NextFrame{};
 }

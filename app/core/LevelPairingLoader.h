@@ -64,6 +64,7 @@ private:
     static inline std::vector<std::string> sceneArgs_;
     static inline std::optional<LevelPairing> chainLoad;
     static inline Callback chainCallback;
+    static inline bool handingOver_ = false;  // a finished load's callback runs before the waiting one starts
     static inline std::vector<engine::Ref<ILoadScreen>> loadScreens_;
     static inline engine::Ref<LevelPairingLoader> m_Instance;
 

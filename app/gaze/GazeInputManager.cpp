@@ -8,11 +8,6 @@ namespace app {
 
 namespace {
 
-CameraRig* FindRig() {
-    if (CameraRig::IsAvailable()) return CameraRig::Instance();
-    return engine::SceneObject::FindObjectOfType<CameraRig>();
-}
-
 template <typename List>
 bool ListHolds(const List& list, const GazeButton* button) {
     return std::any_of(list.begin(), list.end(), [button](const auto& b) { return b.get() == button; });
@@ -30,7 +25,7 @@ void GazeInputManager::OnEnable() {
 void GazeInputManager::OnDisable() { RegisterDelegates(false); }
 
 void GazeInputManager::RegisterDelegates(bool add) {
-    if (CameraRig* rig = FindRig()) rig->onCameraChange.Register(add, this, &GazeInputManager::CameraSwitched);
+    if (CameraRig* rig = CameraRig::Existing()) rig->onCameraChange.Register(add, this, &GazeInputManager::CameraSwitched);
 }
 
 void GazeInputManager::OnFrame() {
@@ -51,11 +46,14 @@ bool GazeInputManager::HasFocus(const GazeButton* button) const { return ListHol
 bool GazeInputManager::HitThisFrame(const GazeButton* button) const { return ListHolds(hitButtons, button); }
 
 void GazeInputManager::ProcessHits() {
-    // A focus call may create, destroy or re-enter: walk a copy of this frame's hits.
-    const std::vector<engine::RaycastHit> frameHits = hits;
-    for (const engine::RaycastHit& hit : frameHits) {
-        engine::SceneObject* object = hit.sceneObject();
-        if (!object || !object->IsAlive()) continue;
+    // A focus call may destroy what a later hit names: every hit's object is held by a weak
+    // handle before the first call.
+    hitObjects_.clear();
+    for (const engine::RaycastHit& hit : hits) hitObjects_.emplace_back(hit.sceneObject());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        engine::SceneObject* object = hitObjects_[i].get();
+        if (!object) continue;
+        const engine::RaycastHit& hit = hits[i];
         if (object->CompareTag(blockTag)) break;
         GazeButton* button = object->GetComponent<GazeButton>();
         if (!button) continue;

@@ -45,6 +45,7 @@ private:
     bool HitThisFrame(const GazeButton* button) const;
 
     bool allowInput_ = true;
+    std::vector<engine::Ref<engine::SceneObject>> hitObjects_;  // of `hits`, reused every frame
 };
 
 }  // namespace app

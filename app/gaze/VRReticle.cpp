@@ -9,20 +9,6 @@
 
 namespace app {
 
-namespace {
-
-CameraRig* FindRig() {
-    if (CameraRig::IsAvailable()) return CameraRig::Instance();
-    return engine::SceneObject::FindObjectOfType<CameraRig>();
-}
-
-BuildSetup* FindBuildSetup() {
-    if (BuildSetup::IsAvailable()) return BuildSetup::Instance();
-    return engine::SceneObject::FindObjectOfType<BuildSetup>();
-}
-
-}  // namespace
-
 std::string VRReticle::HideDelayId() const { return fmt::format("{}hideafterdelay", instanceId()); }
 
 void VRReticle::OnCreate() {
@@ -39,8 +25,8 @@ void VRReticle::OnDisable() { RegisterDelegates(false); }
 
 void VRReticle::RegisterDelegates(bool add) {
     ExperienceManager::onExperienceClosed().Register(add, this, &VRReticle::ExperienceClosed);
-    if (CameraRig* rig = FindRig()) rig->onCameraChange.Register(add, this, &VRReticle::CameraSwitched);
-    if (BuildSetup* build = FindBuildSetup()) build->OnViewModeChanged.Register(add, this, &VRReticle::ViewModeChanged);
+    if (CameraRig* rig = CameraRig::Existing()) rig->onCameraChange.Register(add, this, &VRReticle::CameraSwitched);
+    if (BuildSetup* build = BuildSetup::Existing()) build->OnViewModeChanged.Register(add, this, &VRReticle::ViewModeChanged);
 }
 
 void VRReticle::ActivateReticle() {
@@ -69,7 +55,7 @@ void VRReticle::ExperienceClosed() { DeactivateReticle(false); }
 
 void VRReticle::CameraSwitched(engine::Camera* camera) {
     activeCamera = camera;
-    SetCanvasToOverlay(CurrentControlType());
+    SetCanvasToOverlay(BuildSetup::CurrentControlType());
 }
 
 void VRReticle::ViewModeChanged(ExperienceControlType controlType) {
@@ -85,12 +71,12 @@ void VRReticle::ViewModeChanged(ExperienceControlType controlType) {
 void VRReticle::Show() {
     tween::Tweens::Shared().Kill(HideDelayId());
     if (isReticleVisible) return;
-    SetCanvasToOverlay(CurrentControlType());
+    SetCanvasToOverlay(BuildSetup::CurrentControlType());
     isReticleVisible = true;
 }
 
 void VRReticle::Hide() {
-    if (ReticleUI* visual = VisualOf(CurrentControlType())) visual->FadeOutReticle();
+    if (ReticleUI* visual = VisualOf(BuildSetup::CurrentControlType())) visual->FadeOutReticle();
     isReticleVisible = false;
 }
 
@@ -130,9 +116,5 @@ ReticleUI* VRReticle::VisualOf(ExperienceControlType controlType) {
     return nullptr;
 }
 
-ExperienceControlType VRReticle::CurrentControlType() const {
-    BuildSetup* build = FindBuildSetup();
-    return build ? build->controlType() : ExperienceControlType::Phone;
-}
 
 }  // namespace app

@@ -50,7 +50,6 @@ private:
     void HideAfterDelay();
     void HideAll();
     ReticleUI* VisualOf(ExperienceControlType controlType);
-    ExperienceControlType CurrentControlType() const;
 };
 
 }  // namespace app

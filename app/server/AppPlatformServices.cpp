@@ -31,9 +31,11 @@ void AppPlatformServices::Send(platform::HttpRequest request, platform::HttpCall
 
 void AppPlatformServices::AnswerWithoutResponse(platform::HttpCallback onDone) {
     std::weak_ptr<bool> alive = Current().alive_;
-    engine::MainThread::Post([alive, onDone = UnlessQuit(std::move(onDone))] {
-        if (alive.lock()) onDone(nullptr);
-    });
+    engine::MainThread::Post(
+        [alive, onDone = UnlessQuit(std::move(onDone))] {
+            if (alive.lock()) onDone(nullptr);
+        },
+        "The answer handler of a request that was not sent");
 }
 
 }  // namespace app

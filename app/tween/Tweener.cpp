@@ -138,6 +138,7 @@ void Tweener<T>::OnTweenFinished() {
     else
         SetToBeginning();
     onTweenFinished.Invoke();
+    if (!IsAlive()) return;  // a handler destroyed this tweener
     // A zero-length play finishes inside its starting call; repeating it would never return.
     const bool repeats = duration > 0;
     switch (tweenStyle) {

@@ -59,10 +59,10 @@ void CompleteOperations() {
             continue;
         }
         s.operations.erase(s.operations.begin() + static_cast<std::ptrdiff_t>(i));
-        if (op->work) op->work();
+        if (op->work) Log::Guarded(op->work, [] { return "A background operation"; });
         op->done = true;
         op->progress = 1.f;
-        op->completed.Invoke();
+        op->completed.InvokeGuarded("A background operation's completion");
         op->completed.Clear();
     }
 }
@@ -221,12 +221,12 @@ void Lifecycle::TearDown(SceneObject* o) {
         }
     for (auto& r : objects)
         if (SceneObject* x = r.get()) x->MarkDead();
-    // Free the subtree.
     auto& siblings = o->parent_ ? o->parent_->children_ : o->scene()->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
     if (it != siblings.end()) {
         std::unique_ptr<SceneObject> owned = std::move(*it);
         siblings.erase(it);
+        Release(std::move(owned));
     }
 }
 
@@ -241,6 +241,19 @@ void Lifecycle::TearDown(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        Release(std::move(owned));
+    }
+}
+
+void Lifecycle::Release(std::unique_ptr<Object> dead) { S().released.push_back(std::move(dead)); }
+
+void Lifecycle::FreeReleased() {
+    auto& released = S().released;
+    // Destructors may tear down more; those are freed in this same pass.
+    while (!released.empty()) {
+        auto batch = std::move(released);
+        released.clear();
+        batch.clear();
     }
 }
 
@@ -249,7 +262,10 @@ void Lifecycle::ClearScene(Scene* scene) {
     while (!roots.empty()) {
         std::size_t before = roots.size();
         TearDown(roots.back().get());
-        if (roots.size() == before) roots.pop_back();  // already dead: just free it
+        if (roots.size() == before) {  // already dead: just release it
+            Release(std::move(roots.back()));
+            roots.pop_back();
+        }
     }
 }
 
@@ -309,6 +325,7 @@ Engine::Engine(EngineConfig config) : state_(std::make_unique<State>()) {
 
 Engine::~Engine() {
     auto& s = *state_;
+    s.quitRequested = true;  // the run ends here, quit or not: components tearing down may ask
     // Finished background work goes to its callers while they still exist.
     MainThread::Drain();
     // Scenes go in reverse load order, the persistent scene last.
@@ -317,6 +334,7 @@ Engine::~Engine() {
         s.scenes.back()->loaded_ = false;
         s.scenes.pop_back();
     }
+    Lifecycle::FreeReleased();
     if (s.settings) s.settings->Flush();
     services_.clear();
     // What arrives during teardown has nobody left to take it, and must not reach the next engine.
@@ -362,6 +380,7 @@ bool Engine::Frame(float dt) {
         c.inPhysicsStep = true;
         Pass(s.running.physicsStep, [](Component* x) { x->OnPhysicsStep(); }, "OnPhysicsStep");
         s.routines.ResumeWaiting(RoutineWait::PhysicsStep, c);
+        detail::StepBodies();
         detail::StepTriggers();
         c.inPhysicsStep = false;
     }
@@ -375,7 +394,7 @@ bool Engine::Frame(float dt) {
     s.routines.ResumeFrameWaits(c);
 
     // 7. tweens
-    s.tweenStep.Invoke();
+    s.tweenStep.InvokeGuarded("The tween step");
 
     // 8. after frame
     Pass(s.running.afterFrame, [](Component* x) { x->OnAfterFrame(); }, "OnAfterFrame");
@@ -384,7 +403,7 @@ bool Engine::Frame(float dt) {
     ProcessDestroyQueue();
 
     // 10. rendering
-    s.render.Invoke();
+    s.render.InvokeGuarded("Rendering");
 
     // 11. end of frame
     s.routines.ResumeWaiting(RoutineWait::EndOfFrame, c);
@@ -394,6 +413,7 @@ bool Engine::Frame(float dt) {
     ProcessDestroyQueue();
     s.routines.Compact();
     if (s.quitRequested) Quit();
+    Lifecycle::FreeReleased();
     return !s.quit;
 }
 

@@ -90,6 +90,9 @@ struct Engine::State {
     int buildDepth = 0;
     std::vector<Ref<Component>> built;  // waiting for their builder to finish
     std::vector<Ref<Object>> destroyQueue;
+    // Torn-down objects, components and scenes whose memory waits for the next safe point
+    // (the end of the frame): code further up the stack may still hold raw pointers to them.
+    std::vector<std::unique_ptr<Object>> released;
     RoutineScheduler routines;
 
     // Scenes.
@@ -104,6 +107,7 @@ struct Engine::State {
 
     // Physics.
     std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
     struct TriggerPair {
         Ref<Collider> trigger, other;
         std::uint64_t a, b;
@@ -139,13 +143,7 @@ struct Engine::State {
 // and the frame goes on.
 template <typename F>
 void GuardedCall(Component* c, const char* hookName, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error("{}: {} threw: {}", c->objectName(), hookName, e.what());
-    } catch (...) {
-        Log::Error("{}: {} threw", c->objectName(), hookName);
-    }
+    Log::Guarded(call, [&] { return fmt::format("{}: {}", c->objectName(), hookName); });
 }
 
 // Lifecycle steps shared by the engine's sources.
@@ -159,9 +157,13 @@ struct Lifecycle {
     static void RunFirstFrames();
     static void BeginBuild();
     static void EndBuild();
-    // Tears down now: OnDisable, OnDestroy, refs empty, memory freed.
+    // Tears down now: OnDisable, OnDestroy, refs empty; the memory is freed at the next safe point.
     static void TearDown(SceneObject* o);
     static void TearDown(Component* c);
+    // Keeps a torn-down object's memory until the next safe point.
+    static void Release(std::unique_ptr<Object> dead);
+    // The safe point: frees what was torn down since the last one.
+    static void FreeReleased();
     // Tears down every object of a scene.
     static void ClearScene(Scene* s);
     static void CallAppQuit();

@@ -3,12 +3,14 @@
 // key: adding the same handler twice runs it twice, removing it once leaves one. Invoking
 // walks the handler list as it was when the invocation started; a member handler whose
 // object has been destroyed meanwhile is skipped.
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -89,6 +91,16 @@ public:
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
+    // As Invoke, but a handler that throws is logged as "<source> threw: ..." and the next one
+    // still runs: for the frame's own stages, where one failing subscriber must not end the frame.
+    void InvokeGuarded(std::string_view source, Args... args) const {
+        auto snapshot = handlers_;
+        if (!snapshot) return;
+        for (const auto& h : *snapshot) {
+            if (h.live && !h.live->target) continue;
+            Log::Guarded([&] { h.fn(args...); }, [&] { return source; });
+        }
+    }
 
 private:
     struct Entry {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -79,7 +81,20 @@ Touch* InputState::FindTouch(int fingerId) {
     return nullptr;
 }
 
+void InputState::SetAxis(const std::string& name, float value) {
+    if (std::isfinite(value)) axes_[name] = value;
+}
+
+void InputState::SetAttitude(const Quaternion& attitude) {
+    if (Math::IsFinite(attitude)) attitude_ = attitude;
+}
+
+void InputState::SetScroll(const Vector2& delta) {
+    if (Math::IsFinite(delta)) scroll_ = delta;
+}
+
 void InputState::SetPointer(const Vector2& p) {
+    if (!Math::IsFinite(p)) return;
     pointer_ = p;
     if (Key(KeyCode::Mouse0)) MoveTouch(0, p);
 }
@@ -95,6 +110,7 @@ void InputState::ReleasePointer(int button) {
 }
 
 void InputState::BeginTouch(int fingerId, const Vector2& position) {
+    if (!Math::IsFinite(position)) return;
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
         return;
@@ -103,6 +119,7 @@ void InputState::BeginTouch(int fingerId, const Vector2& position) {
 }
 
 void InputState::MoveTouch(int fingerId, const Vector2& position) {
+    if (!Math::IsFinite(position)) return;
     Touch* t = FindTouch(fingerId);
     if (!t) return;
     t->deltaPosition += position - t->position;
@@ -120,7 +137,44 @@ void InputState::EndTouch(int fingerId) {
 
 // ---- ScriptedInput ----
 
+namespace {
+const char* KindName(ScriptedInput::Entry::Kind kind) {
+    switch (kind) {
+        case ScriptedInput::Entry::Kind::Key: return "key";
+        case ScriptedInput::Entry::Kind::Pointer: return "pointer";
+        case ScriptedInput::Entry::Kind::Attitude: return "attitude";
+        case ScriptedInput::Entry::Kind::Text: return "text";
+        case ScriptedInput::Entry::Kind::Command: return "command";
+    }
+    return "?";
+}
+
+// Why an entry cannot run, or empty when it can.
+std::string Refusal(const ScriptedInput::Entry& e) {
+    if (e.frame > ScriptedInput::kMaxFrame)
+        return fmt::format("its frame is past the last allowed ({})", ScriptedInput::kMaxFrame);
+    if (e.frame == 0) {
+        if (!(e.time >= 0)) return "needs a frame from 1 or a time of 0 or more";
+        if (e.time > ScriptedInput::kMaxSeconds)
+            return fmt::format("its time is past the last allowed ({} s)", ScriptedInput::kMaxSeconds);
+    }
+    if (e.kind == ScriptedInput::Entry::Kind::Pointer && !Math::IsFinite(e.position))
+        return "its position is not a pair of finite numbers";
+    if (e.kind == ScriptedInput::Entry::Kind::Attitude && !Math::IsFinite(e.euler))
+        return "its attitude is not three finite numbers";
+    return {};
+}
+
+std::string Where(const ScriptedInput::Entry& e) {
+    return e.frame ? fmt::format("at frame {}", e.frame) : fmt::format("at {} s", e.time);
+}
+}  // namespace
+
 ScriptedInput& ScriptedInput::Add(Entry e) {
+    if (const std::string why = Refusal(e); !why.empty()) {
+        Log::Error("Scripted input: the {} entry {} is refused: {}", KindName(e.kind), Where(e), why);
+        return *this;
+    }
     entries_.push_back(std::move(e));
     consumed_.push_back(false);
     return *this;
@@ -152,6 +206,24 @@ std::uint64_t ScriptedInput::lastFrame() const {
     return last;
 }
 
+double ScriptedInput::lastTime() const {
+    double last = -1;
+    for (const auto& e : entries_)
+        if (e.frame == 0) last = std::max(last, e.time);
+    return last;
+}
+
+std::string ScriptedInput::Describe(const std::string& origin) const {
+    const std::uint64_t frame = lastFrame();
+    const double time = lastTime();
+    std::string last;
+    if (entries_.empty()) last = "nothing to run";
+    else if (time < 0) last = fmt::format("the last at frame {}", frame);
+    else if (frame == 0) last = fmt::format("the last at {:g} s", time);
+    else last = fmt::format("the last at frame {} and at {:g} s", frame, time);
+    return fmt::format("Input script {}: {} entries, {}", origin, entries_.size(), last);
+}
+
 bool ScriptedInput::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -164,32 +236,60 @@ bool ScriptedInput::LoadFile(const std::string& path) {
 }
 
 bool ScriptedInput::LoadText(std::string_view text, const std::string& origin) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("events") || !j["events"].is_array()) {
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The error's byte is 1-based and points at the character that broke the syntax.
+        const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        const std::string_view before = text.substr(0, at);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t lineStart = before.rfind('\n');
+        const std::size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        Log::Error("Input script {}: JSON syntax error at line {}, column {}", origin, line, column);
+        return false;
+    } catch (const Json::exception&) {  // a number past a double's range
+        Log::Error("Input script {}: a number is out of range", origin);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
         Log::Error("Input script {}: expected an object with an \"events\" array", origin);
         return false;
     }
     std::vector<Entry> parsed;
     int index = 0;
     for (const Json& ev : j["events"]) {
-        auto fail = [&](const char* why) {
+        auto fail = [&](std::string_view why) {
             Log::Error("Input script {}: event {}: {}", origin, index, why);
             return false;
         };
         if (!ev.is_object()) return fail("not an object");
         Entry e;
-        if (ev.contains("frame") && ev["frame"].is_number_unsigned()) e.frame = ev["frame"].get<std::uint64_t>();
-        else if (ev.contains("time") && ev["time"].is_number()) e.time = ev["time"].get<double>();
-        else return fail("needs a \"frame\" (whole number from 1) or a \"time\"");
+        if (ev.contains("frame")) {
+            const Json& f = ev["frame"];
+            if (!f.is_number_unsigned() || f.get<std::uint64_t>() == 0 || f.get<std::uint64_t>() > kMaxFrame)
+                return fail(fmt::format("\"frame\" is a whole number from 1 to {}", kMaxFrame));
+            e.frame = f.get<std::uint64_t>();
+        } else if (ev.contains("time")) {
+            const Json& t = ev["time"];
+            if (!t.is_number() || !(t.get<double>() >= 0) || t.get<double>() > kMaxSeconds)
+                return fail(fmt::format("\"time\" is a number of seconds from 0 to {}", kMaxSeconds));
+            e.time = t.get<double>();
+        } else {
+            return fail("needs a \"frame\" (whole number from 1) or a \"time\"");
+        }
         std::string action = ev.value("action", "tap");
         if (action == "tap") e.action = Entry::Action::Tap;
         else if (action == "down") e.action = Entry::Action::Down;
         else if (action == "up") e.action = Entry::Action::Up;
         else if (action == "move") e.action = Entry::Action::Move;
         else return fail("\"action\" is one of tap, down, up, move");
+        // Numbers a float holds: a value past its range would become infinite.
         auto vec = [](const Json& a, int n) {
             if (!a.is_array() || static_cast<int>(a.size()) != n) return false;
-            return std::all_of(a.begin(), a.end(), [](const Json& x) { return x.is_number(); });
+            return std::all_of(a.begin(), a.end(), [](const Json& x) {
+                return x.is_number() && std::abs(x.get<double>()) <= std::numeric_limits<float>::max();
+            });
         };
         if (ev.contains("key")) {
             if (!ev["key"].is_string()) return fail("\"key\" is a key name");
@@ -197,11 +297,11 @@ bool ScriptedInput::LoadText(std::string_view text, const std::string& origin) {
             e.key = KeyFromName(ev["key"].get<std::string>());
             if (e.key == KeyCode::None) return fail("unknown key name");
         } else if (ev.contains("pointer")) {
-            if (!vec(ev["pointer"], 2)) return fail("\"pointer\" is [x, y]");
+            if (!vec(ev["pointer"], 2)) return fail("\"pointer\" is [x, y], finite numbers");
             e.kind = Entry::Kind::Pointer;
             e.position = {ev["pointer"][0].get<float>(), ev["pointer"][1].get<float>()};
         } else if (ev.contains("attitude")) {
-            if (!vec(ev["attitude"], 3)) return fail("\"attitude\" is [x, y, z] in degrees");
+            if (!vec(ev["attitude"], 3)) return fail("\"attitude\" is [x, y, z] in degrees, finite numbers");
             e.kind = Entry::Kind::Attitude;
             e.euler = {ev["attitude"][0].get<float>(), ev["attitude"][1].get<float>(), ev["attitude"][2].get<float>()};
         } else if (ev.contains("text")) {

@@ -40,7 +40,8 @@ struct Touch {
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
 
-// What the sources write and the Input functions read.
+// What the sources write and the Input functions read. Non-finite positions, attitudes, axes
+// and scrolls (a faulty device) are ignored: the last good value stays.
 class InputState {
 public:
     // Start of a frame: clears the per-frame flags and moves touch phases on.
@@ -48,7 +49,7 @@ public:
 
     void PressKey(KeyCode k);
     void ReleaseKey(KeyCode k);
-    void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+    void SetAxis(const std::string& name, float value);
     void SetPointer(const Vector2& screenPosition);
     // The primary pointer: mouse button 0 and touch 0 together, as on a phone.
     void PressPointer(int button = 0);
@@ -56,10 +57,10 @@ public:
     void BeginTouch(int fingerId, const Vector2& position);
     void MoveTouch(int fingerId, const Vector2& position);
     void EndTouch(int fingerId);
-    void SetAttitude(const Quaternion& attitude) { attitude_ = attitude; }
+    void SetAttitude(const Quaternion& attitude);
     void SetDeviceOrientation(DeviceOrientation o) { orientation_ = o; }
     void TypeText(std::string_view text) { typed_ += text; }
-    void SetScroll(const Vector2& delta) { scroll_ = delta; }
+    void SetScroll(const Vector2& delta);
 
     bool Key(KeyCode k) const { return held_[Index(k)]; }
     bool KeyDown(KeyCode k) const { return down_[Index(k)]; }
@@ -105,9 +106,14 @@ public:
 //               {"frame": 9, "text": "abc"},
 //               {"frame": 10, "command": "capture", "arg": "menu"}]}
 // Commands are not input: they are raised on onCommand for the host (screenshots, tracker
-// found/lost, quit).
+// found/lost, quit). Entries past kMaxFrame or kMaxSeconds, at a negative time, or with
+// values that are not finite numbers are refused with an error line.
 class ScriptedInput : public InputSource {
 public:
+    // An hour at 60 frames a second: a script that long is a mistake, not a test.
+    static constexpr std::uint64_t kMaxFrame = 216000;
+    static constexpr double kMaxSeconds = 3600;
+
     struct Entry {
         std::uint64_t frame = 0;  // 0: use time
         double time = -1;
@@ -120,7 +126,8 @@ public:
         std::string arg{};
     };
 
-    // Loads a script; false and an error line naming the file and the entry when malformed.
+    // Loads a script; false and an error line naming the file and the entry when malformed (a
+    // JSON syntax error names the line and column).
     bool LoadFile(const std::string& path);
     bool LoadText(std::string_view json, const std::string& origin = "script");
 
@@ -129,10 +136,16 @@ public:
     ScriptedInput& Attitude(std::uint64_t frame, Vector3 eulerDegrees);
     ScriptedInput& Text(std::uint64_t frame, std::string text);
     ScriptedInput& Command(std::uint64_t frame, std::string name, std::string arg = {});
+    // Refuses, with an error line naming it, an entry that breaks the rules above.
     ScriptedInput& Add(Entry e);
 
     // The frame of the last entry (0 when empty): a headless run may stop after it.
     std::uint64_t lastFrame() const;
+    // The time of the last timed entry (-1 when none).
+    double lastTime() const;
+    std::size_t size() const { return entries_.size(); }
+    // One line saying how long the script runs, for the start of a run.
+    std::string Describe(const std::string& origin) const;
     bool finished() const { return consumedCount_ == entries_.size() && pendingRelease_.empty(); }
 
     Event<const std::string&, const std::string&> onCommand;

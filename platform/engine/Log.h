@@ -3,6 +3,7 @@
 // sink that tests install to read what was logged.
 #include <fmt/format.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,19 @@ void DevWarning(fmt::format_string<A...> f, A&&... a) {
 template <typename... A>
 void DevError(fmt::format_string<A...> f, A&&... a) {
     if (IsDevelopmentBuild()) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
+
+// Runs `call`; what it throws is logged at error level as "<source> threw: <what>" and the
+// caller goes on. `source()` names the caller and is only evaluated on a failure.
+template <typename F, typename N>
+void Guarded(F&& call, N&& source) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Error("{} threw: {}", source(), e.what());
+    } catch (...) {
+        Error("{} threw", source());
+    }
 }
 
 }  // namespace Log

@@ -1,26 +1,32 @@
 #include "platform/engine/MainThread.h"
 
+#include "platform/engine/Log.h"
+
 #include <mutex>
 #include <vector>
 
 namespace engine::MainThread {
 namespace {
 std::mutex g_mutex;
-std::vector<std::function<void()>> g_queue;
+struct Delivery {
+    std::function<void()> work;
+    std::string source;
+};
+std::vector<Delivery> g_queue;
 }  // namespace
 
-void Post(std::function<void()> work) {
+void Post(std::function<void()> work, std::string source) {
     std::lock_guard lock(g_mutex);
-    g_queue.push_back(std::move(work));
+    g_queue.push_back({std::move(work), std::move(source)});
 }
 
 int Drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Delivery> batch;
     {
         std::lock_guard lock(g_mutex);
         batch.swap(g_queue);
     }
-    for (auto& work : batch) work();
+    for (auto& delivery : batch) Log::Guarded(delivery.work, [&] { return delivery.source; });
     return static_cast<int>(batch.size());
 }
 

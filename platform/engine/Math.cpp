@@ -1,6 +1,8 @@
 #include "platform/engine/Math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace engine {
@@ -145,7 +147,14 @@ Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) { return Vector3(m *
 Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) { return Vector3(m * Vector4(v, 0.f)); }
 Vector3 Normalized(const Vector3& v) {
     float len = glm::length(v);
+    if (!std::isfinite(len)) return Vector3(std::numeric_limits<float>::quiet_NaN());
     return len > 1e-5f ? v / len : Vector3(0);
+}
+
+bool IsFinite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 }  // namespace Math

@@ -125,7 +125,11 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
 Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p);
 Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v);
-Vector3 Normalized(const Vector3& v);  // zero stays zero
+Vector3 Normalized(const Vector3& v);  // zero stays zero; a non-finite vector gives NaN
+// Every component is a finite number (no NaN, no infinity).
+bool IsFinite(const Vector2& v);
+bool IsFinite(const Vector3& v);
+bool IsFinite(const Quaternion& q);
 
 }  // namespace Math
 

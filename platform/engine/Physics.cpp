@@ -3,6 +3,7 @@
 #include "platform/engine/EngineState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -22,8 +23,9 @@ bool Overlaps(const Collider* a, const Collider* b) {
 void Notify(Collider* self, Collider* other, bool enter) {
     std::vector<Ref<Component>> targets;
     for (const auto& c : self->sceneObject()->components()) targets.emplace_back(c.get());
+    const Ref<Collider> otherAlive(other);
     for (auto& r : targets)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+        if (Component* c = r.get(); c && c->isActiveAndEnabled() && otherAlive)
             GuardedCall(c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
                 if (enter) c->OnTriggerEnter(other);
                 else c->OnTriggerExit(other);
@@ -51,6 +53,13 @@ Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rig
 void Collider::OnEnable() { S().colliders.push_back(this); }
 
 void Collider::OnDisable() { std::erase(S().colliders, this); }
+
+void Rigidbody::OnEnable() { S().bodies.push_back(this); }
+
+void Rigidbody::OnDisable() {
+    std::erase(S().bodies, this);
+    force_ = Vector3(0);
+}
 
 Bounds BoxCollider::worldBounds() const {
     const Matrix4x4& m = transform().localToWorldMatrix();
@@ -149,7 +158,14 @@ static bool Hit(Collider* c, const Ray& ray, float maxDistance, unsigned mask, R
     return true;
 }
 
+// A ray with a non-finite part, or no direction, points nowhere: it casts nothing.
+static bool Castable(const Ray& ray, float maxDistance) {
+    return Math::IsFinite(ray.origin) && Math::IsFinite(ray.direction) && ray.direction != Vec3::zero &&
+           !std::isnan(maxDistance);
+}
+
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned layerMask) {
+    if (!Castable(ray, maxDistance)) return false;
     bool any = false;
     RaycastHit candidate;
     for (Collider* c : S().colliders) {
@@ -163,6 +179,7 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, unsigned layerM
 
 int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, unsigned layerMask) {
     hits.clear();
+    if (!Castable(ray, maxDistance)) return 0;
     RaycastHit candidate;
     for (Collider* c : S().colliders)
         if (Hit(c, ray, maxDistance, layerMask, candidate)) hits.push_back(candidate);
@@ -179,6 +196,17 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, unsigned l
 }  // namespace Physics
 
 namespace detail {
+void StepBodies() {
+    const float dt = Engine::Current().clock().fixedDeltaTime;
+    for (Rigidbody* body : S().bodies) {
+        const Vector3 force = body->force_;
+        body->force_ = Vector3(0);
+        if (body->isKinematic) continue;
+        if (body->mass > 0 && std::isfinite(body->mass)) body->velocity += force / body->mass * dt;
+        body->transform().SetPosition(body->transform().position() + body->velocity * dt);
+    }
+}
+
 // Trigger pairs need a trigger on one side and a rigid body on either side.
 void StepTriggers() {
     auto& s = S();
@@ -204,7 +232,7 @@ void StepTriggers() {
         Collider* o = p.other.get();
         if (t && o) {
             Notify(t, o, false);
-            Notify(o, t, false);
+            if (p.trigger && p.other) Notify(o, t, false);  // unless the first side's handlers destroyed one
         }
     }
     for (auto& p : now) {
@@ -213,7 +241,7 @@ void StepTriggers() {
         Collider* o = p.other.get();
         if (t && o) {
             Notify(t, o, true);
-            Notify(o, t, true);
+            if (p.trigger && p.other) Notify(o, t, true);  // unless the first side's handlers destroyed one
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Box and sphere colliders, rigid bodies, ray casts and trigger volumes. There is no dynamics
-// simulation: colliders are where their transforms put them.
+// Box and sphere colliders, rigid bodies, ray casts and trigger volumes. Dynamics are minimal:
+// a non-kinematic body moves by the forces added to it (no world gravity, no collision
+// response); everything else is where its transform puts it.
 #include "platform/engine/SceneObject.h"
 
 #include <limits>
@@ -9,6 +10,11 @@
 namespace engine {
 
 class Rigidbody;
+
+namespace detail {
+// Moves the non-kinematic bodies by the forces added during this physics step (frame step 4).
+void StepBodies();
+}  // namespace detail
 
 struct Ray {
     Vector3 origin{0, 0, 0};
@@ -72,6 +78,18 @@ public:
 class Rigidbody : public Component {
 public:
     bool isKinematic = true;
+    float mass = 1;
+    Vector3 velocity{0, 0, 0};
+
+    // Applied at the end of this physics step's callbacks, when the body is not kinematic.
+    void AddForce(const Vector3& force) { force_ += force; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend void detail::StepBodies();
+    Vector3 force_{0, 0, 0};
 };
 
 namespace Physics {

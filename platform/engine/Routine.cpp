@@ -35,6 +35,10 @@ Routine::~Routine() {
 bool Routine::await_suspend(Handle parent) {
     RoutineState* p = StateOf(parent);
     auto& scheduler = S().routines;
+    if (p->stopRequested) {  // stopped in this step (its owner may be gone): the child never runs
+        Release().destroy();
+        return true;
+    }
     RoutineState* child = scheduler.Start(p->owner, Release());
     std::uint64_t childId = child->id;
     scheduler.Resume(child);

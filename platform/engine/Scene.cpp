@@ -43,6 +43,7 @@ struct SceneOps {
         if (s.activeScene == scene) SetActive(s.scenes.size() > 1 ? s.scenes[1].get() : nullptr);
         s.sceneUnloaded.Invoke(scene);
         owned->MarkDead();
+        Lifecycle::Release(std::move(owned));
     }
 
     static void Load(const std::string& name, LoadSceneMode mode) {

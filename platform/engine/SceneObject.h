@@ -181,7 +181,8 @@ inline constexpr unsigned kEverything = ~0u;
 
 // Destroys at the end of the frame (step 9): OnDisable, OnDestroy, then every Ref reads empty.
 void Destroy(Object* object);
-// Destroys now.
+// Destroys now: OnDisable, OnDestroy and every Ref reads empty inside the call; the memory is
+// freed at the end of the frame, so callers up the stack may still touch the object safely.
 void DestroyImmediate(Object* object);
 
 // ---- templates ----

@@ -90,9 +90,11 @@ GalleryPermission GallerySaver::SaveImageToGallery(const engine::Texture2D& imag
     if (!IsPlainName(album) || !IsPlainName(fileName)) {
         // Reported like a failed write, in the frame.
         std::weak_ptr<bool> alive = alive_;
-        engine::MainThread::Post([alive, onDone = std::move(job.onDone), name = job.fileName] {
-            if (alive.lock() && onDone) onDone({false, {}, "not a plain album or file name: " + name});
-        });
+        engine::MainThread::Post(
+            [alive, onDone = std::move(job.onDone), name = job.fileName] {
+                if (alive.lock() && onDone) onDone({false, {}, "not a plain album or file name: " + name});
+            },
+            "The completion of the gallery save of " + job.fileName);
         return permission;
     }
     {
@@ -120,9 +122,11 @@ void GallerySaver::Work() {
         GallerySaveOutcome outcome = Write(job);
         if (job.onDone) {
             std::weak_ptr<bool> alive = alive_;
-            engine::MainThread::Post([alive, onDone = std::move(job.onDone), outcome = std::move(outcome)] {
-                if (alive.lock()) onDone(outcome);
-            });
+            engine::MainThread::Post(
+                [alive, onDone = std::move(job.onDone), outcome = std::move(outcome)] {
+                    if (alive.lock()) onDone(outcome);
+                },
+                "The completion of the gallery save of " + job.fileName);
         }
         lock.lock();
         busy_ = false;

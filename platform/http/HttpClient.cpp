@@ -27,13 +27,15 @@ void HttpClient::Send(HttpRequest request, HttpCallback onDone) {
     worker_->Add(std::move(request), [alive, address = std::move(address),
                                       onDone = std::move(onDone)](HttpResponsePtr response,
                                                                   std::string failure) mutable {
-        engine::MainThread::Post([alive, address = std::move(address), onDone = std::move(onDone),
-                                  response = std::move(response), failure = std::move(failure)] {
-            if (alive.expired()) return;
-            if (!response)
-                engine::Log::Warning("HTTP request to {} got no response: {}", address, failure);
-            onDone(response);
-        });
+        std::string source = "The answer handler of " + address;
+        engine::MainThread::Post(
+            [alive, address = std::move(address), onDone = std::move(onDone), response = std::move(response),
+             failure = std::move(failure)] {
+                if (alive.expired()) return;
+                if (!response) engine::Log::Warning("HTTP request to {} got no response: {}", address, failure);
+                onDone(response);
+            },
+            std::move(source));
     });
 }
 

@@ -3,6 +3,8 @@
 #include "VantorelEventSystem/MousePointerBehaviour.h"
 #include "tests/VantorelEventSystem/PointerTest.h"
 
+#include <functional>
+
 namespace events_test {
 namespace {
 
@@ -111,24 +113,72 @@ TEST_F(PointerSourcesTest, MousePointerClicksWhatLiesUnderTheCursor) {
     Vector3 onLeft = mouse->camera()->WorldToScreenPoint({-1, 0, 3});
     script_.Pointer(frame() + 1, {onLeft.x, onLeft.y});
     Steps(3);
-    EXPECT_EQ(left->Take(), (Events{"enter", "down", "up", "click 1"}));
+    // The press is taken in the frame it happens, before the enter the system's order sends after it.
+    EXPECT_EQ(left->Take(), (Events{"down", "enter", "up", "click 1"}));
     // The hit lies under the cursor, not on the camera's forward line.
     EXPECT_TRUE(Math::ApproxEqual(record->pointerCurrentRaycast.worldPosition, Vector3(-1, 0, 3)))
         << record->pointerCurrentRaycast.worldPosition.x;
 }
 
-TEST_F(PointerSourcesTest, TouchThatBeginsAndEndsInOneFramePressesAndReleasesInOneProcessing) {
+TEST_F(PointerSourcesTest, TouchThatBeginsAndEndsInOneFramePressesAndReleasesInThatFramesProcessing) {
     EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
     MousePointerBehaviour* mouse = MakeMousePointer();
     std::uint64_t tap = frame() + 1;
     script_.Pointer(tap, Centre(), ScriptedInput::Entry::Action::Down);
     script_.Pointer(tap, Centre(), ScriptedInput::Entry::Action::Up);
     Step();
-    EXPECT_TRUE(mouse->pointer()->pressed);
-    EXPECT_TRUE(mouse->pointer()->released);
-    EXPECT_EQ(button->Take(), (Events{"enter"}));
+    EXPECT_EQ(button->Take(), (Events{"down", "up", "click 1", "enter"}));
+    EXPECT_FALSE(mouse->pointer()->pressed);  // the frame's flags are cleared once processed
     Step();
-    EXPECT_EQ(button->Take(), (Events{"down", "up", "click 1"}));
+    EXPECT_TRUE(button->Take().empty());
+}
+
+TEST_F(PointerSourcesTest, PressReachesHandlersInItsFrameWhicheverWasCreatedFirst) {
+    for (bool sourceFirst : {false, true}) {
+        Restart();
+        Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        SceneObject* mouseObject = SceneObject::CreateInactive("Mouse");
+        mouseObject->AddConfigured<MousePointerBehaviour>([camera](MousePointerBehaviour& m) { m.m_Camera = camera; });
+        if (sourceFirst) {  // the source's component comes before the system's
+            DestroyImmediate(system_->sceneObject());
+            MakeEventSystem();
+        }
+        mouseObject->SetActive(true);
+        EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
+        script_.Pointer(frame() + 1, Centre(), ScriptedInput::Entry::Action::Move);
+        Step();
+        EXPECT_EQ(button->Take(), (Events{"enter"}));
+        script_.Pointer(frame() + 1, Centre(), ScriptedInput::Entry::Action::Down);
+        Step();
+        EXPECT_EQ(button->Take(), (Events{"down"})) << (sourceFirst ? "source first" : "system first");
+    }
+}
+
+TEST_F(PointerSourcesTest, RemovingASourceSendsExitAndReleaseLikeDisablingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(MousePointerBehaviour*)> remove;
+    };
+    const Case cases[] = {
+        {"disabled", [](MousePointerBehaviour* m) { m->SetEnabled(false); }},
+        {"destroyed", [](MousePointerBehaviour* m) { Destroy(m->sceneObject()); }},
+        {"destroyed at once", [](MousePointerBehaviour* m) { DestroyImmediate(m->sceneObject()); }},
+        {"component destroyed", [](MousePointerBehaviour* m) { Destroy(m); }},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 3), "Button");
+        MousePointerBehaviour* mouse = MakeMousePointer();
+        script_.Pointer(frame() + 1, Centre(), ScriptedInput::Entry::Action::Move);
+        script_.Pointer(frame() + 2, Centre(), ScriptedInput::Entry::Action::Down);
+        Steps(2);
+        EXPECT_EQ(button->Take(), (Events{"enter", "down"})) << c.name;
+        c.remove(mouse);
+        Steps(2);
+        EXPECT_EQ(button->Take(), (Events{"up", "exit"})) << c.name;
+        Steps(2);
+        EXPECT_TRUE(button->Take().empty()) << c.name;
+    }
 }
 
 TEST_F(PointerSourcesTest, MousePressMovedWithoutDragHandlerStillClicks) {
@@ -138,7 +188,7 @@ TEST_F(PointerSourcesTest, MousePressMovedWithoutDragHandlerStillClicks) {
     script_.Pointer(frame() + 3, Centre() + Vector2(8, 0), ScriptedInput::Entry::Action::Move);
     script_.Pointer(frame() + 4, Centre() + Vector2(8, 0), ScriptedInput::Entry::Action::Up);
     Steps(6);
-    EXPECT_EQ(button->Take(), (Events{"enter", "down", "up", "click 1"}));
+    EXPECT_EQ(button->Take(), (Events{"down", "enter", "up", "click 1"}));
 }
 
 TEST_F(PointerSourcesTest, PressMovedPastTheThresholdDragsTheParentAndDropsInsteadOfClicking) {
@@ -151,8 +201,8 @@ TEST_F(PointerSourcesTest, PressMovedPastTheThresholdDragsTheParentAndDropsInste
     script_.Pointer(frame() + 4, Centre() + Vector2(6, 0), ScriptedInput::Entry::Action::Move);
     script_.Pointer(frame() + 5, Centre() + Vector2(6, 0), ScriptedInput::Entry::Action::Up);
     Steps(7);
-    EXPECT_EQ(drag->events, (Events{"begin", "drag", "drag", "drop", "end"}));
-    EXPECT_EQ(handle->Take(), (Events{"enter", "down", "up"}));  // the drag took the press
+    EXPECT_EQ(drag->events, (Events{"begin", "drag", "drop", "end"}));
+    EXPECT_EQ(handle->Take(), (Events{"down", "enter", "up"}));  // the drag took the press
 }
 
 TEST_F(PointerSourcesTest, SettingTheMouseCameraMovesThePointerToIt) {

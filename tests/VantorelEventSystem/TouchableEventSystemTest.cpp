@@ -2,6 +2,8 @@
 
 #include "platform/engine/ui/Selectable.h"
 
+#include <limits>
+
 namespace events_test {
 namespace {
 
@@ -242,6 +244,27 @@ TEST_F(TouchableEventSystemTest, PreviousDistanceAddsToTheHitsOfALaterRay) {
     Step();
     ASSERT_NE(p->current(), nullptr);
     EXPECT_NEAR(p->data->pointerCurrentRaycast.distance, 12.5f, 1e-2f);
+}
+
+TEST_F(TouchableEventSystemTest, RaysWithNonFinitePartsHitNothingAndSendNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    MakeCube("Cube", {0, 0, 3});
+    EventRecorder* button = MakeTarget(MakeWorldCanvas("Panel", 2), "Button");
+    auto p = AddPointer();
+    const Ray rays[] = {Ray(Vec3::zero, {nan, 0, 1}), Ray({nan, 0, 0}, Vec3::forward), Ray(Vec3::zero, {0, inf, 1}),
+                        Ray({0, 0, inf}), Ray(Vec3::zero, Vec3::forward, nan, 0), Ray(Vec3::zero, Vec3::forward, -1, inf)};
+    for (const Ray& ray : rays) {
+        p->rays = {ray};
+        p->pressed = true;
+        p->released = true;
+        Step();
+        EXPECT_EQ(p->current(), nullptr);
+        EXPECT_TRUE(button->Take().empty());
+    }
+    p->AimAt(Vec3::forward);
+    Step();
+    EXPECT_EQ(button->Take(), (Events{"enter"}));
 }
 
 TEST_F(TouchableEventSystemTest, LayerMaskFiltersHitsOfBothKinds) {

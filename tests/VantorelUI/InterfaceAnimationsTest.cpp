@@ -122,6 +122,25 @@ TEST_F(UiKitTextPopulator, AppendsOneCharacterPerIntervalAfterTheTextAlreadyShow
     EXPECT_EQ(finished_, 1);
 }
 
+TEST_F(UiKitTextPopulator, MalformedUtf8CountsAsOneCharacterPerBadByteAndSwallowsNothing) {
+    // A three-byte lead cut short by "b", a lone continuation byte, and a lead at the very end.
+    populator_->textContent = "a\xE2" "b\x80" "c\xF0";
+    populator_->Populate(false);
+    const std::vector<std::string> shown = {"a", "a\xE2", "a\xE2" "b", "a\xE2" "b\x80", "a\xE2" "b\x80" "c",
+                                            "a\xE2" "b\x80" "c\xF0"};
+    for (const std::string& expected : shown) {
+        Step(0.1f);
+        EXPECT_EQ(label_->text, expected);
+    }
+    EXPECT_EQ(finished_, 1);
+    populator_->Unpopulate(false);
+    Step(0.1f);
+    EXPECT_EQ(label_->text, "a\xE2" "b\x80" "c");
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_EQ(label_->text, "a\xE2" "b");
+}
+
 TEST_F(UiKitTextPopulator, EmptyContentEndsAtOnceWithoutTheEventAndInstantReplaces) {
     populator_->Populate(false);
     Advance(0.5f);

@@ -61,4 +61,34 @@ TEST_F(MonoMasterTest, QuitDestroysTheDispatcherAndDropsSubscriptions) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(MonoMasterTest, DispatcherDestroyedDuringTheRunIsReplacedAndKeepsEverySubscription) {
+    Counter* c = SceneObject::Create("c")->AddComponent<Counter>();
+    MonoMaster::onUpdate().Add(c, &Counter::Tick);
+    MonoMaster::onLateUpdate().Add(c, &Counter::LateTick);
+    Step();
+    for (bool immediate : {false, true}) {
+        MonoMaster* dispatcher = SceneObject::FindObjectOfType<MonoMaster>();
+        ASSERT_NE(dispatcher, nullptr);
+        if (immediate) DestroyImmediate(dispatcher->sceneObject());
+        else Destroy(dispatcher->sceneObject());
+        Steps(2);
+        EXPECT_EQ(SceneObject::FindObjectsOfType<MonoMaster>().size(), 1u);
+    }
+    EXPECT_GE(c->updates, 4);
+    EXPECT_EQ(c->lateUpdates, c->updates);
+    int before = c->updates;
+    Step();
+    EXPECT_EQ(c->updates, before + 1);
+}
+
+TEST_F(MonoMasterTest, EndOfTheRunWithoutQuitDropsSubscriptions) {
+    int calls = 0;
+    MonoMaster::onUpdate().Add(&calls, [&calls] { ++calls; });
+    Step();
+    RestartEngine();
+    MonoMaster::EnsureInstance();
+    Step();
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

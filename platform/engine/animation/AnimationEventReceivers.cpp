@@ -31,8 +31,10 @@ int Dispatch(SceneObject& object, const AnimationEvent& event) {
     for (const auto& ref : components) {
         Component* c = ref.get();
         if (!c || !c->enabled()) continue;
-        for (const auto& receiver : it->second)
+        for (const auto& receiver : it->second) {
             if (receiver(*c, event)) ++ran;
+            if (!ref) break;
+        }
     }
     return ran;
 }

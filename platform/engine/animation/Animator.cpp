@@ -53,7 +53,8 @@ void Animator::OnDisable() { ResetPlayback(); }
 void Animator::OnFrame() {
     if (!controller_) return;
     float dt = Time::deltaTime() * std::max(speed, 0.f);
-    for (std::size_t l = 0; l < layers_.size(); ++l) Advance(static_cast<int>(l), dt);
+    Ref<Animator> alive(this);
+    for (std::size_t l = 0; l < layers_.size() && alive; ++l) Advance(static_cast<int>(l), dt);
 }
 
 // Parameters.
@@ -232,7 +233,7 @@ bool Animator::RaiseEvents(int layer, float from, float to) {
             bool due = (at > from || (includeStart && at == from)) && at <= to;
             if (!due) continue;
             Raise(s, e);
-            if (resets_ != resets || layers_[layer].entries != entries) return false;
+            if (!IsAlive() || resets_ != resets || layers_[layer].entries != entries) return false;
         }
     }
     return true;
@@ -247,6 +248,7 @@ void Animator::Raise(const AnimatorState& state, const AnimationEvent& event) {
         const auto handler = bindings_[i].handler;  // binding more may move the list
         handler(event);
         ++ran;
+        if (!IsAlive()) return;
     }
     if (ran == 0) ran = AnimationEventReceivers::Dispatch(*sceneObject(), event);
     if (ran == 0)

@@ -1,5 +1,7 @@
 #include "platform/engine/render/MaterialProperties.h"
 
+#include "platform/engine/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -68,5 +70,7 @@ void MaterialProperties::Clear() {
     vectors_.clear();
     textures_.clear();
 }
+
+MaterialProperties& GlobalMaterialProperties() { return Engine::Current().service<MaterialProperties>(); }
 
 }  // namespace engine

@@ -65,4 +65,8 @@ private:
 // A renderer's per-object overrides: the same store, never shared between renderers.
 using MaterialPropertyBlock = MaterialProperties;
 
+// The running engine's shader values shared by every material, such as the stencil
+// comparison the scenes' materials read (a material's own value of the same name wins).
+MaterialProperties& GlobalMaterialProperties();
+
 }  // namespace engine

@@ -69,14 +69,14 @@ const std::vector<Renderer*>& renderers() {
 
 void RenderCamera(Camera& camera) {
     Ref<Camera> alive(&camera);
-    Camera::onPreRender().Invoke(&camera);
+    Camera::onPreRender().InvokeGuarded("A camera pre-render handler", &camera);
     if (!alive) return;
 
     std::vector<Ref<Renderer>> seen;
     for (Renderer* r : detail::World().renderers)
         if (Sees(camera, *r)) seen.emplace_back(r);
     for (auto& r : seen)
-        if (r) r->onBeforeRender().Invoke(&camera);
+        if (r) r->onBeforeRender().InvokeGuarded("A before-render handler", &camera);
     if (!alive) return;
 
     CameraView view = ViewOf(camera);
@@ -101,8 +101,8 @@ void RenderCamera(Camera& camera) {
     detail::World().backend->DrawView(view);
 
     for (auto& r : seen)
-        if (r) r->onAfterRender().Invoke(&camera);
-    if (alive) Camera::onPostRender().Invoke(&camera);
+        if (r) r->onAfterRender().InvokeGuarded("An after-render handler", &camera);
+    if (alive) Camera::onPostRender().InvokeGuarded("A camera post-render handler", &camera);
 }
 
 void RenderFrame() {

@@ -53,13 +53,12 @@ bool InputField::Accepts(std::string_view c) const {
 bool InputField::Append(std::string_view typed) {
     bool changed = false;
     for (std::size_t i = 0; i < typed.size();) {
-        std::size_t n = std::min(Utf8::CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
-        std::string_view c = typed.substr(i, n);
+        std::string_view c = Utf8::CharAt(typed, i);
         if (Accepts(c)) {
             text_ += c;
             changed = true;
         }
-        i += n;
+        i += c.size();
     }
     return changed;
 }

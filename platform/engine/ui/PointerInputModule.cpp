@@ -34,30 +34,31 @@ void PointerInputModule::Process() {
 }
 
 void PointerInputModule::ProcessPress(bool pressed, bool released) {
-    SceneObject* hit = data_.pointerCurrentRaycast.sceneObject.get();
+    // Read again after every dispatch: a handler may destroy what the pointer is over.
+    const Ref<SceneObject> hit = data_.pointerCurrentRaycast.sceneObject;
     if (pressed) {
         data_.Reset();
         data_.BeginPress();
-        DeselectIfSelectionChanged(hit);
-        if (data_.pointerEnter.get() != hit) HandlePointerExitAndEnter(data_, hit);
+        DeselectIfSelectionChanged(hit.get());
+        if (data_.pointerEnter.get() != hit.get()) HandlePointerExitAndEnter(data_, hit.get());
 
-        SceneObject* press = EventDispatch::ExecuteHierarchy(hit, data_, &IPointerDownHandler::OnPointerDown);
-        if (!press) press = EventDispatch::GetEventHandler<IPointerClickHandler>(hit);
+        Ref<SceneObject> press = EventDispatch::ExecuteHierarchy(hit.get(), data_, &IPointerDownHandler::OnPointerDown);
+        if (!press) press = EventDispatch::GetEventHandler<IPointerClickHandler>(hit.get());
         double now = Time::unscaledTime();
-        if (press && press == data_.lastPress() && now - data_.clickTime < kMultiClickSeconds) ++data_.clickCount;
+        if (press && press.get() == data_.lastPress() && now - data_.clickTime < kMultiClickSeconds) ++data_.clickCount;
         else data_.clickCount = 1;
-        data_.SetPointerPress(press);
+        data_.SetPointerPress(press.get());
         data_.rawPointerPress = hit;
         data_.clickTime = now;
 
-        data_.pointerDrag = EventDispatch::GetEventHandler<IDragHandler>(hit);
+        data_.pointerDrag = EventDispatch::GetEventHandler<IDragHandler>(hit.get());
         EventDispatch::Execute(data_.pointerDrag.get(), data_, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released) {
-        SendRelease(data_, hit);
-        if (hit != data_.pointerEnter.get()) {
+        SendRelease(data_, hit.get());
+        if (hit.get() != data_.pointerEnter.get()) {
             HandlePointerExitAndEnter(data_, nullptr);
-            HandlePointerExitAndEnter(data_, hit);
+            HandlePointerExitAndEnter(data_, hit.get());
         }
     }
 }
@@ -111,15 +112,22 @@ void PointerInputModule::HandlePointerExitAndEnter(PointerEventData& data, Scene
     }
     if (data.pointerEnter.get() == newTarget) return;
 
-    SceneObject* common = EventDispatch::FindCommonRoot(data.pointerEnter.get(), newTarget);
-    for (SceneObject* o = data.pointerEnter.get(); o && o != common; o = o->parentObject()) {
-        EventDispatch::Execute(o, data, &IPointerExitHandler::OnPointerExit);
-        std::erase_if(data.hovered, [o](const Ref<SceneObject>& h) { return h.get() == o || !h; });
+    const Ref<SceneObject> target = newTarget;
+    const Ref<SceneObject> common = EventDispatch::FindCommonRoot(data.pointerEnter.get(), newTarget);
+    // The next object up is taken before each handler runs, which may destroy the one it is on.
+    for (Ref<SceneObject> o = data.pointerEnter; o && o != common;) {
+        Ref<SceneObject> up = o->parentObject();
+        EventDispatch::Execute(o.get(), data, &IPointerExitHandler::OnPointerExit);
+        std::erase_if(data.hovered, [&o](const Ref<SceneObject>& h) { return h == o || !h; });
+        o = up;
     }
-    data.pointerEnter = newTarget;
-    for (SceneObject* o = newTarget; o && o != common; o = o->parentObject()) {
-        EventDispatch::Execute(o, data, &IPointerEnterHandler::OnPointerEnter);
-        data.hovered.emplace_back(o);
+    data.pointerEnter = target;
+    for (Ref<SceneObject> o = target; o && o != common;) {
+        Ref<SceneObject> up = o->parentObject();
+        data.hovered.push_back(o);
+        EventDispatch::Execute(o.get(), data, &IPointerEnterHandler::OnPointerEnter);
+        if (!o) break;  // destroyed by its handler: the pointer is over nothing of that branch now
+        o = up;
     }
 }
 

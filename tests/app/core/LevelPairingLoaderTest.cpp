@@ -3,6 +3,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 using app::ILoadScreen;
@@ -46,13 +47,7 @@ protected:
         SceneManager::RegisterScene("LoaderLone", [](Scene&) { SceneObject::Create("lone"); });
         for (const char* name : {"LoaderA", "LoaderB", "LoaderC"})
             SceneManager::RegisterScene(name, [name](Scene&) { SceneObject::Create(std::string(name) + "-root"); });
-        std::filesystem::create_directories(content_.path() + "/Resources/Scenes/Editor");
-        Write("LoaderBase", R"({"scenes": ["Scenes/LoaderBase", "LoaderA", "LoaderB"]})");
-        Write("Fresh", R"({"scenes": ["LoaderBase", "LoaderA"], "freshLoad": true})");
-        Write("Second", R"({"scenes": ["LoaderBase", "LoaderB"]})");
-        Write("Third", R"({"scenes": ["LoaderBase", "LoaderC"]})");
-        Write("Default", R"({"scenes": ["LoaderBase"]})");
-        Write("Editor/EditorOnly", R"({"scenes": ["LoaderBase", "LoaderC"]})");
+        WritePairings();
         EngineTest::SetUp();
         LevelPairingLoader::onLoadFinished().Add(this, [] { g_events.push_back("finished"); });
     }
@@ -60,6 +55,15 @@ protected:
         LevelPairingLoader::onLoadFinished().Remove(this);
         LevelPairingLoader::loadScreens().clear();
         EngineTest::TearDown();
+    }
+    void WritePairings() {
+        std::filesystem::create_directories(content_.path() + "/Resources/Scenes/Editor");
+        Write("LoaderBase", R"({"scenes": ["Scenes/LoaderBase", "LoaderA", "LoaderB"]})");
+        Write("Fresh", R"({"scenes": ["LoaderBase", "LoaderA"], "freshLoad": true})");
+        Write("Second", R"({"scenes": ["LoaderBase", "LoaderB"]})");
+        Write("Third", R"({"scenes": ["LoaderBase", "LoaderC"]})");
+        Write("Default", R"({"scenes": ["LoaderBase"]})");
+        Write("Editor/EditorOnly", R"({"scenes": ["LoaderBase", "LoaderC"]})");
     }
     void Write(const std::string& pairing, const std::string& json) {
         std::ofstream(content_.path() + "/Resources/Scenes/" + pairing + ".json") << json;
@@ -134,6 +138,78 @@ TEST_F(LevelPairingLoaderTest, StartupWithoutAPairingForTheFirstSceneUsesTheDefa
     EXPECT_TRUE(Loaded("LoaderBase"));
     EXPECT_TRUE(Loaded("LoaderB"));
     EXPECT_FALSE(Loaded("LoaderLone"));  // the base scene was not loaded, so it replaced everything
+}
+
+TEST_F(LevelPairingLoaderTest, StartupWithoutAUsablePairingSaysWhatIsWrongOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> errors;  // every error line, in order
+    };
+    const std::string base = content_.path() + "/Resources/Scenes/LoaderBase.json";
+    const std::string fallback = content_.path() + "/Resources/Scenes/Default.json";
+    const Case cases[] = {
+        {"no pairing files",
+         [&] {
+             std::filesystem::remove(base);
+             std::filesystem::remove(fallback);
+         },
+         {"No start-up pairing: neither Scenes/LoaderBase.json nor Scenes/Default.json is present."}},
+        {"a malformed base pairing",
+         [&] { Write("LoaderBase", R"({"scenes": 3})"); },
+         {"Resources: " + base + ": field 'scenes': ",
+          "The pairing for LoaderBase could not be read: nothing is loaded at start-up."}},
+        {"a default naming a malformed pairing",
+         [&] {
+             std::filesystem::remove(base);
+             Write("Default", R"({"scenes": ["Third"]})");
+             Write("Third", R"({"scenes": [1]})");
+         },
+         {"Resources: " + content_.path() + "/Resources/Scenes/Third.json: field 'scenes",
+          "The pairing for Third was required but could not be read!"}},
+        {"a malformed default and no base pairing",
+         [&] {
+             std::filesystem::remove(base);
+             Write("Default", "{");
+         },
+         {"Resources: " + fallback,
+          "No start-up pairing: Scenes/Default.json names no pairing and Scenes/LoaderBase.json is missing."}},
+    };
+    for (const Case& c : cases) {
+        WritePairings();
+        c.arrange();
+        RestartEngine();  // nothing cached from the case before
+        LoadFirstScene("LoaderBase");
+        LogCapture capture;
+        LevelPairingLoader::OnRuntimeMethodLoad();
+        StepUntilIdle();
+        std::vector<std::string> errors;
+        for (const LogLine& line : capture.Lines())
+            if (line.level == LogLevel::Error) errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), c.errors.size()) << c.name << ": " << fmt::format("{}", fmt::join(errors, " | "));
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u) << c.name << ": " << errors[i];
+    }
+}
+
+TEST_F(LevelPairingLoaderTest, RequestFromACompletionCallbackStartsAfterTheQueuedOneNeverBeside) {
+    LoadFirstScene("LoaderBase");
+    std::vector<std::string> callbacks;
+    int loadsAtOnce = 0, most = 0;
+    LevelPairingLoader::LoadLevel("LoaderBase", false, true, [&] {
+        callbacks.push_back("first");
+        LevelPairingLoader::LoadLevel("Third", false, true, [&] { callbacks.push_back("third"); });
+    });
+    LevelPairingLoader::LoadLevel("Second", false, true, [&] { callbacks.push_back("second"); });
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        loadsAtOnce = static_cast<int>(Loaded("LoaderB")) + static_cast<int>(Loaded("LoaderC"));
+        most = std::max(most, loadsAtOnce);
+    }
+    EXPECT_EQ(callbacks, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(Loaded("LoaderC"));
+    EXPECT_FALSE(Loaded("LoaderB"));
+    EXPECT_EQ(most, 1) << "the two pairings' scenes were never in together";
 }
 
 TEST_F(LevelPairingLoaderTest, KeepingTheBaseSceneUnloadsEveryOtherScene) {

@@ -83,6 +83,25 @@ TEST_F(GazeFixture, GazeFocus_ButtonDestroyedWhileFocusedIsDroppedQuietly) {
     EXPECT_TRUE(gaze_->focusButtons.empty());
 }
 
+// Destroys another object when its focus starts.
+class DestroyingButton : public app::GazeButton {
+public:
+    engine::SceneObject* victim = nullptr;
+    void OnFocusStart(engine::RaycastHit) override {
+        if (victim) engine::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(GazeFixture, GazeFocus_AButtonDestroyedByANearerOnesCallIsSkippedInTheSameCast) {
+    auto* near = Ahead<DestroyingButton>(2, "Near");
+    auto* far = Ahead<RecordingButton>(5, "Far");
+    near->victim = far->sceneObject();
+    Frames(2);
+    ASSERT_EQ(gaze_->focusButtons.size(), 1u);
+    EXPECT_EQ(gaze_->focusButtons[0].get(), near);
+}
+
 TEST_F(GazeFixture, GazeFocus_OutsideMaskOrBeyondDistanceIsNotHit) {
     auto* far = Ahead<RecordingButton>(30, "Far");
     auto* masked = Ahead<RecordingButton>(3, "Masked");

@@ -1,9 +1,11 @@
 // Gaze buttons without a dwell: entry sounds, scale tweens, animator triggers, rotation by gaze.
+#include "app/gaze/AnimationFocusButton.h"
 #include "app/gaze/InteractableGaze.h"
 #include "app/gaze/InteractableSound.h"
 #include "app/gaze/MenuSoundManager.h"
 #include "app/gaze/ReticleLoader.h"
 #include "app/gaze/RotationGazeController.h"
+#include "platform/engine/animation/AnimatorControllerBuilder.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/app/gaze/GazeFixture.h"
@@ -69,6 +71,30 @@ TEST_F(Interactables, InteractableGaze_GrowsWithItsSoundOnFocusAndShrinksOnFocus
     LookAway();
     Frames(4);
     EXPECT_NEAR(o->transform().localScale().x, 1.f, 1e-4f);
+}
+
+TEST_F(Interactables, AnimationFocusButton_TurnsOnWhileFocusedOffAfterAndResetsToIdleOff) {
+    engine::SceneObject* o = Box(3, "Lamp");
+    auto* animator = o->AddComponent<engine::Animator>();
+    animator->SetController(engine::AnimatorControllerBuilder()
+                                .Trigger("Turn On")
+                                .Trigger("Turn Off")
+                                .State("Button Idle Off", 1.f, true)
+                                .State("On", 1.f, true)
+                                .State("Off", 1.f, true)
+                                .Transition("Button Idle Off", "On").When("Turn On")
+                                .Transition("On", "Off").When("Turn Off")
+                                .Transition("Off", "On").When("Turn On")
+                                .Build("lamp"));
+    auto* button = o->AddComponent<app::AnimationFocusButton>();
+    button->anim = animator;
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("On"));
+    LookAway();
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Off"));
+    button->ResetButton();
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Button Idle Off"));
 }
 
 TEST_F(Interactables, ReticleLoader_HidesItsCanvasOnlyAtExactlyZeroWhenAsked) {

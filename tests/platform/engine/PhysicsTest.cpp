@@ -1,5 +1,7 @@
 #include "tests/support/EngineTest.h"
 
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -34,6 +36,22 @@ TEST_F(PhysicsTest, RaycastFindsNearestAndAllHitsInOrder) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].sceneObject()->name(), "near");
     EXPECT_EQ(all[1].sceneObject()->name(), "far");
+}
+
+TEST_F(PhysicsTest, RayWithANonFinitePartOrNoDirectionCastsNothing) {
+    Box("box", {0, 0, 0});  // around every origin below
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Ray rays[] = {Ray({nan, 0, 0}, {0, 0, 1}), Ray({0, 0, -5}, {nan, 0, 1}), Ray({0, 0, -5}, {0, inf, 1}),
+                        Ray({-inf, 0, 0}, {1, 0, 0}), Ray({0, 0, -5}, {0, 0, 0})};
+    for (const Ray& ray : rays) {
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(ray, hit));
+        EXPECT_TRUE(Physics::RaycastAll(ray).empty());
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit, nan));
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit));
 }
 
 TEST_F(PhysicsTest, MaxDistanceAndLayerMaskFilterHits) {
