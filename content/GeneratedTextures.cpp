@@ -1,5 +1,6 @@
 #include "content/GeneratedTextures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
