@@ -12,6 +12,7 @@
 #include "app/core/LoadScreen.h"
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
+#include "app/content/VantorelEncryption.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
@@ -25,6 +26,9 @@
 #include "content/PopUpBuilder.h"
 #include "VantorelEventSystem/MousePointerBehaviour.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
+#include "content/SceneWidgets.h"
+#include "content/VideoScene.h"
+#include "content/VideoStandInButton.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/mobile.h"
@@ -33,7 +37,10 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps_monitor.h"
@@ -111,6 +118,9 @@ void BuildBase(engine::Scene&) {
     analytics->AddComponent<app::AnalyticsDevice>();
     analytics->AddComponent<app::AnalyticsExperience>();
 
+    // Decodes a video player's media folder around playback and encodes it again at quit.
+    SceneObject::Create("VantorelEncryption", root)->AddComponent<app::VantorelEncryption>();
+
     SceneObject* loadingScreen = SceneObject::Create("LoadingScreen", root);
     loadingScreen->AddComponent<app::LoadScreen>();
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
@@ -182,6 +192,37 @@ void BuildMenu(engine::Scene&) {
     controller->cameraSocket = socket;
     controller->cubeHandler = handler;
     controller->world = world;
+
+    // The sample videos, until the menu world's video buttons exist.
+    SceneObject* canvas = SceneObject::Create("VideoButtons", &menu->transform());
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    struct Sample {
+        const char* base;
+        const char* label;
+        const char* title;
+        bool flat;
+    };
+    const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
+                              {"Sample_Flat", "Flat video", "A flat test card", true}};
+    controller->shownWhileOpen = canvas;
+    // Small and in the corner, clear of the camera picture the menu shows.
+    float y = 12.f;
+    for (const Sample& sample : samples) {
+        engine::Button* button =
+            AddButton(canvas, std::string(sample.base) + "Button", sample.label, {1.f, 0.f}, {-12.f, y}, {150.f, 40.f});
+        y += 48.f;
+        SceneObject* o = button->sceneObject();
+        auto* open = o->AddComponent<VideoStandInButton>();
+        open->baseName = sample.base;
+        open->title = sample.title;
+        open->location = "The stand-in server";
+        open->flat = sample.flat;
+        engine::Ref<VideoStandInButton> ref(open);
+        button->onClick.Add(open, [ref] {
+            if (ref) ref->Open();
+        });
+    }
 }
 
 void BuildEndlessRunner(engine::Scene&) {
@@ -203,6 +244,7 @@ void RegisterContent() {
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
     RegisterPopUpTemplates();
+    RegisterVideoScene();
 }
 
 }  // namespace content

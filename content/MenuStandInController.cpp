@@ -29,6 +29,7 @@ void MenuStandInController::OnDestroy() {
 
 void MenuStandInController::OpenExperience() {
     SetActiveExperience();
+    if (shownWhileOpen) shownWhileOpen->SetActive(true);
     ExperienceManager::OpenExperience();
     RegisterViewModeChanges(true);
     if (!onboardingStarted_ && app::MenuUIController::IsAvailable()) {
@@ -58,6 +59,7 @@ void MenuStandInController::StartWorld() {
 void MenuStandInController::CloseExperience() {
     RegisterViewModeChanges(false);
     if (app::MiniMenuController::IsAvailable()) app::MiniMenuController::Instance()->DisableUI();
+    CleanupExperience();
     ExperienceManager::CloseExperience();
 }
 
@@ -84,6 +86,11 @@ void MenuStandInController::ShowMenuInterface() {
         reticle->SetReticleExperience(app::VRReticle::ReticleExperienceState::CubeMenu);
         reticle->ActivateReticle();
     }
+}
+
+void MenuStandInController::CleanupExperience() {
+    if (shownWhileOpen) shownWhileOpen->SetActive(false);
+    ExperienceManager::CleanupExperience();
 }
 
 }  // namespace content

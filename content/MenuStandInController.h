@@ -17,10 +17,12 @@ class MenuStandInController : public app::ExperienceManager, public app::IExperi
 public:
     engine::Ref<ar::TrackableEventHandler> cubeHandler;  // on the cube target
     engine::Ref<engine::SceneObject> world;              // under the cube target
+    engine::Ref<engine::SceneObject> shownWhileOpen;     // the stand-in's own buttons
 
     void OnCreate() override;
     void OnDestroy() override;
     void OpenExperience() override;
+    void CleanupExperience() override;
     void CloseExperience() override;
     void ChooseExperienceControlType(app::ExperienceControlType controlType) override;
 

@@ -1,11 +1,18 @@
 #pragma once
 // The video kind: a media player component that opens a video file or stream, plays, pauses,
-// seeks and reports its state, and raises its events on the main thread during the frame (the
-// frame step that delivers work finished on other threads). Times are milliseconds from the
-// start of the video. Relative paths are resolved against the folder of a file location.
+// seeks and reports its state, and raises its events on the main thread in its frame update.
+// Times are milliseconds from the start of the video (an HLS stream's from its first segment).
+// Relative paths are resolved against the folder of a file location.
 #include "platform/engine.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/render/Renderer.h"
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace video {
 
@@ -40,6 +47,30 @@ enum class MediaPlayerEvent {
     Error,              // the error code says what failed
 };
 enum class ErrorCode { None, LoadFailed, DecodeFailed };
+
+// ---- captions ----
+// Timed text from a WebVTT file: the cues in file order, times in milliseconds.
+struct CaptionCue {
+    float startMs = 0;
+    float endMs = 0;
+    std::string text;  // its lines joined by "\n", markup tags removed
+};
+class Captions {
+public:
+    // Reads WebVTT text; anything that is not a well-formed cue is skipped. Empty when the text
+    // does not start with "WEBVTT".
+    static Captions Parse(std::string_view text);
+    // The file beside a video: "<path without its extension>.vtt". Empty when there is none.
+    static Captions LoadBeside(const std::string& videoPath);
+
+    bool empty() const { return cues_.empty(); }
+    const std::vector<CaptionCue>& cues() const { return cues_; }
+    // The text showing at `ms` (cues that overlap are joined); empty between cues.
+    std::string TextAt(float ms) const;
+
+private:
+    std::vector<CaptionCue> cues_;
+};
 
 class MediaPlayer;
 // (player, event, error code; None except for Error)
@@ -80,6 +111,18 @@ public:
     virtual void SetAlphaPacking(AlphaPacking packing) = 0;
     virtual AlphaPacking alphaPacking() const = 0;
 
+    // Start again from the beginning at the end instead of finishing.
+    virtual void SetLooping(bool loop) = 0;
+    virtual bool looping() const = 0;
+    // The sound's volume, 0..1.
+    virtual void SetVolume(float volume) = 0;
+    virtual float volume() const = 0;
+
+    // The frame on show (RGBA, rows bottom-up); none before the first frame of a video.
+    virtual std::shared_ptr<engine::Texture2D> texture() const = 0;
+    // The open video's captions; empty when it has none.
+    virtual const Captions& captions() const = 0;
+
     // The event stream; Events().Clear() removes every listener.
     MediaPlayerEvents& Events() { return events_; }
 
@@ -88,6 +131,117 @@ protected:
 
 private:
     MediaPlayerEvents events_;
+};
+
+// ---- the FFmpeg player ----
+class FfmpegDecoder;
+
+// Files and HTTP(S) addresses (mp4, HLS playlists), decoded on a worker thread into a bounded
+// queue of frames (the worker waits while it is full), shown by the playback clock, which runs on
+// unscaled time; the sound plays through the engine's audio mixer, kept to the same clock. A
+// frame that is due and not decoded yet stalls the clock (Stalled) until frames come again
+// (Unstalled); opening and seeking are StartedBuffering / FinishedBuffering.
+class FfmpegMediaPlayer : public MediaPlayer {
+public:
+    FfmpegMediaPlayer();
+    ~FfmpegMediaPlayer() override;
+
+    // Scene values: the video opened when the player is created (none when the path is empty).
+    FileLocation videoLocation = FileLocation::StreamingAssets;
+    std::string videoPath;
+    bool autoStart = false;
+    // Renderers that show the frames: their property block gets "_MainTex" and "_StereoPacking".
+    std::vector<engine::Ref<engine::Renderer>> displays;
+    // Decoded frames held ahead of the clock; the worker waits while the queue is full.
+    int maxQueuedFrames = 4;
+
+    bool OpenVideoFromFile(FileLocation location, const std::string& path, bool autoStart = true) override;
+    void CloseVideo() override;
+    bool IsVideoOpen() const override;
+    FileLocation VideoLocation() const override { return videoLocation; }
+    const std::string& VideoPath() const override { return videoPath; }
+    void ClearVideoPath() override { videoPath.clear(); }
+
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    bool CanPlay() const override;
+    bool IsPaused() const override;
+
+    void Seek(float milliseconds) override;
+    void SeekFast(float milliseconds) override;
+    float CurrentTimeMs() const override;
+    float DurationMs() const override;
+
+    void SetStereoPacking(StereoPacking packing) override;
+    StereoPacking stereoPacking() const override { return stereoPacking_; }
+    void SetAlphaPacking(AlphaPacking packing) override { alphaPacking_ = packing; }
+    AlphaPacking alphaPacking() const override { return alphaPacking_; }
+    void SetLooping(bool loop) override;
+    bool looping() const override { return looping_; }
+    void SetVolume(float volume) override;
+    float volume() const override { return volume_; }
+    std::shared_ptr<engine::Texture2D> texture() const override { return texture_; }
+    // A stored video's captions come from the WebVTT file beside it.
+    const Captions& captions() const override { return captions_; }
+
+    // Frame size of the open video; 0 before it is known.
+    int videoWidth() const { return width_; }
+    int videoHeight() const { return height_; }
+    // Frames shown since the open.
+    std::int64_t framesShown() const { return framesShown_; }
+    // Frames decoded and waiting to be shown.
+    int queuedFrames() const;
+    // Waits until the worker has nothing left to do for now: the queue is full, the video has
+    // ended or failed, or nothing is open. False when `timeout` passed first (a stalled stream).
+    // For tests and benchmarks, which step the clock faster than the video plays.
+    bool WaitUntilBuffered(std::chrono::milliseconds timeout) const;
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    enum class Phase { Closed, Opening, Ready, Failed };
+
+    void TakeDecoderNews();
+    void AdvanceClock();
+    void ShowDueFrames();
+    void CheckStall();
+    void CheckEnd();
+    void RequestSeek(double seconds, bool exact);
+    void StartPlaying();
+    void ApplyToDisplays();
+    // Starts the sound's voice while playing (again after the player was disabled) and holds
+    // it while the clock does.
+    void UpdateSound();
+    void StopSound();
+
+    std::unique_ptr<FfmpegDecoder> decoder_;
+    // What the decoder found when it opened the video.
+    double duration_ = 0;  // seconds
+    double frameInterval_ = 1.0 / 30;
+    int width_ = 0, height_ = 0;
+    bool hasAudio_ = false;
+    Phase phase_ = Phase::Closed;
+    StereoPacking stereoPacking_ = StereoPacking::None;
+    AlphaPacking alphaPacking_ = AlphaPacking::None;
+    bool looping_ = false;
+    float volume_ = 1;
+    bool wantPlay_ = false;    // play as soon as the video can
+    bool playing_ = false;     // the clock runs (unless stalled)
+    bool stalled_ = false;
+    bool buffering_ = false;   // waiting for the first frame after an open or a seek
+    bool finished_ = false;
+    double clock_ = 0;         // seconds from the start
+    double shownTime_ = -1;    // time of the frame on show
+    int generation_ = 0;       // grows with every seek; frames of older ones are dropped
+    bool exactSeek_ = true;
+    std::int64_t framesShown_ = 0;
+    std::shared_ptr<engine::Texture2D> texture_;
+    Captions captions_;
+    engine::VoiceId voice_ = 0;
 };
 
 }  // namespace video

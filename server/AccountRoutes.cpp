@@ -110,15 +110,28 @@ AccountRoutes::AccountRoutes(const ServerConfig& config, Clock clock, AccountSto
       credentials_(credentials),
       keys_(keys),
       outbox_(outbox),
-      loginByAddress_(config.loginAttemptsPerAddress, config.rateWindowSeconds),
-      loginFailuresByAccountAndAddress_(config.loginFailuresPerAccountAndAddress,
-                                        config.rateWindowSeconds),
-      loginFailuresByAccount_(config.loginFailuresPerAccount, config.rateWindowSeconds),
-      codeByAddress_(config.codeAttemptsPerAddress, config.rateWindowSeconds),
-      codeByAccount_(config.codeAttemptsPerAccount, config.rateWindowSeconds),
-      registrationByAddress_(config.registrationsPerAddress, config.rateWindowSeconds),
-      mailByAddress_(config.mailRequestsPerAddress, config.rateWindowSeconds),
-      mailByAccount_(config.mailRequestsPerAccount, config.rateWindowSeconds) {}
+      loginByAddress_(store, "login/address", config.loginAttemptsPerAddress, config.rateWindowSeconds),
+      loginFailuresByAccountAndAddress_(store, "login-failures/account+address",
+                                        config.loginFailuresPerAccountAndAddress, config.rateWindowSeconds),
+      loginFailuresByAccount_(store, "login-failures/account", config.loginFailuresPerAccount,
+                              config.rateWindowSeconds),
+      codeByAddress_(store, "code/address", config.codeAttemptsPerAddress, config.rateWindowSeconds),
+      codeByAccount_(store, "code/account", config.codeAttemptsPerAccount, config.rateWindowSeconds),
+      registrationByAddress_(store, "registration/address", config.registrationsPerAddress,
+                             config.rateWindowSeconds),
+      mailByAddress_(store, "mail/address", config.mailRequestsPerAddress, config.rateWindowSeconds),
+      mailByAccount_(store, "mail/account", config.mailRequestsPerAccount, config.rateWindowSeconds) {}
+
+std::string AccountRoutes::ClientAddress(const httplib::Request& req) const {
+    if (config_.trustedProxy.empty() || req.remote_addr != config_.trustedProxy) return req.remote_addr;
+    // The balancer appends the address it saw last; what comes before may be made up.
+    const std::string forwarded = req.get_header_value("X-Forwarded-For");
+    const auto comma = forwarded.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    last.erase(last.find_last_not_of(' ') + 1);
+    return last.empty() ? req.remote_addr : last;
+}
 
 void AccountRoutes::Register(httplib::Server& server) {
     auto bind =
@@ -145,8 +158,9 @@ void AccountRoutes::Login(const httplib::Request& req, httplib::Response& res) {
     if (!body) return;
     auto now = clock_();
     std::string account = Lowered(body->username);
-    std::string accountAndAddress = account + '\n' + req.remote_addr;
-    if (!loginByAddress_.Allow(req.remote_addr, now) ||
+    const std::string client = ClientAddress(req);
+    std::string accountAndAddress = account + '\n' + client;
+    if (!loginByAddress_.Allow(client, now) ||
         loginFailuresByAccountAndAddress_.IsExhausted(accountAndAddress, now) ||
         loginFailuresByAccount_.IsExhausted(account, now))
         return TooManyAttempts(req, res);
@@ -171,7 +185,7 @@ void AccountRoutes::Registration(const httplib::Request& req, httplib::Response&
     Check(form, "password", AccountValidation::CheckPassword(body->password));
     Check(form, "birthDate", AccountValidation::CheckBirthDate(body->birthDate, clock_()));
     if (Refused(form, res)) return;
-    if (!registrationByAddress_.Allow(req.remote_addr, clock_())) return TooManyAttempts(req, res);
+    if (!registrationByAddress_.Allow(ClientAddress(req), clock_())) return TooManyAttempts(req, res);
     // Hashing is costly in memory and time, so a taken address is refused before it.
     if (store_.FindByEmail(body->email)) return Refuse(form, "email", kEmailTaken, res);
 
@@ -356,7 +370,7 @@ bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount,
                                  const httplib::Request& req, const std::string& email,
                                  httplib::Response& res) {
     auto now = clock_();
-    bool addressAllowed = byAddress.Allow(req.remote_addr, now);
+    bool addressAllowed = byAddress.Allow(ClientAddress(req), now);
     bool accountAllowed = byAccount.Allow(Lowered(email), now);
     if (addressAllowed && accountAllowed) return true;
     TooManyAttempts(req, res);
@@ -364,7 +378,7 @@ bool AccountRoutes::WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount,
 }
 
 void AccountRoutes::TooManyAttempts(const httplib::Request& req, httplib::Response& res) {
-    engine::Log::Warning("too many attempts from {} on {}", req.remote_addr, req.path);
+    engine::Log::Warning("too many attempts from {} on {}", ClientAddress(req), req.path);
     JsonAnswer::Error(res, 429, "Too many attempts. Please wait a few minutes and try again.");
 }
 

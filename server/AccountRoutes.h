@@ -54,6 +54,8 @@ private:
     bool WithinLimits(RateLimiter& byAddress, RateLimiter& byAccount, const httplib::Request& req,
                       const std::string& email, httplib::Response& res);
     void TooManyAttempts(const httplib::Request& req, httplib::Response& res);
+    // The address limits count against: the sender, or the client a trusted balancer names.
+    std::string ClientAddress(const httplib::Request& req) const;
     void SendCode(const Account& account, CodePurpose purpose, const std::string& to);
     // Answers the failure of a code check on the "code" field; true when the code was accepted.
     bool AcceptCode(CodeCheck check, FormErrors& form, httplib::Response& res);

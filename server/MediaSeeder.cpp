@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <fstream>
 
 extern char** environ;
 
@@ -16,12 +17,17 @@ struct Sample {
     const char* base;
     const char* pattern;  // lavfi test source
     const char* size;
+    const char* captions;  // WebVTT
 };
 
 // 2:1 equirectangular for the 360-degree player, 16:9 for the flat one; four seconds each.
 const Sample kSamples[] = {
-    {"Sample_360", "testsrc2", "512x256"},
-    {"Sample_Flat", "testsrc", "320x180"},
+    {"Sample_360", "testsrc2", "512x256",
+     "WEBVTT\n\n00:00.000 --> 00:02.000\nA test card all around you\n\n"
+     "00:02.000 --> 00:04.000\nLook around: it follows your view\n"},
+    {"Sample_Flat", "testsrc", "320x180",
+     "WEBVTT\n\n00:00.000 --> 00:02.000\nA flat test card\n\n"
+     "00:02.000 --> 00:04.000\nwith a tone at 440 Hz\n"},
 };
 
 // Runs the tool without a shell; its own output goes to /dev/null.
@@ -49,6 +55,8 @@ bool Run(std::vector<std::string> arguments) {
 }
 
 bool WriteSample(const Sample& sample, const std::filesystem::path& folder) {
+    std::filesystem::path captions = folder / (std::string(sample.base) + ".vtt");
+    if (!std::filesystem::exists(captions)) std::ofstream(captions) << sample.captions;
     std::filesystem::path mp4 = folder / (std::string(sample.base) + ".mp4");
     std::filesystem::path playlist = folder / (std::string(sample.base) + ".m3u8");
     if (!std::filesystem::exists(mp4)) {

@@ -1,15 +1,17 @@
 #pragma once
-// Counts attempts per key in fixed windows and refuses those past the limit.
+// Counts attempts per key in fixed windows and refuses those past the limit. The counters
+// live in the account store, so a limit holds across every node that shares it.
+#include "server/AccountStore.h"
+
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace tidewander::server {
 
 class RateLimiter {
 public:
-    RateLimiter(int limit, std::int64_t windowSeconds);
+    // `name` keeps this limiter's counters apart from the others' in the store.
+    RateLimiter(AccountStore& store, std::string name, int limit, std::int64_t windowSeconds);
 
     // Records one attempt for `key` at `now`; false when the key has used up its window.
     bool Allow(const std::string& key, std::int64_t now);
@@ -21,19 +23,12 @@ public:
     void Reset(const std::string& key);
 
 private:
-    struct Window {
-        std::int64_t start = 0;
-        int count = 0;
-    };
+    std::string Key(const std::string& key) const { return name_ + '\x1f' + key; }
 
-    // The key's window, restarted when it has ended. Called with the lock held.
-    Window& Current(const std::string& key, std::int64_t now);
-
+    AccountStore& store_;
+    std::string name_;
     int limit_;
     std::int64_t windowSeconds_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Window> windows_;
-    std::int64_t lastSweep_ = 0;
 };
 
 }  // namespace tidewander::server

@@ -19,7 +19,13 @@ struct ServerConfig {
     std::string mediaFolder;     // empty: "media" inside the data folder
     std::string signingKeyFile;  // empty: "signing.key" inside the data folder
     std::string publicUrl;       // base of signed addresses; empty: http://address:port
-    int workerThreads = 16;
+    int workerThreads = 16;  // also the number of database connections
+    // Where accounts, tokens, codes and rate limits live: empty for accounts.db (SQLite) in
+    // the data folder, or a PostgreSQL address ("postgresql://user@host/db") shared by nodes.
+    std::string database;
+    // The balancer in front of the nodes (e.g. "127.0.0.1"): requests from it are counted
+    // against the client address it names in X-Forwarded-For. Empty: the header is ignored.
+    std::string trustedProxy;
 
     // What one client may hold: connections per address (and in all), and the time a request
     // may take to arrive, counted from its first byte, or to begin on an open connection.
@@ -68,12 +74,13 @@ struct ServerConfig {
     std::filesystem::path SigningKeyFile() const;
     std::filesystem::path OutboxFolder() const;
     std::filesystem::path DatabaseFile() const;
+    bool UsesPostgres() const { return database.starts_with("postgresql://") || database.starts_with("postgres://"); }
 
     // Throws std::runtime_error naming the file, or the member that has the wrong type.
     static ServerConfig FromFile(const std::filesystem::path& file);
 };
 
-TW_RECORD(ServerConfig, address, port, dataFolder, mediaFolder, signingKeyFile, publicUrl,
+TW_RECORD(ServerConfig, address, port, dataFolder, database, trustedProxy, mediaFolder, signingKeyFile, publicUrl,
           workerThreads, connectionsPerAddress, maxConnections, requestDeadlineMilliseconds,
           idleTimeoutMilliseconds, maxHeaderCount, maxHeaderBytes, minimumAppVersion,
           codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds, maxAddressLifetimeSeconds,

@@ -88,32 +88,31 @@ std::int64_t SystemNow() {
 struct StandInServer::Running {
     Running(const ServerConfig& c, Clock clock)
         : config(c),
-          store(PreparedDatabaseFile(c)),
+          store(PreparedStore(c)),
           signer(UrlSigner::LoadOrCreateKey(c.SigningKeyFile())),
           credentials(signer.Key(), static_cast<unsigned long long>(c.passwordOpsLimit),
                       static_cast<size_t>(c.passwordMemLimit),
                       c.passwordHashesAtOnce > 0 ? static_cast<size_t>(c.passwordHashesAtOnce)
                                                  : std::thread::hardware_concurrency()),
-          keys(store, c.tokenLifetimeSeconds),
+          keys(*store, c.tokenLifetimeSeconds),
           relay(c.smtpUrl.empty() ? nullptr : std::make_unique<SmtpRelay>(c.smtpUrl)),
           outbox(c.OutboxFolder(), c.mailFrom, relay.get()),
-          accounts(config, clock, store, credentials, keys, outbox),
+          accounts(config, clock, *store, credentials, keys, outbox),
           content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys),
           http(LimitsOf(c), static_cast<size_t>(std::max(1, c.workerThreads)), ErrorBody) {}
 
-    // Creates the data and media folders before anything opens a file in them, and the
-    // database file owner-only (SQLite gives its journal files the same mode).
-    static std::filesystem::path PreparedDatabaseFile(const ServerConfig& c) {
+    // Creates the data and media folders before anything opens a file in them, then opens
+    // the store the configuration names.
+    static std::unique_ptr<AccountStore> PreparedStore(const ServerConfig& c) {
         PrivateFiles::MakeFolder(c.dataFolder);
         std::error_code ignored;
         if (!std::filesystem::exists(c.MediaFolder(), ignored))
             PrivateFiles::MakeFolder(c.MediaFolder());
-        PrivateFiles::MakeFile(c.DatabaseFile());
-        return c.DatabaseFile();
+        return AccountStore::Open(c);
     }
 
     ServerConfig config;
-    AccountStore store;
+    std::unique_ptr<AccountStore> store;
     UrlSigner signer;
     Credentials credentials;
     AccessKeys keys;
@@ -171,6 +170,10 @@ int StandInServer::Start(const ServerConfig& config) {
         [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
+            } catch (const StoreUnavailable& e) {
+                engine::Log::Error("{} {}: {}", req.method, req.path, e.what());
+                JsonAnswer::Error(res, 503, "The service is unavailable just now. Please try again.");
+                return;
             } catch (const std::exception& e) {
                 engine::Log::Error("{} {} failed: {}", req.method, req.path, e.what());
             } catch (...) {
@@ -244,11 +247,11 @@ std::filesystem::path StandInServer::MediaFolder() const {
 bool StandInServer::Seed() {
     if (!running_) throw std::runtime_error("start the stand-in server before seeding it");
     const ServerConfig& c = running_->config;
-    if (!running_->store.FindByEmail(c.demoEmail)) {
+    if (!running_->store->FindByEmail(c.demoEmail)) {
         Account demo{0,           c.demoName,
                      c.demoEmail, running_->credentials.HashPassword(c.demoPassword),
                      "20000101",  true};
-        running_->store.CreateAccount(demo, clock_());
+        running_->store->CreateAccount(demo, clock_());
         engine::Log::Info("demo account {} created", c.demoEmail);
     }
     return MediaSeeder::WriteSamples(c.MediaFolder());

@@ -13,13 +13,17 @@ int main(int argc, char** argv) {
     CLI::App app{"Tidewander stand-in account and content server"};
     std::string configFile;
     bool seed = false;
-    std::string address, dataFolder, mediaFolder, keyFile, minimumVersion, smtpUrl, publicUrl;
+    std::string address, dataFolder, database, trustedProxy, mediaFolder, keyFile, minimumVersion, smtpUrl, publicUrl;
     int port = -1, threads = 0;
     std::int64_t codeLifetime = 0, tokenLifetime = 0;
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
     app.add_option("--address", address, "address to listen on (default 127.0.0.1)");
     app.add_option("--port", port, "port to listen on, 0 for any free one (default 8750)");
     app.add_option("--data", dataFolder, "data folder: accounts, signing key, outbox");
+    app.add_option("--database", database,
+                   "shared PostgreSQL database, e.g. postgresql://user@host/db (default: SQLite in <data>)");
+    app.add_option("--trusted-proxy", trustedProxy,
+                   "balancer address whose X-Forwarded-For names the client (default: none)");
     app.add_option("--media", mediaFolder, "media folder (default <data>/media)");
     app.add_option("--signing-key", keyFile, "signing key file (default <data>/signing.key)");
     app.add_option("--min-version", minimumVersion, "lowest app version served (default 1.0.0)");
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
                    "SMTP relay, e.g. smtp://127.0.0.1:25 (default: outbox only)");
     app.add_option("--public-url", publicUrl,
                    "base of signed media addresses (default http://address:port)");
-    app.add_option("--threads", threads, "request worker threads");
+    app.add_option("--threads", threads, "request worker threads (and database connections)");
     app.add_flag("--seed", seed, "create the demo account and the sample media, then serve");
     CLI11_PARSE(app, argc, argv);
 
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
         if (!address.empty()) config.address = address;
         if (port >= 0) config.port = port;
         if (!dataFolder.empty()) config.dataFolder = dataFolder;
+        if (!database.empty()) config.database = database;
+        if (!trustedProxy.empty()) config.trustedProxy = trustedProxy;
         if (!mediaFolder.empty()) config.mediaFolder = mediaFolder;
         if (!keyFile.empty()) config.signingKeyFile = keyFile;
         if (!minimumVersion.empty()) config.minimumAppVersion = minimumVersion;

@@ -66,7 +66,7 @@ TEST_F(StartupTest, BaseSceneLoadsItsPairingInTheBackgroundThenOpensTheMenuBefor
     EXPECT_EQ(g_events, (std::vector<std::string>{"show", "finished", "changed:Menu", "handler:Base with Menu", "hide"}));
     EXPECT_EQ(capture.Count("Experience opened: Menu"), 1);
 
-    EXPECT_EQ(SceneManager::sceneCount(), 4);
+    EXPECT_EQ(SceneManager::sceneCount(), 5);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), content::kMenuScene);
     EXPECT_FALSE(SceneObject::FindObjectOfType<app::LoadingManager>()->loadingScreen->activeSelf());
     // The other experiences registered while loading but stay closed; the camera sits in the

@@ -465,6 +465,31 @@ TEST_F(ServerAccountRoutes, RateLimit_RegistrationsPerAddressAnswer429) {
     EXPECT_EQ(elsewhere.status, 201);
 }
 
+TEST_F(ServerAccountRoutes, RateLimit_ClientsBehindATrustedBalancerCountByTheAddressItNames) {
+    const std::string wrong = Json{{"username", "nobody@example.com"}, {"password", "wrong"}}.dump();
+    auto login = [&](const std::string& forwardedFor) {
+        auto headers = HttpTestClient::AppHeaders();
+        headers.push_back("X-Forwarded-For: " + forwardedFor);
+        return client_->Send("POST", "/auth/login", wrong, headers).status;
+    };
+    // Untrusted senders cannot pick the address they are counted under.
+    Restart([](ServerConfig& c) { c.loginAttemptsPerAddress = 2; });
+    EXPECT_NE(login("10.0.0.1"), 429);
+    EXPECT_NE(login("10.0.0.2"), 429);
+    EXPECT_EQ(login("10.0.0.3"), 429);
+    // Behind the balancer each client has its own count; only the last hop is believed.
+    Restart([](ServerConfig& c) {
+        c.loginAttemptsPerAddress = 2;
+        c.trustedProxy = "127.0.0.1";
+        c.rateWindowSeconds = 1;
+    });
+    now_ += 10;
+    EXPECT_NE(login("10.0.0.1"), 429);
+    EXPECT_NE(login("1.2.3.4, 10.0.0.1"), 429);
+    EXPECT_EQ(login("10.0.0.1"), 429);
+    EXPECT_NE(login("10.0.0.2"), 429);
+}
+
 TEST_F(ServerAccountRoutes, Register_ATakenAddressIsRefusedBeforeThePasswordIsHashed) {
     CreateAccount("Ann", "ann@example.com", "long-enough");
     // A cost libsodium cannot meet makes any hash fail, so a refusal proves none was tried.

@@ -1,5 +1,7 @@
 #include "tests/server/ServerTestFixture.h"
 
+#include "tests/server/PostgresCluster.h"
+
 #include <sodium.h>
 
 #include <stdlib.h>
@@ -9,6 +11,31 @@
 #include <set>
 
 namespace tidewander::server::test {
+namespace {
+
+// TW_TEST_STORE=postgresql runs the suite against a throwaway cluster, one per test program.
+bool SuiteUsesPostgres() {
+    const char* store = std::getenv("TW_TEST_STORE");
+    return store && std::string(store) == "postgresql";
+}
+
+PostgresCluster* SharedCluster(std::string& why) {
+    static std::unique_ptr<PostgresCluster> cluster;
+    static std::string failure;
+    if (!cluster && failure.empty()) {
+        cluster = std::make_unique<PostgresCluster>();
+        if (!cluster->Start()) {
+            failure = cluster->error();
+            cluster.reset();
+        }
+    }
+    why = failure;
+    return cluster.get();
+}
+
+}  // namespace
+
+bool ServerTestFixture::UsesPostgres() const { return SuiteUsesPostgres(); }
 
 void ServerTestFixture::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tw-server-XXXXXX").string();
@@ -20,6 +47,13 @@ void ServerTestFixture::SetUp() {
     config_.workerThreads = 4;
     config_.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     config_.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+    if (SuiteUsesPostgres()) {
+        std::string why;
+        PostgresCluster* cluster = SharedCluster(why);
+        if (!cluster) GTEST_SKIP() << "PostgreSQL run skipped: " << why;
+        static int databases = 0;
+        config_.database = cluster->CreateDatabase("accounts_" + std::to_string(++databases));
+    }
     server_.Start(config_);
     client_.emplace(server_.BaseUrl());
 }
@@ -51,9 +85,9 @@ HttpAnswer ServerTestFixture::Patch(const std::string& path, const std::string& 
     return client_->Send("PATCH", path, body, HttpTestClient::AppHeaders(key));
 }
 
-std::string ServerTestFixture::LatestCode(const std::string& email) const {
+std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email) {
     std::set<std::filesystem::path> files;  // names start with the time, then a sequence number
-    for (const auto& entry : std::filesystem::directory_iterator(server_.OutboxFolder()))
+    for (const auto& entry : std::filesystem::directory_iterator(outbox))
         if (entry.path().extension() == ".eml") files.insert(entry.path());
     std::string code;
     std::regex codeLine("Your code is: ([0-9]{6})");
@@ -66,6 +100,10 @@ std::string ServerTestFixture::LatestCode(const std::string& email) const {
             code = match[1];
     }
     return code;
+}
+
+std::string ServerTestFixture::LatestCode(const std::string& email) const {
+    return LatestCodeIn(server_.OutboxFolder(), email);
 }
 
 int ServerTestFixture::MailCount() const {

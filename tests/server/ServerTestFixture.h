@@ -17,6 +17,9 @@
 
 namespace tidewander::server::test {
 
+// The code of the newest e-mail to `email` in an outbox folder, "" when there is none.
+std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email);
+
 class ServerTestFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,6 +43,8 @@ protected:
     void WriteMedia(const std::string& name, const std::string& bytes) const;
 
     static engine::Json Parse(const HttpAnswer& answer);
+    // Whether this run keeps accounts in PostgreSQL instead of the data folder's SQLite file.
+    bool UsesPostgres() const;
 
     std::atomic<std::int64_t> now_{1'700'000'000};  // 2023-11-14
     std::filesystem::path folder_;

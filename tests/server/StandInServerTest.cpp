@@ -34,6 +34,7 @@ TEST_F(ServerStandIn, StartFailsForAPortInUse) {
 }
 
 TEST_F(ServerStandIn, DataFoldersAndTheAccountDatabaseAreOwnerOnly) {
+    if (UsesPostgres()) GTEST_SKIP() << "the accounts are in PostgreSQL, not in the data folder";
     using std::filesystem::perms;
     mode_t previous = umask(022);
     std::filesystem::path existing = folder_ / "existing";

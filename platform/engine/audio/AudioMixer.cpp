@@ -31,7 +31,16 @@ VoiceId AudioMixer::Start(const void* owner, std::shared_ptr<const AudioClip> cl
     std::lock_guard lock(mutex_);
     double position = FrameAt(*clip, startTime);
     VoiceId id = nextId_++;
-    voices_.push_back(Voice{id, owner, std::move(clip), Clamped(settings), position, tick});
+    voices_.push_back(Voice{id, owner, std::move(clip), nullptr, Clamped(settings), position, tick});
+    return id;
+}
+
+VoiceId AudioMixer::StartStream(const void* owner, std::shared_ptr<AudioStream> stream,
+                                const VoiceSettings& settings, std::uint64_t tick) {
+    if (!stream) return 0;
+    std::lock_guard lock(mutex_);
+    VoiceId id = nextId_++;
+    voices_.push_back(Voice{id, owner, nullptr, std::move(stream), Clamped(settings), 0, tick});
     return id;
 }
 
@@ -65,12 +74,12 @@ bool AudioMixer::IsSounding(VoiceId id) const {
 double AudioMixer::TimeOf(VoiceId id) const {
     std::lock_guard lock(mutex_);
     const Voice* v = Find(id);
-    return v ? v->position / v->clip->frequency() : 0.0;
+    return v && v->clip ? v->position / v->clip->frequency() : 0.0;
 }
 
 void AudioMixer::Seek(VoiceId id, double seconds) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) v->position = FrameAt(*v->clip, seconds);
+    if (Voice* v = Find(id); v && v->clip) v->position = FrameAt(*v->clip, seconds);
 }
 
 void AudioMixer::SetLoop(VoiceId id, bool loop) {
@@ -122,6 +131,7 @@ void AudioMixer::SetListening(bool listening) {
 }
 
 bool AudioMixer::Move(Voice& v, double frames) {
+    if (v.stream) return true;
     v.position += frames;
     double end = v.clip->frameCount();
     if (v.position < end) return true;
@@ -131,7 +141,7 @@ bool AudioMixer::Move(Voice& v, double frames) {
 }
 
 void AudioMixer::RemoveEnded() {
-    std::erase_if(voices_, [](const Voice& v) { return v.clip == nullptr; });
+    std::erase_if(voices_, [](const Voice& v) { return v.ended; });
 }
 
 void AudioMixer::Advance(double seconds, std::uint64_t tick) {
@@ -139,7 +149,8 @@ void AudioMixer::Advance(double seconds, std::uint64_t tick) {
     if (allPaused_ || !(seconds > 0)) return;
     for (auto& v : voices_) {
         if (v.paused || v.startTick == tick) continue;
-        if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.clip = nullptr;
+        if (v.stream) v.stream->Skip(seconds);
+        else if (!Move(v, seconds * v.clip->frequency() * v.settings.pitch)) v.ended = true;
     }
     RemoveEnded();
 }
@@ -151,11 +162,17 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
     if (allPaused_ || sampleRate <= 0) return;
     for (auto& v : voices_) {
         if (v.paused) continue;
+        float gain = listening_ ? masterVolume_ * v.settings.volume * v.settings.volumeScale : 0.f;
+        if (v.stream) {
+            streamScratch_.resize(static_cast<std::size_t>(frames) * channels);
+            v.stream->Read(streamScratch_.data(), frames, channels, sampleRate);
+            for (std::size_t i = 0; i < streamScratch_.size(); ++i) out[i] += gain * streamScratch_[i];
+            continue;
+        }
         const AudioClip& clip = *v.clip;
         const float* data = clip.samples().data();
         int clipChannels = clip.channels();
         int last = clip.frameCount() - 1;
-        float gain = listening_ ? masterVolume_ * v.settings.volume * v.settings.volumeScale : 0.f;
         double step = static_cast<double>(clip.frequency()) / sampleRate * v.settings.pitch;
         bool sounding = true;
         for (int f = 0; f < frames && sounding; ++f) {
@@ -176,7 +193,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
             }
             sounding = Move(v, step);
         }
-        if (!sounding) v.clip = nullptr;
+        if (!sounding) v.ended = true;
     }
     RemoveEnded();
     limiter_.Process(out, frames, channels, sampleRate);

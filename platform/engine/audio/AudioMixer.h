@@ -15,6 +15,18 @@ namespace engine {
 
 using VoiceId = std::uint64_t;
 
+// Sound produced while it plays (a video's track): the mixer pulls it from the output's thread
+// instead of reading a clip. Implementations lock for themselves.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Writes `frames` interleaved frames of `channels` at `sampleRate` into `out`, silence
+    // where there is nothing to play.
+    virtual void Read(float* out, int frames, int channels, int sampleRate) = 0;
+    // Moves on by `seconds` without sounding (an output without a device).
+    virtual void Skip(double seconds) = 0;
+};
+
 struct VoiceSettings {
     float volume = 1;       // the owner's volume
     float volumeScale = 1;  // this voice's own factor (one-shots)
@@ -33,6 +45,9 @@ public:
     // started with `tick` is not moved by Advance(…, tick): it has not sounded yet.
     VoiceId Start(const void* owner, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                   double startTime, std::uint64_t tick);
+    // Starts a stream; it sounds until stopped.
+    VoiceId StartStream(const void* owner, std::shared_ptr<AudioStream> stream, const VoiceSettings& settings,
+                        std::uint64_t tick);
     void Stop(VoiceId id);
     void StopAll(const void* owner);
 
@@ -67,11 +82,13 @@ private:
     struct Voice {
         VoiceId id;
         const void* owner;
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const AudioClip> clip;    // or
+        std::shared_ptr<AudioStream> stream;
         VoiceSettings settings;
         double position;  // in clip sample frames
         std::uint64_t startTick;
         bool paused = false;
+        bool ended = false;
     };
 
     Voice* Find(VoiceId id);
@@ -82,6 +99,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::vector<float> streamScratch_;  // a stream's samples before they are mixed in
     VoiceId nextId_ = 1;
     float masterVolume_ = 1;
     bool allPaused_ = false;

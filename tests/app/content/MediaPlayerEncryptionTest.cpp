@@ -1,7 +1,7 @@
 #include "app/content/MediaPlayerEncryption.h"
 
 #include "app/content/VantorelEncryption.h"
-#include "tests/app/content/FakeMediaPlayer.h"
+#include "tests/support/FakeMediaPlayer.h"
 #include "tests/app/content/MediaFolderTest.h"
 
 #include <gtest/gtest.h>

@@ -208,3 +208,43 @@ TEST(AudioMixerTest, NotANumberInClipsOrSettingsNeverReachesTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream that plays a constant and counts what it was asked for.
+class ConstantStream : public engine::AudioStream {
+public:
+    int framesRead = 0;
+    double skipped = 0;
+    void Read(float* out, int frames, int channels, int) override {
+        for (int i = 0; i < frames * channels; ++i) out[i] = 0.5f;
+        framesRead += frames;
+    }
+    void Skip(double seconds) override { skipped += seconds; }
+};
+
+TEST(AudioMixerTest, StreamVoices_AreReadWhenMixedSkippedWhenAdvancedAndSoundUntilStopped) {
+    engine::AudioMixer mixer;
+    mixer.SetListening(true);
+    auto stream = std::make_shared<ConstantStream>();
+    int streamOwner = 0;
+    engine::VoiceId id = mixer.StartStream(&streamOwner, stream, engine::VoiceSettings{0.5f, 1.f, 1.f, false}, 3);
+    mixer.Start(&streamOwner, Constant(0.2f, 100), engine::VoiceSettings{}, 0, 0);
+    std::vector<float> out(20);
+    mixer.Mix(out.data(), 10, 2, 100);
+    EXPECT_FLOAT_EQ(out[0], 0.5f * 0.5f + 0.2f);
+    EXPECT_EQ(stream->framesRead, 10);
+    mixer.Advance(0.25, 3);  // started in tick 3: waits
+    mixer.Advance(0.25, 4);
+    EXPECT_DOUBLE_EQ(stream->skipped, 0.25);
+    EXPECT_EQ(mixer.TimeOf(id), 0.0);
+    mixer.Advance(100.0, 5);
+    EXPECT_TRUE(mixer.IsSounding(id));
+    mixer.SetPaused(&streamOwner, true);
+    mixer.Mix(out.data(), 10, 2, 100);
+    EXPECT_EQ(stream->framesRead, 10);
+    mixer.Stop(id);
+    EXPECT_FALSE(mixer.IsSounding(id));
+}
+
+}  // namespace

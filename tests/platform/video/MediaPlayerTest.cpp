@@ -1,0 +1,303 @@
+// The FFmpeg player on the stand-in server's sample media: a local mp4 file, the HLS stream
+// through a signed address, and an HTTP stream whose server stops answering half-way.
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/video.h"
+#include "server/MediaSeeder.h"
+#include "server/StandInServer.h"
+#include "server/UrlSigner.h"
+#include "tests/platform/video/GatedFileServer.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using video::ErrorCode;
+using video::FfmpegMediaPlayer;
+using video::FileLocation;
+using video::MediaPlayerEvent;
+using E = MediaPlayerEvent;
+
+// The samples: 4 s at 24 frames a second, a key frame every second, with sound.
+constexpr float kSampleMs = 4000.f;
+constexpr int kSampleFrames = 96;
+constexpr float kKeyFrameMs = 1000.f;
+
+class MediaPlayerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(tidewander::server::MediaSeeder::WriteSamples(media_.path()));
+    }
+
+    std::string Sample(const std::string& name) const { return media_ / name; }
+
+    FfmpegMediaPlayer* NewPlayer() {
+        player_ = engine::SceneObject::Create("Player")->AddComponent<FfmpegMediaPlayer>();
+        player_->Events().Add(this, [this](video::MediaPlayer*, MediaPlayerEvent e, ErrorCode code) {
+            events_.push_back(e);
+            if (code != ErrorCode::None) error_ = code;
+            if (onEvent_) onEvent_(e);
+        });
+        return player_;
+    }
+
+    // One frame once the decoder has caught up (the test clock runs faster than the video).
+    void StepBuffered(std::chrono::milliseconds wait = 10s) {
+        if (player_) player_->WaitUntilBuffered(wait);
+        Step();
+    }
+    // Steps until `done` or `frames` have passed; whether `done` became true.
+    bool StepUntil(const std::function<bool()>& done, int frames = 2000,
+                   std::chrono::milliseconds wait = 10s) {
+        for (int i = 0; i < frames && !done(); ++i) StepBuffered(wait);
+        return done();
+    }
+    bool Saw(E e) const { return std::find(events_.begin(), events_.end(), e) != events_.end(); }
+    bool Ready() const { return player_->CanPlay(); }
+
+    testing_support::TempFolder media_;
+    FfmpegMediaPlayer* player_ = nullptr;
+    std::vector<MediaPlayerEvent> events_;
+    ErrorCode error_ = ErrorCode::None;
+    std::function<void(MediaPlayerEvent)> onEvent_;
+};
+
+TEST_F(MediaPlayerTest, Mp4File_PlaysEveryFrameToTheEndWithItsEventsInOrder) {
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_360.mp4"), true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }, 2000));
+    EXPECT_EQ(events_, (std::vector<E>{E::StartedBuffering, E::FinishedBuffering, E::ReadyToPlay, E::Started,
+                                       E::FinishedPlaying}));
+    EXPECT_NEAR(p->DurationMs(), kSampleMs, 50.f);
+    EXPECT_EQ(p->framesShown(), kSampleFrames);
+    EXPECT_NEAR(p->CurrentTimeMs(), kSampleMs, 50.f);
+    EXPECT_EQ(p->videoWidth(), 512);
+    ASSERT_NE(p->texture(), nullptr);
+    EXPECT_EQ(p->texture()->width(), 512);
+    EXPECT_EQ(p->texture()->height(), 256);
+    EXPECT_GT(p->texture()->GetPixel(256, 128).a, 0.99f);
+    EXPECT_EQ(p->captions().TextAt(1000.f), "A test card all around you");  // the seeded file beside it
+    EXPECT_FALSE(p->IsPaused() && !p->CanPlay());
+}
+
+TEST_F(MediaPlayerTest, WithoutAutoStart_WaitsForPlayAndTheClockHoldsWhilePaused) {
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_Flat.mp4"), false));
+    ASSERT_TRUE(StepUntil([&] { return Ready(); }));
+    for (int i = 0; i < 30; ++i) StepBuffered();
+    EXPECT_TRUE(p->IsPaused());
+    EXPECT_EQ(p->CurrentTimeMs(), 0.f);
+    EXPECT_FALSE(Saw(E::Started));
+
+    p->Play();
+    for (int i = 0; i < 60; ++i) StepBuffered();
+    EXPECT_NEAR(p->CurrentTimeMs(), 1000.f, 20.f);
+    p->Pause();
+    float held = p->CurrentTimeMs();
+    for (int i = 0; i < 30; ++i) StepBuffered();
+    EXPECT_EQ(p->CurrentTimeMs(), held);
+    EXPECT_TRUE(p->IsPaused());
+}
+
+TEST_F(MediaPlayerTest, Seek_LandsExactlyOrFastOnAKeyFrameAndClampsToTheVideo) {
+    struct Case {
+        const char* what;
+        float target;
+        bool fast;
+        float lowest, highest;  // where the clock may land
+    };
+    const Case cases[] = {
+        {"exact", 2500.f, false, 2500.f, 2500.f},
+        {"fast: the key frame before", 2500.f, true, 2500.f - kKeyFrameMs, 2500.f},
+        {"before the start", -800.f, false, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* p = NewPlayer();
+        ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_360.mp4"), false));
+        ASSERT_TRUE(StepUntil([&] { return Ready(); }));
+        events_.clear();
+        if (c.fast) p->SeekFast(c.target);
+        else p->Seek(c.target);
+        StepBuffered();
+        StepBuffered();
+        EXPECT_GE(p->CurrentTimeMs(), c.lowest - 1.f);
+        EXPECT_LE(p->CurrentTimeMs(), c.highest + 1.f);
+        EXPECT_EQ(events_, (std::vector<E>{E::StartedBuffering, E::FinishedBuffering}));
+        engine::DestroyImmediate(p->sceneObject());
+    }
+}
+
+TEST_F(MediaPlayerTest, SeekPastTheEnd_Finishes) {
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_Flat.mp4"), true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    p->Seek(1e9f);
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }, 120));
+    EXPECT_LE(p->CurrentTimeMs(), p->DurationMs());
+}
+
+TEST_F(MediaPlayerTest, Looping_StartsAgainInsteadOfFinishing) {
+    auto* p = NewPlayer();
+    p->SetLooping(true);
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_Flat.mp4"), true));
+    for (int i = 0; i < 60 * 6; ++i) StepBuffered();  // one and a half times through
+    EXPECT_FALSE(Saw(E::FinishedPlaying));
+    EXPECT_GT(p->framesShown(), kSampleFrames);
+    EXPECT_LT(p->CurrentTimeMs(), 2500.f);
+    EXPECT_FALSE(p->IsPaused());
+}
+
+TEST_F(MediaPlayerTest, Decoding_StopsAtTheQueueLimitUntilFramesAreShown) {
+    auto* p = NewPlayer();
+    p->maxQueuedFrames = 3;
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_360.mp4"), false));
+    ASSERT_TRUE(p->WaitUntilBuffered(10s));
+    Step();
+    ASSERT_TRUE(p->WaitUntilBuffered(10s));
+    EXPECT_EQ(p->framesShown(), 1);
+    EXPECT_EQ(p->queuedFrames(), 3);
+    EXPECT_FALSE(Saw(E::Started));
+    // Played through, the end included, where the decoder's threads hand over all they hold.
+    p->Play();
+    int most = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        most = std::max(most, p->queuedFrames());
+        return Saw(E::FinishedPlaying);
+    }));
+    EXPECT_LE(most, 3);
+    EXPECT_EQ(p->framesShown(), kSampleFrames);
+}
+
+TEST_F(MediaPlayerTest, Sound_PlaysThroughTheMixerWhilePlayingAndStopsWithTheVideo) {
+    auto& mixer = engine::AudioSystem::Get().mixer();
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_Flat.mp4"), true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    EXPECT_EQ(mixer.voiceCount(), 1);
+    p->SetVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(p->volume(), 1.f);
+    p->SetVolume(7.f);
+    EXPECT_EQ(p->volume(), 1.f);
+    p->CloseVideo();
+    EXPECT_EQ(mixer.voiceCount(), 0);
+    EXPECT_FALSE(p->IsVideoOpen());
+    EXPECT_EQ(p->texture(), nullptr);
+}
+
+TEST_F(MediaPlayerTest, OpenFailures_RaiseErrorAndNothingHangs) {
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing file", Sample("Missing.mp4")},
+        {"not a video", Sample("Sample_360.m3u8.txt")},
+        {"refused address", "http://127.0.0.1:1/video.mp4"},
+    };
+    {
+        std::ofstream(Sample("Sample_360.m3u8.txt")) << "not a video at all";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events_.clear();
+        error_ = ErrorCode::None;
+        auto* p = NewPlayer();
+        ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, c.path, true));
+        ASSERT_TRUE(StepUntil([&] { return Saw(E::Error); }, 50));
+        EXPECT_NE(error_, ErrorCode::None);
+        EXPECT_FALSE(p->CanPlay());
+        p->Play();
+        p->Seek(100.f);
+        Step();
+        EXPECT_FALSE(Saw(E::Started));
+        engine::DestroyImmediate(p->sceneObject());
+    }
+}
+
+TEST_F(MediaPlayerTest, AHandlerThatDestroysThePlayer_EndsItsFrameQuietly) {
+    auto* p = NewPlayer();
+    onEvent_ = [&](MediaPlayerEvent e) {
+        if (e == E::ReadyToPlay) engine::DestroyImmediate(player_->sceneObject());
+    };
+    engine::Ref<FfmpegMediaPlayer> ref(p);
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Sample_Flat.mp4"), true));
+    p->WaitUntilBuffered(10s);
+    player_ = p;
+    Steps(3);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(Saw(E::Started));
+}
+
+TEST_F(MediaPlayerTest, HlsThroughASignedAddress_PlaysWithTimesFromTheStreamStart) {
+    tidewander::server::ServerConfig config;
+    testing_support::TempFolder serverData;
+    config.port = 0;
+    config.dataFolder = serverData.path();
+    config.mediaFolder = media_.path();
+    config.workerThreads = 4;
+    tidewander::server::StandInServer server;
+    server.Start(config);
+    tidewander::server::UrlSigner signer(tidewander::server::UrlSigner::LoadOrCreateKey(config.SigningKeyFile()));
+    std::int64_t expires = std::time(nullptr) + 600;
+    std::string path = "/media/Sample_360.m3u8";
+    std::string url = server.BaseUrl() + path + "?expires=" + std::to_string(expires) +
+                      "&signature=" + signer.Sign(path, expires);
+
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, url, true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    EXPECT_NEAR(p->DurationMs(), kSampleMs, 100.f);
+    EXPECT_LT(p->CurrentTimeMs(), 100.f);  // not the segmenter's 1.4 s start
+    p->SeekFast(2500.f);
+    StepBuffered();
+    StepBuffered();
+    EXPECT_GE(p->CurrentTimeMs(), 2500.f - kKeyFrameMs - 1.f);
+    EXPECT_LE(p->CurrentTimeMs(), 2500.f + 1.f);
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }));
+    EXPECT_EQ(events_, (std::vector<E>{E::StartedBuffering, E::FinishedBuffering, E::ReadyToPlay, E::Started,
+                                       E::StartedBuffering, E::FinishedBuffering, E::FinishedPlaying}));
+    p->CloseVideo();
+    server.Stop();
+}
+
+TEST_F(MediaPlayerTest, AServerThatStopsAnswering_StallsAndPlaysOnWhenDataFlowsAgain) {
+    std::filesystem::path file = Sample("Sample_360.mp4");
+    GatedFileServer server(file, std::filesystem::file_size(file) * 2 / 5);
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, server.Url(), true));
+    // Once the worker waits on the silent server, its wait gives up after a moment and the
+    // clock runs past the frames it has.
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Stalled); }, 2000, 200ms));
+    EXPECT_TRUE(server.gateReached());
+    EXPECT_FALSE(Saw(E::Unstalled));
+    float stalledAt = p->CurrentTimeMs();
+    EXPECT_GT(stalledAt, 0.f);
+    EXPECT_LT(stalledAt, kSampleMs);
+    Steps(30);
+    EXPECT_EQ(p->CurrentTimeMs(), stalledAt);
+
+    server.OpenGate();
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }));
+    std::vector<E> middle(events_.begin() + 4, events_.end());
+    EXPECT_EQ(middle, (std::vector<E>{E::Stalled, E::Unstalled, E::FinishedPlaying}));
+}
+
+TEST_F(MediaPlayerTest, ClosingWhileTheServerIsSilent_ReturnsAtOnce) {
+    std::filesystem::path file = Sample("Sample_360.mp4");
+    GatedFileServer server(file, std::filesystem::file_size(file) / 3);
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, server.Url(), true));
+    ASSERT_TRUE(StepUntil([&] { return server.gateReached() && Saw(E::Stalled); }, 2000, 200ms));
+    p->CloseVideo();  // interrupts the worker's read; a hang fails the test by its time-out
+    EXPECT_FALSE(p->IsVideoOpen());
+}
+
+}  // namespace
