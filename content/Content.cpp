@@ -49,6 +49,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps_monitor.h"
 
 namespace content {
 namespace {
@@ -84,11 +85,22 @@ void BuildBase(engine::Scene&) {
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
     auto* versionLabel = VersionLabel("VersionLabel", &overlay->transform(), 0.f);  // bottom-left corner
+    // The frame-rate monitor on a canvas of its own, over every screen.
+    SceneObject* monitorCanvas = SceneObject::Create("FpsMonitorCanvas", root);
+    monitorCanvas->AddComponent<engine::Canvas>()->sortingOrder = 900;  // under the stereo split line
+    SceneObject* monitor = SceneObject::Create("FpsMonitor", &monitorCanvas->transform());
+    auto* monitorRect = monitor->AddComponent<engine::InterfaceRect>();  // top-right corner
+    monitorRect->SetAnchorMin({1.f, 1.f});
+    monitorRect->SetAnchorMax({1.f, 1.f});
+    monitorRect->SetPivot({1.f, 1.f});
+    monitorRect->SetSizeDelta({370.f, 70.f});
+    monitorRect->SetAnchoredPosition({-10.f, -10.f});
     auto* build = SceneObject::Create("BuildSetup", root)->AddComponent<app::BuildSetup>();
     build->releaseType = app::ReleaseType::Alpha;
     build->targetFrameRate = 60;
     build->applicationQuitKey = engine::KeyCode::F10;  // Escape is the viewer's back key
     build->versionLabel = versionLabel;
+    build->frameRateMonitor = monitor->AddComponent<platform::FpsMonitor>();
     if (build->releaseType != app::ReleaseType::Published) {
         // In Goggles mode the line sits low in the middle of each eye's half, where the lens
         // shows it, instead of the screen's corner.

@@ -5,10 +5,10 @@
 #include "app/gaze/MenuSoundManager.h"
 #include "app/gaze/VRReticle.h"
 #include "content/ActiveCameraCanvas.h"
-#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceGroup.h"
+#include "platform/shapes.h"
 
 namespace content {
 namespace {
@@ -26,8 +26,8 @@ app::ReticleUI ReticleVisual(const char* name, engine::Transform* root, engine::
     app::ReticleUI visual;
     visual.reticleGroup = canvasObject->AddComponent<engine::InterfaceGroup>();
     visual.reticleGroup->SetBlocksRaycasts(false);
-    engine::Image* ring = MakePanel(canvasObject, "Ring", {0, 0}, {size, size});
-    ring->sprite = engine::Sprite::FromTexture(RingTexture(64, 0.3f));
+    auto* ring = MakePanel<platform::Circle>(canvasObject, "Ring", {0, 0}, {size, size});
+    ring->ringThickness = size * 0.15f;
     ring->raycastTarget = false;
     visual.reticleImage = ring;
     return visual;

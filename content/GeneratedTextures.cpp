@@ -72,20 +72,6 @@ std::shared_ptr<engine::Texture2D> WaterGradientTexture() {
     return texture;
 }
 
-std::shared_ptr<engine::Texture2D> ShutterTexture() {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize, "Shutter");
-    const auto coverage = Coverage;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float d = std::hypot(x + 0.5f - kSize / 2.f, y + 0.5f - kSize / 2.f);
-            const float ring = coverage(d, 63.f) * (1 - coverage(d, 56.f));
-            const float disc = coverage(d, 50.f);
-            texture->SetPixel(x, y, {1, 1, 1, std::max(ring, disc)});
-        }
-    return texture;
-}
-
 std::shared_ptr<engine::Texture2D> RingTexture(int size, float thickness) {
     auto texture = std::make_shared<engine::Texture2D>(size, size, "Ring");
     const float outer = size * 0.5f;
@@ -156,8 +142,8 @@ std::shared_ptr<engine::Texture2D> BackIconTexture() {
 }
 
 std::vector<std::shared_ptr<engine::Texture2D>> AllGeneratedTextures() {
-    return {RippleTexture(), WaterGradientTexture(), ShutterTexture(),   RingTexture(128, 0.2f),  CausticsTexture(),
-            LogoTexture(),   PlayIconTexture(),      PauseIconTexture(), BackIconTexture()};
+    return {RippleTexture(), WaterGradientTexture(), RingTexture(128, 0.2f), CausticsTexture(),
+            LogoTexture(),   PlayIconTexture(),      PauseIconTexture(),     BackIconTexture()};
 }
 
 }  // namespace content

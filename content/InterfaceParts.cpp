@@ -5,15 +5,6 @@
 
 namespace content {
 
-engine::Image* MakePanel(engine::SceneObject* parent, const std::string& name, engine::Vector2 position,
-                         engine::Vector2 size) {
-    engine::SceneObject* o = engine::SceneObject::Create(name, &parent->transform());
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o->AddComponent<engine::Image>();
-}
-
 engine::Text* MakeLabel(engine::SceneObject* parent, const std::string& text, int fontSize, const std::string& name) {
     engine::SceneObject* o =
         engine::SceneObject::Create(name.empty() ? parent->name() + "Label" : name, &parent->transform());

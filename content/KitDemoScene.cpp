@@ -14,6 +14,7 @@
 #include "VantorelUI/TextPopulator.h"
 #include "VantorelUI/ToggleColorBehaviour.h"
 #include "VantorelUI/ToggleEventController.h"
+#include "app/tween/InterfaceTweeners.h"
 #include "platform/engine.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -24,6 +25,9 @@
 #include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
+#include "platform/fps_monitor.h"
+#include "platform/shapes.h"
+#include "platform/text.h"
 
 #include <string>
 
@@ -40,11 +44,21 @@ const ui::SelectableColorsData kButtonColors{
 const ui::SelectableColorsData kToggleOnColors{
     Color(0.1f, 0.6f, 0.45f), Color(0.2f, 0.72f, 0.56f), Color(0.05f, 0.4f, 0.3f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
 
+// A rounded button face with a light border and a soft drop shadow.
+platform::RoundedRect* MakeButtonFace(SceneObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+    auto* face = MakePanel<platform::RoundedRect>(parent, name, position, size);
+    face->cornerRadius = size.y * 0.35f;
+    face->borderWidth = 3;
+    face->borderColor = Color(0.85f, 0.95f, 1.f, 0.9f);
+    face->shadow.color = Color(0, 0, 0, 0.45f);
+    return face;
+}
+
 // A button with colour states, the punch and the click sound; its click is written to the
 // status label.
 ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& name, Vector2 position,
                                       ui::TextPopulator* status) {
-    engine::Image* image = MakePanel(canvas, name, position, {220, 60});
+    engine::Image* image = MakeButtonFace(canvas, name, position, {220, 60});
     SceneObject* o = image->sceneObject();
     MakeLabel(o, name);
     o->AddComponent<engine::Button>();
@@ -68,7 +82,7 @@ ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& na
 }
 
 engine::Ref<ui::ToggleEventController> MakeToggle(SceneObject* canvas, const std::string& name, Vector2 position) {
-    engine::Image* image = MakePanel(canvas, name, position, {160, 50});
+    engine::Image* image = MakeButtonFace(canvas, name, position, {160, 50});
     SceneObject* o = image->sceneObject();
     MakeLabel(o, name);
     o->AddComponent<engine::Toggle>();
@@ -122,6 +136,65 @@ void BuildKitDemo(engine::Scene&) {
     ui::ButtonEventController* submit = MakeButton(canvas, "Submit", {0, -100}, status);
     auto* gate = submit->sceneObject()->AddComponent<ui::ButtonInteractableToggleIsOn>();
     gate->toggles = choices;
+
+    // A dwell ring filling clockwise from the top, over a faint track, again and again.
+    auto* track = MakePanel<platform::Circle>(canvas, "RingTrack", {-420, 100}, {110, 110});
+    track->ringThickness = 12;
+    track->color = Color(1, 1, 1, 0.2f);
+    track->raycastTarget = false;
+    auto* ring = MakePanel<platform::Circle>(canvas, "Ring", {-420, 100}, {110, 110});
+    ring->ringThickness = 12;
+    ring->color = Color(0.35f, 0.85f, 1.f);
+    ring->type = engine::ImageType::Filled;
+    ring->fillMethod = engine::FillMethod::Radial360;
+    ring->fillOrigin = static_cast<int>(engine::FillOrigin360::Top);
+    ring->raycastTarget = false;
+    ring->sceneObject()->AddConfigured<app::ImageFillTweener>([ring](app::ImageFillTweener& t) {
+        t.image = ring;
+        t.from = 0;
+        t.to = 1;
+        t.duration = 2;
+        t.tweenStyle = app::TweenStyle::Loop;
+        t.playOnAwake = true;
+    });
+
+    // A rich-text label that sizes itself to its box; its plain text pulses in colour.
+    auto* richPanel = MakePanel<platform::RoundedRect>(canvas, "RichPanel", {0, -200}, {560, 70});
+    richPanel->color = Color(0, 0, 0, 0.45f);
+    richPanel->cornerRadius = 16;
+    richPanel->raycastTarget = false;
+    SceneObject* richObject = SceneObject::Create("RichLabel", &richPanel->sceneObject()->transform());
+    auto* richRect = engine::InterfaceRect::Of(richObject);
+    richRect->SetAnchorMin({0, 0});
+    richRect->SetAnchorMax({1, 1});
+    richRect->SetSizeDelta({-24, -12});
+    auto* rich = richObject->AddComponent<platform::Label>();
+    rich->text = "Humpbacks sing <b>for hours</b>: <color=#FFD24A>songs</color> <size=28>travel</size> "
+                 "<color=#7FE3FF>far</color> in the deep.";
+    rich->alignment = engine::TextAnchor::MiddleCenter;
+    rich->autoSize = true;
+    rich->minSize = 12;
+    rich->maxSize = 30;
+    rich->overflow = platform::TextOverflow::Ellipsis;
+    rich->raycastTarget = false;
+    richObject->AddConfigured<app::RichTextColourTweener>([rich](app::RichTextColourTweener& t) {
+        t.text = rich;
+        t.from = Color::White();
+        t.to = Color(0.7f, 0.9f, 1.f);
+        t.duration = 1.5f;
+        t.tweenStyle = app::TweenStyle::PingPong;
+        t.playOnAwake = true;
+    });
+
+    // The frame-rate monitor in the top-right corner.
+    SceneObject* monitor = SceneObject::Create("FpsMonitor", &canvas->transform());
+    auto* monitorRect = engine::InterfaceRect::Of(monitor);
+    monitorRect->SetAnchorMin({1, 1});
+    monitorRect->SetAnchorMax({1, 1});
+    monitorRect->SetPivot({1, 1});
+    monitorRect->SetSizeDelta({370, 70});
+    monitorRect->SetAnchoredPosition({-10, -10});
+    monitor->AddComponent<platform::FpsMonitor>();
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/ViewerModeSwitch.h"
 #include "app/server/ErrorHandler.h"
-#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/InterfaceRect.h"
+#include "platform/shapes.h"
 
 #include <functional>
 #include <string>
@@ -43,10 +43,11 @@ void DwellButton(engine::Transform* parent, const std::string& name, engine::Vec
     face->transform().SetLocalScale(engine::Vector3(0.001f));
     face->AddComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::WorldSpace;
     engine::InterfaceRect::Of(face)->SetSizeDelta({500, 300});
-    engine::Image* background = MakePanel(face, "Background", {0, 0}, {500, 300});
+    auto* background = MakePanel<platform::RoundedRect>(face, "Background", {0, 0}, {500, 300});
+    background->cornerRadius = 40;
     background->color = kButtonColour;
-    engine::Image* ring = MakePanel(face, "Ring", {0, 10}, {140, 140});
-    ring->sprite = engine::Sprite::FromTexture(RingTexture(128, 0.18f));
+    auto* ring = MakePanel<platform::Circle>(face, "Ring", {0, 10}, {140, 140});
+    ring->ringThickness = 13;
     ring->color = kRingColour;
     ring->type = engine::ImageType::Filled;
     ring->fillMethod = engine::FillMethod::Radial360;

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shapes.h"
 
 #include <string>
 
@@ -79,7 +80,11 @@ engine::Button* AddButton(SceneObject* parent, const std::string& name, const st
                           Vector2 size = {300, 56}, Color color = kButton) {
     SceneObject* o = SceneObject::Create(name, &parent->transform());
     PlaceFromTop(o, y, size);
-    o->AddComponent<engine::Image>()->color = color;
+    auto* face = o->AddComponent<platform::RoundedRect>();  // a pill with a light rim
+    face->color = color;
+    face->cornerRadius = size.y * 0.5f;
+    face->borderWidth = 2;
+    face->borderColor = Color(1.f, 1.f, 1.f, 0.35f);
     auto* button = o->AddComponent<engine::Button>();
     AddCaption(o, text, 22, Color::White());
     return button;
@@ -100,12 +105,12 @@ app::Input_Validator* AddField(SceneObject* screen, const std::string& name, con
                                const std::string& errorText, int minimumLength = 0) {
     SceneObject* border = SceneObject::Create(name + "ErrorBorder", &screen->transform());
     PlaceFromTop(border, y + 3, {346, 56});
-    border->AddComponent<engine::Image>()->color = kError;
+    border->AddComponent<platform::RoundedRect>()->color = kError;
     border->GetComponent<engine::Image>()->raycastTarget = false;
 
     SceneObject* o = SceneObject::Create(name, &screen->transform());
     PlaceFromTop(o, y, {340, 50});
-    o->AddComponent<engine::Image>()->color = kField;
+    o->AddComponent<platform::RoundedRect>()->color = kField;
     auto* field = o->AddComponent<engine::InputField>();
     field->SetContentType(type);
     field->SetCharacterLimit(128);
@@ -246,7 +251,10 @@ void BuildDisplayMode(SceneObject* screen) {
     SceneObject* bubble = SceneObject::Create("AccountBubble", &badge->transform());
     engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 80});
     bubbleRect->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 110, account->YstartPos});
-    bubble->AddComponent<engine::Image>()->color = kSea;
+    auto* bubbleFace = bubble->AddComponent<platform::RoundedRect>();
+    bubbleFace->color = kSea;
+    bubbleFace->cornerRadius = 24;
+    bubbleFace->shadow.color = Color(0, 0, 0, 0.4f);
     account->canvasGroup = bubble->AddComponent<engine::InterfaceGroup>();
     account->rectToMove = bubbleRect;
     account->YPos = -60.f;
@@ -308,12 +316,12 @@ void BuildCreate(SceneObject* screen) {
     // The birth date: three labels the picker fills, and the button that opens it.
     SceneObject* border = SceneObject::Create("DateErrorBorder", &screen->transform());
     PlaceFromTop(border, -382, {346, 56});
-    border->AddComponent<engine::Image>()->color = kError;
+    border->AddComponent<platform::RoundedRect>()->color = kError;
     border->GetComponent<engine::Image>()->raycastTarget = false;
     create->dateErrorBorder = border;
     SceneObject* row = SceneObject::Create("BirthDate", &screen->transform());
     PlaceFromTop(row, -385, {340, 50});
-    row->AddComponent<engine::Image>()->color = kField;
+    row->AddComponent<platform::RoundedRect>()->color = kField;
     const Color ink(0.05f, 0.1f, 0.15f, 1.f);
     create->dayTextField = AddText(row, "Day", "DD", 0, {50, 50}, 20);
     create->monthTextField = AddText(row, "Month", "MM", 0, {50, 50}, 20);

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shapes.h"
 
 namespace content {
 namespace {
@@ -82,8 +83,12 @@ void BuildPhotoOp(engine::Scene&) {
     Rect(shutterParent, {0.5f, 0.f}, {0, 110}, {150, 150});
     SceneObject* shutter = SceneObject::Create("Shutter", &shutterParent->transform());
     Rect(shutter, {0.5f, 0.5f}, {0, 0}, {116, 116});
-    auto* ring = shutter->AddComponent<engine::Image>();
-    ring->sprite = engine::Sprite::FromTexture(ShutterTexture());
+    auto* ring = shutter->AddComponent<platform::Circle>();
+    ring->ringThickness = 7;
+    ring->shadow.color = Color(0, 0, 0, 0.35f);
+    SceneObject* disc = SceneObject::Create("ShutterDisc", &shutter->transform());
+    Rect(disc, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    disc->AddComponent<platform::Circle>()->shadow.color = Color(0, 0, 0, 0.35f);
     auto* shutterButton = shutter->AddComponent<engine::Button>();
     shutter->AddConfigured<app::FakeScreenshotButton>([&](app::FakeScreenshotButton& f) {
         f.screenshotButton = shutterButton;
@@ -92,7 +97,11 @@ void BuildPhotoOp(engine::Scene&) {
     });
     SceneObject* back = SceneObject::Create("BackButton", &phoneUI->transform());
     Rect(back, {0.f, 1.f}, {110, -50}, {190, 56});
-    back->AddComponent<engine::Image>()->color = Color(0.05f, 0.2f, 0.35f, 0.85f);
+    auto* backFace = back->AddComponent<platform::RoundedRect>();
+    backFace->color = Color(0.05f, 0.2f, 0.35f, 0.85f);
+    backFace->cornerRadius = 18;
+    backFace->borderWidth = 2;
+    backFace->borderColor = Color(0.6f, 0.85f, 1.f, 0.9f);
     auto* backButton = back->AddComponent<engine::Button>();
     MakeLabel(back, "Back to menu", 22, "BackLabel");
     SceneObject* status = SceneObject::Create("Status", &phoneUI->transform());

@@ -23,6 +23,7 @@ float FramePacer::BeginFrame() {
         fpsWindowStart_ = now;
         fpsWindowFrames_ = 1;
     }
+    lastIntervalMs_ = frames_ > 1 ? elapsed * 1000.0 : 0.0;
     return frames_ > 1 ? static_cast<float>(elapsed) : 0.f;
 }
 
@@ -33,6 +34,7 @@ double FramePacer::MillisecondsSinceStart() const {
 void FramePacer::FrameSubmitted(double renderMilliseconds) {
     lastSubmittedMs_ = MillisecondsSinceStart();
     totalSubmittedMs_ += lastSubmittedMs_;
+    lastRenderMs_ = renderMilliseconds;
     totalRenderMs_ += renderMilliseconds;
     // Until a finish is reported the frame counts as finished when submitted.
     lastFinishedMs_ = lastSubmittedMs_;

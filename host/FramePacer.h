@@ -3,6 +3,8 @@
 // frame-time read-out. A frame has three figures: the renderer's own submission time, the
 // frame as submitted (the app's work and every GL call made, which the rasteriser may not
 // have carried out yet), and the frame finished (the GL work done too).
+#include "platform/engine/Time.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,10 @@ public:
 
     double lastSubmittedMilliseconds() const { return lastSubmittedMs_; }
     double lastFinishedMilliseconds() const { return lastFinishedMs_; }
+    // The last frame's figures, as the engine hands them to its frame-timing listeners.
+    engine::FrameTiming lastTiming() const {
+        return {lastFinishedMs_, lastSubmittedMs_, lastRenderMs_, lastIntervalMs_};
+    }
     double meanSubmittedMilliseconds() const { return Mean(totalSubmittedMs_); }
     double meanFinishedMilliseconds() const { return Mean(totalFinishedMs_); }
     double meanRenderMilliseconds() const { return Mean(totalRenderMs_); }
@@ -42,7 +48,7 @@ private:
     std::function<Clock::time_point()> now_;
     Clock::time_point frameStart_, nextDue_, fpsWindowStart_;
     std::uint64_t frames_ = 0, fpsWindowFrames_ = 0;
-    double lastSubmittedMs_ = 0, lastFinishedMs_ = 0;
+    double lastSubmittedMs_ = 0, lastFinishedMs_ = 0, lastRenderMs_ = 0, lastIntervalMs_ = 0;
     double totalSubmittedMs_ = 0, totalFinishedMs_ = 0, totalRenderMs_ = 0, fps_ = 0;
 };
 

@@ -12,6 +12,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Uniform::Count)> kNam
     "uFogMode", "uFogColor", "uFogParams",
     "uDistortion", "uSourceRect",
     "uInverseViewProjection", "uSkyZenith", "uSkyHorizon", "uSkyGround",
+    "uBorderColor", "uShapeKind", "uShapeRect", "uShapeParams", "uFillMode", "uFillParams", "uShadowColor",
+    "uShadowParams", "uSpriteRect",
 };
 
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {

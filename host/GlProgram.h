@@ -16,6 +16,7 @@ enum class Uniform {
     FogMode, FogColor, FogParams,
     Distortion, SourceRect,
     InverseViewProjection, SkyZenith, SkyHorizon, SkyGround,
+    BorderColor, ShapeKind, ShapeRect, ShapeParams, FillMode, FillParams, ShadowColor, ShadowParams, SpriteRect,
     Count
 };
 

@@ -101,6 +101,7 @@ bool GlRenderBackend::Build(std::string& error) {
                                       {unlitInstanced_, kInstancedMeshVertex, kUnlitFragment, "instanced unlit"},
                                       {litInstanced_, kInstancedMeshVertex, kLitFragment, "instanced lit"},
                                       {sky_, kScreenVertex, kSkyFragment, "sky"},
+                                      {shape_, kMeshVertex, kShapeFragment, "shape"},
                                       {distortion_, kScreenVertex, kDistortionFragment, "distortion"}};
     for (const ProgramSource& p : programs) {
         std::string why;
@@ -111,7 +112,7 @@ bool GlRenderBackend::Build(std::string& error) {
     }
     glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GlResourceCache>();
-    interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_);
+    interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_, shape_);
     return true;
 }
 

@@ -86,7 +86,7 @@ private:
     void DistortToScreen();
 
     ScreenTarget screen_;
-    GlProgram unlit_, lit_, unlitInstanced_, litInstanced_, sky_, distortion_;
+    GlProgram unlit_, lit_, unlitInstanced_, litInstanced_, sky_, shape_, distortion_;
     std::unique_ptr<GlResourceCache> resources_;
     std::unique_ptr<InterfaceRenderer> interface_;
     GlFramebuffer offscreenScreen_, eyeImage_;

@@ -134,6 +134,80 @@ void main() {
 }
 )";
 
+const char* const kShapeFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;          // fill: colour x tint x group alpha
+uniform vec4 uBorderColor;
+uniform int uShapeKind;       // 0 circle (or ring), 1 rounded rectangle
+uniform vec4 uShapeRect;      // x, y, width, height in local units
+uniform vec3 uShapeParams;    // corner radius, ring thickness, border width
+uniform int uFillMode;        // 0 whole, 1 half plane, 2 wedge
+uniform vec4 uFillParams;     // plane: normal, offset; wedge: centre, bisector angle, half aperture
+uniform vec4 uShadowColor;
+uniform vec4 uShadowParams;   // offset, softness, spread
+uniform vec4 uSpriteRect;     // the sprite's part of its texture: x, y, width, height (0..1)
+out vec4 fragColor;
+
+float shapeDistance(vec2 p) {
+    vec2 centre = uShapeRect.xy + uShapeRect.zw * 0.5;
+    vec2 halfSize = uShapeRect.zw * 0.5;
+    if (uShapeKind == 0) {
+        float outer = min(halfSize.x, halfSize.y);
+        float d = length(p - centre) - outer;
+        float t = uShapeParams.y;
+        if (t > 0.0 && t < outer) d = abs(d + t * 0.5) - t * 0.5;
+        return d;
+    }
+    float r = min(uShapeParams.x, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p - centre) - (halfSize - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+float fillDistance(vec2 p) {
+    if (uFillMode == 1) return dot(uFillParams.xy, p) - uFillParams.z;
+    if (uFillMode == 2) {
+        vec2 q = p - uFillParams.xy;
+        float turn = 1.5707963 - uFillParams.z;  // bring the bisector onto +y
+        q = vec2(q.x * cos(turn) - q.y * sin(turn), q.x * sin(turn) + q.y * cos(turn));
+        vec2 cs = vec2(sin(uFillParams.w), cos(uFillParams.w));
+        q.x = abs(q.x);
+        float m = length(q - cs * max(dot(q, cs), 0.0));
+        return m * sign(cs.y * q.x - cs.x * q.y);
+    }
+    return -1e30;
+}
+
+float coverage(float d, float pixel) { return clamp(0.5 - d / pixel, 0.0, 1.0); }
+
+void main() {
+    vec2 p = vUv;
+    float pixel = max(length(fwidth(p)) * 0.70710678, 1e-6);
+    float dShape = shapeDistance(p);
+    float d = max(dShape, fillDistance(p));
+    vec2 uv = uSpriteRect.xy + (p - uShapeRect.xy) / max(uShapeRect.zw, vec2(1e-6)) * uSpriteRect.zw;
+    vec4 fill = uColor * texture(uMainTex, uv);
+    vec4 c = fill;
+    if (uShapeParams.z > 0.0) c = mix(uBorderColor, fill, coverage(dShape + uShapeParams.z, pixel));
+    c.a *= coverage(d, pixel);
+    if (uShadowColor.a > 0.0) {
+        vec2 s = p - uShadowParams.xy;
+        float ds = max(shapeDistance(s), fillDistance(s)) - uShadowParams.w;
+        float soft = max(uShadowParams.z, pixel * 0.5);
+        float a = uShadowColor.a * (1.0 - smoothstep(-soft, soft, ds));
+        float outA = c.a + a * (1.0 - c.a);
+        vec3 rgb = (c.rgb * c.a + uShadowColor.rgb * a * (1.0 - c.a)) / max(outA, 1e-6);
+        c = vec4(rgb, outA);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
 const char* const kScreenVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {

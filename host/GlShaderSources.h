@@ -14,6 +14,10 @@ extern const char* const kUnlitFragment;
 // Ambient, up to four directional/point/spot lights (diffuse and a glossiness highlight),
 // emission and fog.
 extern const char* const kLitFragment;
+// Interface shapes from their signed distance: the vertex uv carries the point in the
+// shape's local space; circle, ring or rounded rectangle, border band, linear or radial fill
+// and a soft shadow, anti-aliased over one pixel at any scale.
+extern const char* const kShapeFragment;
 // A full-screen triangle; uv from 0 to 1.
 extern const char* const kScreenVertex;
 // The sky behind a camera that clears to the skybox: a gradient by the view ray's height.

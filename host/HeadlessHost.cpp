@@ -40,6 +40,7 @@ int HeadlessHost::Run() {
             backend->Finish();  // the rasteriser's share belongs to the frame
             pacer.FrameFinished();
         }
+        if (running) engine_.onFrameTimed().Invoke(pacer.lastTiming());
         if (openEnded) pacer.WaitForNextFrame();
         if (!running) break;
         // A scripted run with no frame count ends one frame after the script's last entry.

@@ -3,9 +3,11 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shapes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +22,7 @@ using engine::Color;
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
+using engine::Vector4;
 
 // Maps points of the unit square onto a rectangle of the graphic (local units) and onto
 // its texture region, and writes world-space vertices.
@@ -79,6 +82,53 @@ void AppendSector(const QuadMapper& map, Vector2 centre, float startDegrees, flo
                      SquareExit(centre, angles[i + 1] * engine::Math::kDeg2Rad), out);
 }
 
+// The part of its texture an image's sprite covers, 0..1 (all of it without a sprite).
+Rect SpriteRegion(const engine::Image& image) {
+    if (!image.sprite || !image.sprite->texture) return {0, 0, 1, 1};
+    const engine::Sprite& s = *image.sprite;
+    float w = static_cast<float>(std::max(s.texture->width(), 1));
+    float h = static_cast<float>(std::max(s.texture->height(), 1));
+    return {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
+}
+
+// The sector a radial fill shows, in degrees counter-clockwise from +x round a centre given
+// as a fraction of the rectangle.
+struct RadialSector {
+    Vector2 centre{0.5f, 0.5f};
+    float fromDegrees = 0, toDegrees = 0;
+};
+
+RadialSector RadialFillSector(const engine::Image& image) {
+    int origin = std::clamp(image.fillOrigin, 0, 3);
+    RadialSector sector;
+    float start = 0, range = 360;
+    if (image.fillMethod == engine::FillMethod::Radial90) {
+        range = 90;
+        static const Vector2 centres[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static const float starts[] = {90, 0, -90, 180};
+        sector.centre = centres[origin];
+        start = starts[origin];
+    } else if (image.fillMethod == engine::FillMethod::Radial180) {
+        range = 180;
+        static const Vector2 centres[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const float starts[] = {180, 90, 0, -90};
+        sector.centre = centres[origin];
+        start = starts[origin];
+    } else {
+        static const float starts[] = {-90, 0, 90, 180};  // bottom, right, top, left
+        start = starts[origin];
+    }
+    // Clockwise sweeps down from the start; counter-clockwise up from the range's far end
+    // (from the start itself for a whole turn).
+    float sweep = image.fillAmount() * range;
+    if (image.fillClockwise) sector = {sector.centre, start - sweep, start};
+    else {
+        float from = range == 360 ? start : start - range;
+        sector = {sector.centre, from, from + sweep};
+    }
+    return sector;
+}
+
 void AppendFilled(const engine::Image& image, const QuadMapper& map, std::vector<StreamVertex>& out) {
     float f = image.fillAmount();
     if (f <= 0.f) return;
@@ -94,47 +144,15 @@ void AppendFilled(const engine::Image& image, const QuadMapper& map, std::vector
             return;
         default: break;
     }
-    // Radial fills: a centre, the angle the fill starts from (clockwise) and its full range.
-    Vector2 centre(0.5f, 0.5f);
-    float start = 0, range = 360;
-    if (image.fillMethod == engine::FillMethod::Radial90) {
-        range = 90;
-        static const Vector2 centres[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        static const float starts[] = {90, 0, -90, 180};
-        centre = centres[std::clamp(origin, 0, 3)];
-        start = starts[std::clamp(origin, 0, 3)];
-    } else if (image.fillMethod == engine::FillMethod::Radial180) {
-        range = 180;
-        static const Vector2 centres[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-        static const float starts[] = {180, 90, 0, -90};
-        centre = centres[std::clamp(origin, 0, 3)];
-        start = starts[std::clamp(origin, 0, 3)];
-    } else {
-        static const float starts[] = {-90, 0, 90, 180};  // bottom, right, top, left
-        start = starts[std::clamp(origin, 0, 3)];
-    }
-    if (image.fillClockwise) AppendSector(map, centre, start, -f * range, out);
-    else AppendSector(map, centre, range == 360 ? start : start - range, f * range, out);
-}
-
-// Decodes one UTF-8 sequence at `i`; malformed bytes read as U+FFFD.
-char32_t NextCodepoint(const std::string& s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i++);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
+    RadialSector sector = RadialFillSector(image);
+    AppendSector(map, sector.centre, sector.fromDegrees, sector.toDegrees - sector.fromDegrees, out);
 }
 
 }  // namespace
 
-InterfaceRenderer::InterfaceRenderer(GlResourceCache& resources, const GlProgram& program)
-    : resources_(resources), program_(program) {}
+InterfaceRenderer::InterfaceRenderer(GlResourceCache& resources, const GlProgram& program,
+                                     const GlProgram& shapeProgram)
+    : resources_(resources), program_(program), shapeProgram_(shapeProgram) {}
 
 int InterfaceRenderer::TakeDrawCalls() {
     int n = drawCalls_;
@@ -143,15 +161,75 @@ int InterfaceRenderer::TakeDrawCalls() {
 }
 
 void InterfaceRenderer::AppendImage(const engine::Image& image, std::vector<StreamVertex>& out) {
-    Rect uv{0, 0, 1, 1};
-    if (image.sprite && image.sprite->texture) {
-        const engine::Sprite& s = *image.sprite;
-        float w = static_cast<float>(std::max(s.texture->width(), 1)), h = static_cast<float>(std::max(s.texture->height(), 1));
-        uv = {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
-    }
-    QuadMapper map{image.transform().localToWorldMatrix(), image.GetDrawingRect(), uv, image.finalColor()};
+    QuadMapper map{image.transform().localToWorldMatrix(), image.GetDrawingRect(), SpriteRegion(image),
+                   image.finalColor()};
     if (image.type == engine::ImageType::Filled) AppendFilled(image, map, out);
     else map.Quad({0, 0}, {1, 1}, out);
+}
+
+void InterfaceRenderer::AppendShape(const platform::Shape& shape, std::vector<StreamVertex>& out) {
+    if (shape.type == engine::ImageType::Filled && shape.fillAmount() <= 0.f) return;
+    Rect r = shape.rectTransform()->rect();
+    if (!(r.width > 0 && r.height > 0)) return;
+    // Room for the shadow and for the half pixel of anti-aliasing outside the outline.
+    float margin = shape.DrawMargin() + 0.02f * std::max(r.width, r.height) + 1.f;
+    Rect quad{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+    // The uv carries the local point: the shader measures the shape there.
+    QuadMapper map{shape.transform().localToWorldMatrix(), quad, quad, Color::White()};
+    map.Quad({0, 0}, {1, 1}, out);
+}
+
+void InterfaceRenderer::SetShapeUniforms(const platform::Shape& shape) {
+    const GlProgram& p = shapeProgram_;
+    using platform::ShapeValue;
+    constexpr float kLimit = 1e6f;
+    Rect r = shape.rectTransform()->rect();
+    Color fill = shape.finalColor(), border = shape.finalBorderColor(), shadow = shape.shadow.color;
+    shadow.a *= engine::InterfaceGroup::CombinedAlpha(shape.sceneObject()) * shape.tint.a;
+    glUniform4f(p[Uniform::Color], fill.r, fill.g, fill.b, fill.a);
+    glUniform4f(p[Uniform::BorderColor], border.r, border.g, border.b, border.a);
+    glUniform4f(p[Uniform::ShadowColor], shadow.r, shadow.g, shadow.b, ShapeValue(shadow.a, 0, 1));
+    glUniform4f(p[Uniform::ShapeRect], r.x, r.y, r.width, r.height);
+    float corner = 0, ring = 0;
+    auto* circle = dynamic_cast<const platform::Circle*>(&shape);
+    if (auto* rounded = dynamic_cast<const platform::RoundedRect*>(&shape))
+        corner = ShapeValue(rounded->cornerRadius, 0, kLimit);
+    if (circle) ring = ShapeValue(circle->ringThickness, 0, kLimit);
+    glUniform1i(p[Uniform::ShapeKind], circle ? 0 : 1);
+    glUniform3f(p[Uniform::ShapeParams], corner, ring, ShapeValue(shape.borderWidth, 0, kLimit));
+    glUniform4f(p[Uniform::ShadowParams], ShapeValue(shape.shadow.offset.x, -kLimit, kLimit),
+                ShapeValue(shape.shadow.offset.y, -kLimit, kLimit), ShapeValue(shape.shadow.softness, 0, kLimit),
+                ShapeValue(shape.shadow.spread, 0, kLimit));
+    Rect uv = SpriteRegion(shape);
+    glUniform4f(p[Uniform::SpriteRect], uv.x, uv.y, uv.width, uv.height);
+
+    // The fill as a signed distance too: a half plane for linear fills, a wedge for radial ones.
+    int mode = 0;
+    Vector4 params(0);
+    float f = shape.fillAmount();
+    if (shape.type == engine::ImageType::Filled && f < 1.f) {
+        bool right = shape.fillOrigin == static_cast<int>(engine::FillOriginHorizontal::Right);
+        bool top = shape.fillOrigin == static_cast<int>(engine::FillOriginVertical::Top);
+        switch (shape.fillMethod) {
+            case engine::FillMethod::Horizontal:
+                mode = 1;
+                params = right ? Vector4(-1, 0, -(r.xMax() - f * r.width), 0) : Vector4(1, 0, r.x + f * r.width, 0);
+                break;
+            case engine::FillMethod::Vertical:
+                mode = 1;
+                params = top ? Vector4(0, -1, -(r.yMax() - f * r.height), 0) : Vector4(0, 1, r.y + f * r.height, 0);
+                break;
+            default: {
+                RadialSector sector = RadialFillSector(shape);
+                mode = 2;
+                float bisector = (sector.fromDegrees + sector.toDegrees) * 0.5f * engine::Math::kDeg2Rad;
+                float aperture = (sector.toDegrees - sector.fromDegrees) * 0.5f * engine::Math::kDeg2Rad;
+                params = Vector4(r.x + sector.centre.x * r.width, r.y + sector.centre.y * r.height, bisector, aperture);
+            }
+        }
+    }
+    glUniform1i(p[Uniform::FillMode], mode);
+    glUniform4f(p[Uniform::FillParams], params.x, params.y, params.z, params.w);
 }
 
 void InterfaceRenderer::AppendRawImage(const engine::RawImage& image, std::vector<StreamVertex>& out) {
@@ -162,71 +240,13 @@ void InterfaceRenderer::AppendRawImage(const engine::RawImage& image, std::vecto
 
 void InterfaceRenderer::AppendText(const engine::Text& text, std::vector<StreamVertex>& out) {
     if (text.text.empty()) return;
-    int size = std::clamp(text.fontSize, 1, 512);
-    GlyphAtlas::FontMetrics metrics;
-    if (!glyphs_.Metrics(text.font, text.fontStyle, size, metrics)) return;
-    Rect r = text.rectTransform()->rect();
-
-    // Lines of codepoints, wrapped at word boundaries to the rectangle's width.
-    struct Line {
-        std::vector<char32_t> glyphs;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
-    auto advance = [&](char32_t cp) {
-        const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
-        return g ? g->advance : 0.f;
-    };
-    std::vector<char32_t> word;
-    float wordWidth = 0;
-    auto flushWord = [&] {
-        Line& line = lines.back();
-        if (text.wrap && !line.glyphs.empty() && line.width + wordWidth > r.width) {
-            while (!line.glyphs.empty() && line.glyphs.back() == U' ') {
-                line.width -= advance(U' ');
-                line.glyphs.pop_back();
-            }
-            lines.emplace_back();
-        }
-        lines.back().glyphs.insert(lines.back().glyphs.end(), word.begin(), word.end());
-        lines.back().width += wordWidth;
-        word.clear();
-        wordWidth = 0;
-    };
-    for (std::size_t i = 0; i < text.text.size();) {
-        char32_t cp = NextCodepoint(text.text, i);
-        if (cp == U'\n') {
-            flushWord();
-            lines.emplace_back();
-            continue;
-        }
-        word.push_back(cp);
-        wordWidth += advance(cp);
-        if (cp == U' ') flushWord();
-    }
-    flushWord();
-
-    float lineStep = metrics.lineHeight * text.lineSpacing;
-    float blockHeight = metrics.lineHeight + lineStep * static_cast<float>(lines.size() - 1);
-    int anchor = static_cast<int>(text.alignment);
-    int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
+    platform::TextLayout layout = platform::LayOutText(text, glyphs_);
     const engine::Matrix4x4& m = text.transform().localToWorldMatrix();
-    Color c = text.finalColor();
-    float baseline = top - metrics.ascender;
-    for (const Line& line : lines) {
-        float pen = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
-        for (char32_t cp : line.glyphs) {
-            const GlyphAtlas::Glyph* g = glyphs_.Find(text.font, text.fontStyle, size, cp);
-            if (!g) continue;
-            if (g->width > 0 && g->height > 0) {
-                Rect quad{pen + g->left, baseline + g->top - static_cast<float>(g->height), static_cast<float>(g->width),
-                          static_cast<float>(g->height)};
-                QuadMapper{m, quad, g->uv, c}.Quad({0, 0}, {1, 1}, out);
-            }
-            pen += g->advance;
-        }
-        baseline -= lineStep;
+    for (const platform::PlacedGlyph& placed : layout.glyphs) {
+        const auto& g = placed.glyph;
+        Rect quad{placed.origin.x + g.left, placed.origin.y + g.top - static_cast<float>(g.height),
+                  static_cast<float>(g.width), static_cast<float>(g.height)};
+        QuadMapper{m, quad, g.uv, placed.color}.Quad({0, 0}, {1, 1}, out);
     }
 }
 
@@ -234,7 +254,10 @@ void InterfaceRenderer::AppendGraphic(const engine::Graphic& graphic, std::vecto
                                       std::shared_ptr<engine::Texture2D>& texture) {
     texture.reset();
     if (!graphic.rectTransform()) return;
-    if (auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
+    if (auto* shape = dynamic_cast<const platform::Shape*>(&graphic)) {
+        if (shape->sprite) texture = shape->sprite->texture;
+        AppendShape(*shape, out);
+    } else if (auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
         if (image->sprite) texture = image->sprite->texture;
         AppendImage(*image, out);
     } else if (auto* raw = dynamic_cast<const engine::RawImage*>(&graphic)) {
@@ -250,6 +273,7 @@ void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::M
     struct Batch {
         std::shared_ptr<engine::Texture2D> texture;
         std::size_t first, count;
+        const platform::Shape* shape;  // drawn alone with the shape program
     };
     std::vector<Batch> batches;
     vertices_.clear();
@@ -259,24 +283,37 @@ void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::M
         AppendGraphic(*graphic, vertices_, texture);
         std::size_t count = vertices_.size() - first;
         if (count == 0) continue;
-        if (!batches.empty() && batches.back().texture == texture) batches.back().count += count;
-        else batches.push_back({texture, first, count});
+        auto* shape = dynamic_cast<const platform::Shape*>(graphic);
+        if (!shape && !batches.empty() && !batches.back().shape && batches.back().texture == texture)
+            batches.back().count += count;
+        else batches.push_back({texture, first, count, shape});
     }
     if (batches.empty()) return;
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(program_[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program_[Uniform::Model], 1, GL_FALSE, glm::value_ptr(engine::Matrix4x4(1.f)));
+    for (const GlProgram* p : {&shapeProgram_, &program_}) {
+        glUseProgram(p->id());
+        glUniformMatrix4fv((*p)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv((*p)[Uniform::Model], 1, GL_FALSE, glm::value_ptr(engine::Matrix4x4(1.f)));
+        glUniform4f((*p)[Uniform::MainTexST], 1, 1, 0, 0);
+        glUniform1i((*p)[Uniform::MainTex], 0);
+    }
     glUniform4f(program_[Uniform::Color], 1, 1, 1, 1);
-    glUniform4f(program_[Uniform::MainTexST], 1, 1, 0, 0);
     glUniform1f(program_[Uniform::Opacity], 1.f);
     glUniform1f(program_[Uniform::Cutoff], -1.f);
-    glUniform1i(program_[Uniform::MainTex], 0);
     glActiveTexture(GL_TEXTURE0);
+    bool shapeProgramBound = false;
     // Textures first: uploading one must not happen between the stream upload and its draws.
     std::vector<GLuint> names;
     for (const Batch& b : batches) names.push_back(resources_.Texture(b.texture));
     resources_.UploadStream(vertices_.data(), vertices_.size());
     for (std::size_t i = 0; i < batches.size(); ++i) {
+        if (batches[i].shape) {
+            if (!shapeProgramBound) glUseProgram(shapeProgram_.id());
+            shapeProgramBound = true;
+            SetShapeUniforms(*batches[i].shape);
+        } else if (shapeProgramBound) {
+            glUseProgram(program_.id());
+            shapeProgramBound = false;
+        }
         glBindTexture(GL_TEXTURE_2D, names[i]);
         resources_.DrawStreamRange(batches[i].first, batches[i].count, GL_TRIANGLES);
         ++drawCalls_;

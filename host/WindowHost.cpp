@@ -114,6 +114,7 @@ int WindowHost::Run() {
             backend->Finish();
             pacer.FrameFinished();
         }
+        if (running) engine_.onFrameTimed().Invoke(pacer.lastTiming());
         if (!running) break;
         if (input.quitRequested()) engine::Application::Quit();
         double now = engine::Time::realtimeSinceStartup();

@@ -5,6 +5,7 @@
 #include "VantorelUtils/MonoSingleton.h"
 #include "app/core/Experience.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps_monitor.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     engine::KeyCode applicationQuitKey = engine::KeyCode::None;
     bool clearStoredSettings = false;
     // The frame-rate overlay; switched off in published and recording builds.
-    engine::Ref<engine::Component> frameRateMonitor;
+    engine::Ref<platform::FpsMonitor> frameRateMonitor;
     // Shows the version line; its object is active unless the build is published.
     engine::Ref<engine::Text> versionLabel;
     ExperienceControlType m_ControlType = ExperienceControlType::Phone;

@@ -1,7 +1,6 @@
 #include "app/experiences/FakeScreenshotButton.h"
 
 #include "app/core/BuildSetup.h"
-#include "platform/engine/ui/InterfaceRect.h"
 #include "platform/tween.h"
 
 namespace app {
@@ -22,14 +21,10 @@ void FakeScreenshotButton::ControlTypeChanged(ExperienceControlType type) {
     if (buttonParent) buttonParent->SetActive(type == ExperienceControlType::Phone);
 }
 
-float FakeScreenshotButton::radius() const {
-    auto* rect = image ? image->GetComponent<engine::InterfaceRect>() : nullptr;
-    return rect ? rect->sizeDelta().x * 0.5f : 0.f;
-}
+float FakeScreenshotButton::radius() const { return image ? image->radius() : 0.f; }
 
 void FakeScreenshotButton::SetRadius(float radius) {
-    if (auto* rect = image ? image->GetComponent<engine::InterfaceRect>() : nullptr)
-        rect->SetSizeDelta({radius * 2, radius * 2});
+    if (image) image->SetRadius(radius);
 }
 
 void FakeScreenshotButton::Clicked() {
@@ -37,7 +32,7 @@ void FakeScreenshotButton::Clicked() {
     tweens.Kill(this, true);
     if (!image) return;
     engine::Ref<FakeScreenshotButton> self(this);
-    engine::Ref<engine::Image> ring = image;
+    engine::Ref<platform::Circle> ring = image;
     auto radiusTo = [self](float to) {
         return tween::Tweens::Shared().To<float>([self] { return self ? self->radius() : 0.f; },
                                                  [self](const float& r) {

@@ -1,10 +1,10 @@
 #pragma once
-// The Phone-mode shutter button: shown only in Phone mode; a press squeezes its ring and
-// dims it briefly. The ring's radius is half the width of its rectangle.
+// The Phone-mode shutter button: shown only in Phone mode; a press squeezes its ring (a
+// circle of the shape kit) and dims it briefly.
 #include "app/core/Experience.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/shapes.h"
 
 namespace app {
 
@@ -12,7 +12,7 @@ class FakeScreenshotButton : public engine::Component {
 public:
     engine::Ref<engine::Button> screenshotButton;
     engine::Ref<engine::SceneObject> buttonParent;
-    engine::Ref<engine::Image> image;
+    engine::Ref<platform::Circle> image;
 
     void OnEnable() override;
     void OnDisable() override;

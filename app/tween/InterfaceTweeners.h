@@ -9,6 +9,7 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/text.h"
 
 namespace app {
 
@@ -59,10 +60,10 @@ protected:
     void WriteProperty(const engine::Color& value) override;
 };
 
-// The colour of a label drawn by the text-rendering kind; any interface graphic will do.
+// The colour of a text-package label (its untagged text; tagged runs keep their colours).
 class RichTextColourTweener : public PropertyTweener<ColorTweener> {
 public:
-    engine::Ref<engine::Graphic> text;
+    engine::Ref<platform::Label> text;
 
 protected:
     std::optional<engine::Color> ReadProperty() override;

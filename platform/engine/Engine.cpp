@@ -445,6 +445,7 @@ EngineConfig& Engine::config() { return state_->config; }
 Scene* Engine::persistentScene() { return state_->persistent(); }
 Event<>& Engine::onTweenStep() { return state_->tweenStep; }
 Event<>& Engine::onRender() { return state_->render; }
+Event<const FrameTiming&>& Engine::onFrameTimed() { return state_->frameTimed; }
 
 SettingsStore& Engine::settings() {
     auto& s = *state_;

@@ -25,6 +25,7 @@ class InputState;
 class SettingsStore;
 class Scene;
 struct Clock;
+struct FrameTiming;
 
 struct EngineConfig {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
@@ -70,6 +71,8 @@ public:
     // Frame stages served by the platform kinds and the host.
     Event<>& onTweenStep();
     Event<>& onRender();
+    // Raised by the host after each frame with what it cost (the frame-rate monitor listens).
+    Event<const FrameTiming&>& onFrameTimed();
 
     // Per-engine state of a platform kind: created on first use, destroyed with the engine
     // (after its scenes).

@@ -134,6 +134,7 @@ struct Engine::State {
     // Stages.
     Event<> tweenStep;
     Event<> render;
+    Event<const FrameTiming&> frameTimed;
 
     Scene* persistent() const { return scenes.front().get(); }
 };

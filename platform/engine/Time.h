@@ -18,6 +18,14 @@ struct Clock {
     bool inPhysicsStep = false;
 };
 
+// What one frame cost as the host measured it once the frame was over.
+struct FrameTiming {
+    double finishedMilliseconds = 0;   // the frame with its GL work carried out
+    double submittedMilliseconds = 0;  // the frame up to the last GL call made
+    double renderMilliseconds = 0;     // the renderer's own calls, part of the submission
+    double intervalMilliseconds = 0;   // real time from the frame before's start to this one's
+};
+
 namespace Time {
 float deltaTime();  // the fixed step inside a physics step
 float unscaledDeltaTime();

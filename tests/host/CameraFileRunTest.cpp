@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "app/menu/MenuManager.h"
 #include "platform/ar.h"
+#include "platform/fps_monitor.h"
 #include "tests/host/GlEngineTest.h"
 #include "tools/cube-sheet/CubeView.h"
 
@@ -25,6 +26,9 @@ protected:
         content::RegisterContent();
         ar::Start({{}, video});
         SceneManager::LoadScene(content::kFirstScene);
+        Step(kFrameTime);
+        // The frame-rate monitor would cover much of this small screen's camera picture.
+        for (auto* monitor : SceneObject::FindObjectsOfType<platform::FpsMonitor>()) monitor->sceneObject()->SetActive(false);
         // The onboarding ends with the user's choice of Phone: its screens go, the menu's world starts.
         const auto menuOpen = [] {
             return app::AppManager::IsAvailable() && app::AppManager::Instance()->CurrentExperience() == app::Experience::Menu;

@@ -21,6 +21,12 @@ TEST(FramePacer, FinishedFrameTimeHoldsTheRasterisersWorkBesideTheSubmission) {
     EXPECT_NEAR(pacer.meanFinishedMilliseconds(), 2.5, 1e-9);
     EXPECT_NEAR(pacer.meanRenderMilliseconds(), 0.05, 1e-9);
     EXPECT_EQ(host::FrameTimeSummary(pacer), "mean frame 2.50 ms finished (0.10 ms submitted, of which render 0.05 ms)");
+    // What the engine's frame-timing listeners (the frame-rate monitor) are handed.
+    const engine::FrameTiming last = pacer.lastTiming();
+    EXPECT_NEAR(last.finishedMilliseconds, 2.5, 1e-9);
+    EXPECT_NEAR(last.submittedMilliseconds, 0.1, 1e-9);
+    EXPECT_NEAR(last.renderMilliseconds, 0.05, 1e-9);
+    EXPECT_NEAR(last.intervalMilliseconds, 16.666, 1e-9);
 }
 
 TEST(FramePacer, FrameWithoutAFinishCountsAsFinishedWhenSubmitted) {

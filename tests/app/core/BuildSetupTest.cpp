@@ -9,13 +9,11 @@ using app::ReleaseType;
 
 namespace {
 
-class Overlay : public Component {};
-
 class BuildSetupTest : public testing_support::EngineTest {
 protected:
     BuildSetup* Make(ReleaseType release, float resolutionScale = 1.0f) {
         Text* label = SceneObject::Create("VersionLabel")->AddComponent<Text>();
-        Overlay* monitor = SceneObject::Create("Monitor")->AddComponent<Overlay>();
+        auto* monitor = SceneObject::Create("Monitor")->AddComponent<platform::FpsMonitor>();
         return SceneObject::Create("BuildSetup")->AddConfigured<BuildSetup>([&](BuildSetup& b) {
             b.releaseType = release;
             b.targetFrameRate = 30;
@@ -43,6 +41,24 @@ TEST_F(BuildSetupTest, PublishedBuildHidesTheVersionLabelAndTheFrameRateMonitor)
     EXPECT_FALSE(build->frameRateMonitor->enabled());
     EXPECT_FALSE(build->frameRateMonitor->sceneObject()->activeSelf());
     EXPECT_EQ(Screen::width(), 1280);
+}
+
+TEST_F(BuildSetupTest, FrameRateMonitorStopsListeningInPublishedAndRecordingBuildsOnly) {
+    const std::pair<ReleaseType, bool> cases[] = {{ReleaseType::Published, false},
+                                                  {ReleaseType::Recording, false},
+                                                  {ReleaseType::Alpha, true},
+                                                  {ReleaseType::Beta, true},
+                                                  {ReleaseType::None, true}};
+    for (auto [release, shown] : cases) {
+        BuildSetup* build = Make(release);
+        engine::Engine::Current().onFrameTimed().Invoke({12.5, 3.0, 1.0});
+        EXPECT_EQ(build->frameRateMonitor->sceneObject()->activeInHierarchy(), shown) << ReleaseTypeName(release);
+        EXPECT_EQ(build->frameRateMonitor->lastTiming().finishedMilliseconds, shown ? 12.5 : 0.0)
+            << ReleaseTypeName(release);
+        DestroyImmediate(build->frameRateMonitor->sceneObject());
+        DestroyImmediate(build->versionLabel->sceneObject());
+        DestroyImmediate(build->sceneObject());
+    }
 }
 
 TEST_F(BuildSetupTest, ClearStoredSettingsEmptiesTheStoreAtCreation) {

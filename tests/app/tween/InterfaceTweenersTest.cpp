@@ -18,7 +18,7 @@ TEST_F(InterfaceTweenersTest, EachTweenerDrivesItsInterfaceProperty) {
     auto* image = SceneObject::Create("image", &panel->transform())->AddComponent<Image>();
     auto* raw = SceneObject::Create("raw", &panel->transform())->AddComponent<RawImage>();
     auto* label = SceneObject::Create("label", &panel->transform())->AddComponent<Text>();
-    auto* rich = SceneObject::Create("rich", &panel->transform())->AddComponent<Text>();
+    auto* rich = SceneObject::Create("rich", &panel->transform())->AddComponent<platform::Label>();
     const Color red(1, 0, 0, 1);
 
     std::vector<app::Tweener<float>*> floats = {

@@ -1,4 +1,4 @@
-#include "host/GlyphAtlas.h"
+#include "platform/text.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace host {
+namespace platform {
 namespace {
 
 constexpr int kAtlasSize = 1024;
@@ -106,6 +106,15 @@ bool GlyphAtlas::Pack(int width, int height, int& x, int& y) {
     return true;
 }
 
+float GlyphAtlas::Kerning(const std::string& font, engine::FontStyle style, int pixelSize, unsigned left,
+                          unsigned right) {
+    Face* face = LoadFace(font, style, pixelSize);
+    if (!face || !FT_HAS_KERNING(face->face) || left == 0 || right == 0) return 0;
+    FT_Vector delta{};
+    if (FT_Get_Kerning(face->face, left, right, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    return static_cast<float>(delta.x) / 64.f;
+}
+
 const GlyphAtlas::Glyph* GlyphAtlas::Find(const std::string& font, engine::FontStyle style, int pixelSize,
                                           char32_t codepoint) {
     Face* face = LoadFace(font, style, pixelSize);
@@ -121,6 +130,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(const std::string& font, engine::FontS
     g.top = static_cast<float>(slot->bitmap_top);
     g.width = static_cast<int>(bitmap.width);
     g.height = static_cast<int>(bitmap.rows);
+    g.index = slot->glyph_index;
     int x = 0, y = 0;
     if (g.width > 0 && g.height > 0) {
         if (!Pack(g.width, g.height, x, y)) return nullptr;
@@ -139,4 +149,4 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(const std::string& font, engine::FontS
     return &(glyphs_[key] = g);
 }
 
-}  // namespace host
+}  // namespace platform
