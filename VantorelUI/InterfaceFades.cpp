@@ -8,16 +8,6 @@
 namespace Vantorel::UI {
 namespace {
 
-// A fade of `group`'s alpha tagged with its owner, so the owner's next fade can end it.
-tween::Tween FadeGroup(const engine::Ref<engine::InterfaceGroup>& group, float alpha, float duration,
-                       engine::Component* owner) {
-    engine::Ref<engine::InterfaceGroup> g = group;
-    return tween::Tweens::Shared()
-        .To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, alpha, duration)
-        .SetId(owner)
-        .SetTarget(TweenTargetOf(group.get()));
-}
-
 void FindOwnGroup(engine::Component& c, engine::Ref<engine::InterfaceGroup>& group) {
     if (!group) group = c.GetComponent<engine::InterfaceGroup>();
 }

@@ -22,10 +22,10 @@ void UIRotator::OnPhysicsStep() {
                                 engine::Math::LerpAngle(current.z, target.z, t)});
 }
 
-float UIRotator::CameraYaw() {
+engine::Vector3 UIRotator::CameraAngles() {
     const engine::Camera* camera = app::CameraRig::IsAvailable() ? app::CameraRig::Instance()->GetActiveCamera() : nullptr;
     if (!camera) camera = engine::Camera::main();
-    return camera ? camera->transform().eulerAngles().y : 0.f;
+    return camera ? camera->transform().eulerAngles() : engine::Vector3(0);
 }
 
 }  // namespace Vantorel::UI

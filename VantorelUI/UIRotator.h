@@ -15,9 +15,10 @@ public:
     void OnFrame() override;
     void OnPhysicsStep() override;
 
-private:
-    // The rig's active camera, or the main camera where there is no rig.
-    static float CameraYaw();
+protected:
+    // The Euler angles of the rig's active camera, or of the main camera where there is no rig.
+    static engine::Vector3 CameraAngles();
+    static float CameraYaw() { return CameraAngles().y; }
 };
 
 }  // namespace Vantorel::UI

@@ -9,6 +9,7 @@
 #include "app/camera/ScreenRotation.h"
 #include "app/camera/ViewModeController.h"
 #include "app/camera/ViewerReturnListener.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "app/core/ExperienceCamera.h"
 #include "platform/ar.h"
 #include "platform/engine/ui/Canvas.h"
@@ -68,15 +69,16 @@ app::CameraRigCanvasController* BuildCameraRig(Transform* parent) {
     SceneObject* pivot = SceneObject::Create("CameraPivot", rigRoot);
     auto* magicWindow = pivot->AddComponent<app::MagicWindow_Gyro>();
     magicWindow->SetEnabled(false);
+    pivot->AddComponent<engine::AudioListener>();  // the ears turn with the head
     auto* gyro = pivot->AddComponent<app::GyroController>();
     gyro->SetEnabled(false);
 
     SceneObject* normalObject = SceneObject::Create("NormalCamera", &pivot->transform());
     normalObject->SetTag("MainCamera");
     auto* normal = normalObject->AddComponent<engine::Camera>();
-    normal->clearFlags = engine::CameraClearFlags::SolidColor;
+    normal->clearFlags = engine::CameraClearFlags::Skybox;  // the water's gradient where a scene sets one
     const engine::Color deepWater{0.02f, 0.18f, 0.32f, 1.f};
-    normal->backgroundColor = deepWater;
+    normal->backgroundColor = deepWater;  // otherwise
     SceneObject* arObject = SceneObject::CreateInactive("ARCamera", &pivot->transform());
     arObject->SetTag("MainCamera");  // one of the two is active at a time
     auto* arCamera = arObject->AddComponent<engine::Camera>();

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "VantorelQuiz/QuizManager.h"
 #include "app/analytics/AnalyticsManager.h"
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/FBXAttributeAnimator.h"
@@ -13,6 +14,11 @@
 #include "app/core/LoadingManager.h"
 #include "app/core/StartupEntry.h"
 #include "app/content/VantorelEncryption.h"
+#include "app/experiences/LineTracker.h"
+#include "app/experiences/LookAtComponents.h"
+#include "app/experiences/Rotators.h"
+#include "app/experiences/TileTreadmill.h"
+#include "app/experiences/TrackTransform.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
 #include "content/CameraRigBuilder.h"
@@ -24,6 +30,7 @@
 #include "content/OnboardingScreens.h"
 #include "content/PhotoOpScenes.h"
 #include "content/PopUpBuilder.h"
+#include "content/QuizScene.h"
 #include "VantorelEventSystem/MousePointerBehaviour.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
 #include "content/SceneWidgets.h"
@@ -33,10 +40,13 @@
 #include "platform/engine.h"
 #include "platform/mobile.h"
 #include "platform/engine/animation/interface/InterfaceProperties.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/model/Model.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
@@ -48,6 +58,9 @@ namespace content {
 namespace {
 
 using engine::SceneObject;
+
+constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
+constexpr const char* kFishModel = "Models/Fish.glb";
 
 // The version line on the overlay: in the screen's bottom-left corner (`centre` 0), or
 // centred on that fraction of the screen's width near its bottom.
@@ -70,7 +83,9 @@ void BuildBase(engine::Scene&) {
     SceneObject* managers = SceneObject::Create("Managers");
     engine::Transform* root = &managers->transform();
 
-    SceneObject::Create("AppManager", root)->AddComponent<app::AppManager>();
+    SceneObject::Create("AppManager", root)->AddConfigured<app::AppManager>([](app::AppManager& m) {
+        m.quizReference.guid = kQuizControllerId;
+    });
 
     SceneObject* overlay = SceneObject::Create("Overlay", root);
     overlay->AddComponent<engine::Canvas>();
@@ -149,6 +164,9 @@ void BuildMenu(engine::Scene&) {
     SceneObject* sun = SceneObject::Create("Sun", &menu->transform());
     sun->transform().SetLocalRotation(engine::Math::Euler(50, -30, 0));
     sun->AddComponent<engine::Light>();
+    engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
+    settings.skyGradient = true;  // water overhead, darker below
+    settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
 
     // The tracked cube (6 cm) and, standing on its top face, a small world that stands in for
     // the menu world: an island with light rippling over its sand, and a turning tower that
@@ -171,8 +189,36 @@ void BuildMenu(engine::Scene&) {
     sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
     sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
 
+    // Over the island a humpback circles with a school of fish, to the sound of the sea.
+    SceneObject* circle = SceneObject::Create("WhaleCircle", &world->transform());
+    circle->transform().SetLocalPosition({0, top + 0.07f, 0});
+    circle->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.25f, 0}; });
+    SceneObject* whale = engine::Resources::LoadModel(kWhaleModel)->Instantiate(&circle->transform());
+    whale->transform().SetLocalPosition({-0.06f, 0, 0});
+    whale->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // nose along the circle
+    whale->transform().SetLocalScale({0.035f, 0.035f, 0.035f});              // 7 cm long
+    SceneObject* school = SceneObject::Create("FishSchool", &world->transform());
+    school->transform().SetLocalPosition({0, top + 0.11f, 0});
+    school->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, -0.6f, 0}; });
+    auto fishModel = engine::Resources::LoadModel(kFishModel);
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* fish = fishModel->Instantiate(&school->transform());
+        const float angle = 0.2618f * static_cast<float>(i), radius = 0.045f + 0.006f * static_cast<float>(i % 4);
+        fish->transform().SetLocalPosition({radius * std::cos(angle), 0.005f * static_cast<float>(i % 5), radius * std::sin(angle)});
+        fish->transform().SetLocalRotation(engine::Math::Euler(0, -angle * engine::Math::kRad2Deg, 0));
+        fish->transform().SetLocalScale({0.08f, 0.08f, 0.08f});
+    }
+    auto* ambience = menu->AddComponent<engine::AudioSource>();
+    ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
+    ambience->SetLoop(true);
+    ambience->SetVolume(0.6f);
+    ambience->playOnCreate = true;
+
     BuildDwellRow(&menu->transform());
     BuildMiniMenu(&menu->transform());
+
+    // The quiz the next run asks; the catalog's first until the menu's quiz buttons choose.
+    SceneObject::Create("QuizAssigner", &menu->transform())->AddComponent<Vantorel::Quiz::QuizAssigner>();
 
     auto* controller = menu->AddComponent<MenuStandInController>();
     controller->experience = app::Experience::Menu;
@@ -213,11 +259,86 @@ void BuildMenu(engine::Scene&) {
     }
 }
 
+// The endless runner's floor: a treadmill of sea-floor tiles sliding past the camera, the
+// middle three of them one ridge that always passes in order.
 void BuildEndlessRunner(engine::Scene&) {
-    SceneObject* runner = SceneObject::Create("EndlessRunner");
+    SceneObject* runner = SceneObject::CreateInactive("EndlessRunner");
+    SceneObject* socket = SceneObject::Create("CameraSocket", &runner->transform());
+    socket->transform().SetLocalPosition({0, 1.6f, -4.f});
+    SceneObject* floor = SceneObject::Create("Treadmill", &runner->transform());
+    floor->transform().SetLocalPosition({0, 0, 16.f});
+    auto* settings = floor->AddComponent<app::HabitatManager>();
+    settings->tileDestroyTime = 12;
+    SceneObject* tiles = SceneObject::Create("Tiles", &floor->transform());
+    auto sandMaterial = engine::Material::Create("Lit", "RunnerSand");
+    sandMaterial->SetColor({0.76f, 0.68f, 0.5f});
+    auto ridgeMaterial = engine::Material::Create("Lit", "RunnerRidge");
+    ridgeMaterial->SetColor({0.45f, 0.5f, 0.42f});
+    constexpr int kTiles = 9;
+    for (int i = 0; i < kTiles; ++i) {
+        const bool ridge = i >= 3 && i <= 5;
+        SceneObject* tile = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube,
+                                                                "Tile" + std::to_string(i), &tiles->transform());
+        tile->transform().SetLocalScale({6.f, ridge ? 0.6f : 0.2f, 3.9f});
+        tile->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ridge ? ridgeMaterial : sandMaterial);
+        tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
+            t.hasNext = i == 3 || i == 4;
+            t.hasPrevious = i == 4 || i == 5;
+        });
+        tile->SetActive(false);
+    }
+    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
+    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
+    floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
+        t.manager = settings;
+        t.tileList = tiles;
+        t.renderCube = cube;
+    });
+    // The player's whale swims ahead of the camera, following its turns at the floor's height.
+    SceneObject* whale = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Whale", &runner->transform());
+    whale->transform().SetLocalScale({0.6f, 0.4f, 1.4f});
+    whale->transform().SetLocalPosition({0, 0.8f, 0});
+    auto whaleMaterial = engine::Material::Create("Lit", "RunnerWhale");
+    whaleMaterial->SetColor({0.25f, 0.32f, 0.45f});
+    whale->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(whaleMaterial);
+    whale->AddConfigured<app::TrackTransform>([](app::TrackTransform& t) {
+        t.autoAssignMainCamera = true;
+        t.properties = app::TrackTransform::Position;
+        t.positionMask = app::TrackTransform::X | app::TrackTransform::Z;
+        t.positionOffset = {0, 0, 3.f};
+        t.positionOffsetSpace = app::TrackTransform::OffsetSpace::Target;
+        t.positionLag = 0.05f;
+    });
+    // A school of fish circling ahead, and a buoy tied to the whale by a line.
+    SceneObject* school = SceneObject::Create("FishSchool", &runner->transform());
+    school->transform().SetLocalPosition({0, 2.5f, 10.f});
+    school->AddConfigured<app::GO_Rotater>([](app::GO_Rotater& r) { r.m_RotationSpeed = 40; });
+    auto fishMaterial = engine::Material::Create("Lit", "RunnerFish");
+    fishMaterial->SetColor({0.95f, 0.6f, 0.2f});
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* fish = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Fish" + std::to_string(i),
+                                                                &school->transform());
+        const float angle = static_cast<float>(i) * 72.f;
+        fish->transform().SetLocalPosition(engine::Math::Euler(0, angle, 0) * engine::Vector3(0, 0.3f * (i % 2), 2.f));
+        fish->transform().SetLocalEulerAngles({0, angle + 90.f, 0});
+        fish->transform().SetLocalScale({0.15f, 0.15f, 0.35f});
+        fish->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    }
+    SceneObject* buoy = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "Buoy", &runner->transform());
+    buoy->transform().SetLocalPosition({1.5f, 3.f, 6.f});
+    buoy->transform().SetLocalScale({0.3f, 0.3f, 0.05f});
+    buoy->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(fishMaterial);
+    buoy->AddComponent<app::LookAtCamera>();
+    SceneObject::Create("BuoyLine", &runner->transform())->AddConfigured<app::LineTracker>([&](app::LineTracker& l) {
+        l.pointOfInterest = whale;
+        l.displayLabel = buoy;
+        l.lineWidth = 0.02f;
+    });
     auto* controller = runner->AddComponent<app::EndlessRunnerManager>();
     controller->experience = app::Experience::Hungry_Hungry_Whale;
     controller->sceneName = kEndlessRunnerScene;
+    controller->cameraSocket = socket;
+    runner->SetActive(true);
 }
 
 }  // namespace
@@ -232,6 +353,7 @@ void RegisterContent() {
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();
     RegisterPopUpTemplates();
+    RegisterQuizScene();
     RegisterVideoScene();
 }
 

@@ -7,6 +7,7 @@
 #include "VantorelUI/ButtonColorBehaviour.h"
 #include "VantorelUI/ButtonEventController.h"
 #include "VantorelUI/ButtonInteractableToggleIsOn.h"
+#include "VantorelUI/ButtonSFXBase.h"
 #include "VantorelUI/ClickAnimations.h"
 #include "VantorelUI/InterfaceFades.h"
 #include "VantorelUI/OnPointerAnimation.h"
@@ -14,6 +15,8 @@
 #include "VantorelUI/ToggleColorBehaviour.h"
 #include "VantorelUI/ToggleEventController.h"
 #include "platform/engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
@@ -37,7 +40,8 @@ const ui::SelectableColorsData kButtonColors{
 const ui::SelectableColorsData kToggleOnColors{
     Color(0.1f, 0.6f, 0.45f), Color(0.2f, 0.72f, 0.56f), Color(0.05f, 0.4f, 0.3f), Color(0.5f, 0.5f, 0.5f, 0.5f)};
 
-// A button with colour states and the punch; its click is written to the status label.
+// A button with colour states, the punch and the click sound; its click is written to the
+// status label.
 ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& name, Vector2 position,
                                       ui::TextPopulator* status) {
     engine::Image* image = MakePanel(canvas, name, position, {220, 60});
@@ -51,6 +55,8 @@ ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& na
     entry.colors = kButtonColors;
     colours->colorData.push_back(entry);
     o->AddComponent<ui::GeneralButtonAnimation>();
+    o->AddComponent<ui::ButtonSFXBase>()->buttonClickSFX =
+        engine::AudioClip::Load(engine::Resources::FindFile("Sounds/Click.wav"));
     engine::Ref<ui::TextPopulator> statusRef(status);
     controller->onClick.Add(controller, [statusRef, name] {
         if (!statusRef) return;
@@ -89,6 +95,8 @@ void BuildKitDemo(engine::Scene&) {
     canvas->AddComponent<engine::GraphicRaycaster>();
     canvas->AddComponent<engine::InterfaceGroup>();
     canvas->AddComponent<ui::FadeOnEnable>();
+    canvas->AddComponent<engine::AudioSource>();    // the buttons' sounds play here
+    canvas->AddComponent<engine::AudioListener>();  // the demo has no camera rig to hear with
 
     engine::Image* statusPanel = MakePanel(canvas, "Status", {0, 200}, {500, 50});
     statusPanel->color = Color(0, 0, 0, 0.4f);

@@ -11,6 +11,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Uniform::Count)> kNam
     "uLightParams",
     "uFogMode", "uFogColor", "uFogParams",
     "uDistortion", "uSourceRect",
+    "uInverseViewProjection", "uSkyZenith", "uSkyHorizon", "uSkyGround",
 };
 
 GLuint Compile(GLenum kind, const std::string& source, std::string& error) {

@@ -15,6 +15,7 @@ enum class Uniform {
     Ambient, LightCount, LightMask, LightPosition, LightDirection, LightColor, LightParams,
     FogMode, FogColor, FogParams,
     Distortion, SourceRect,
+    InverseViewProjection, SkyZenith, SkyHorizon, SkyGround,
     Count
 };
 

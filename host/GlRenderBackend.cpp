@@ -59,6 +59,27 @@ Vector4 PackingRegion(int packing, int eye) {
 
 Vector3 CameraPositionOf(const Matrix4x4& view) { return Vector3(glm::inverse(view)[3]); }
 
+enum class LookKind { Unlit, Lit, Video };
+
+LookKind LookOf(const engine::DrawCall& d) {
+    if (!d.material || !d.material->shader()) return LookKind::Lit;
+    const std::string& name = d.material->shader()->name();
+    if (name == "Video/360") return LookKind::Video;
+    return name == "Lit" ? LookKind::Lit : LookKind::Unlit;
+}
+
+// The mesh a draw shows; none for sprites and lines.
+std::shared_ptr<engine::Mesh> MeshOf(const engine::DrawCall& d) {
+    if (auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(d.renderer)) {
+        if (auto* filter = meshRenderer->sceneObject()->GetComponent<engine::MeshFilter>()) return filter->mesh;
+    } else if (auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(d.renderer)) {
+        return skinned->sharedMesh;
+    }
+    return nullptr;
+}
+
+constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
+
 }  // namespace
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(ScreenTarget screen, std::string& error) {
@@ -77,6 +98,9 @@ bool GlRenderBackend::Build(std::string& error) {
     };
     const ProgramSource programs[] = {{unlit_, kMeshVertex, kUnlitFragment, "unlit"},
                                       {lit_, kMeshVertex, kLitFragment, "lit"},
+                                      {unlitInstanced_, kInstancedMeshVertex, kUnlitFragment, "instanced unlit"},
+                                      {litInstanced_, kInstancedMeshVertex, kLitFragment, "instanced lit"},
+                                      {sky_, kScreenVertex, kSkyFragment, "sky"},
                                       {distortion_, kScreenVertex, kDistortionFragment, "distortion"}};
     for (const ProgramSource& p : programs) {
         std::string why;
@@ -85,9 +109,14 @@ bool GlRenderBackend::Build(std::string& error) {
             return false;
         }
     }
+    glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GlResourceCache>();
     interface_ = std::make_unique<InterfaceRenderer>(*resources_, unlit_);
     return true;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 GLuint GlRenderBackend::ScreenFramebuffer() const {
@@ -163,23 +192,35 @@ void GlRenderBackend::DrawPass(const engine::CameraView& view, const EyePass& pa
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    Clear(view);
+    Clear(view, pass);
     if (view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end())
         DrawArBackground(view);
     glEnable(GL_DEPTH_TEST);
     const Vector3 eyePosition = CameraPositionOf(pass.view);
     SetViewUniforms(view, pass, eyePosition);
-    for (const engine::DrawCall& d : view.draws) DrawCall(d, view.lights, pass, eyePosition);
+    OrderDraws(view);
+    for (std::size_t i = 0; i < order_.size();) {
+        const std::size_t run = instancing_ ? InstanceRun(i) : 1;
+        if (run >= 2) DrawInstanced(i, run, view.lights, pass);
+        else DrawCall(*order_[i], meshes_[i], view.lights, pass, eyePosition);
+        i += run;
+    }
     if (view.camera) interface_->DrawForCamera(*view.camera, pass.projection * pass.view);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderBackend::Clear(const engine::CameraView& view) {
+void GlRenderBackend::Clear(const engine::CameraView& view, const EyePass& pass) {
     const Color& c = view.backgroundColor;
     glDepthMask(GL_TRUE);
     switch (view.clearFlags) {
         case engine::CameraClearFlags::Skybox:
+            if (view.settings.skyGradient) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(view, pass);
+                break;
+            }
+            [[fallthrough]];
         case engine::CameraClearFlags::SolidColor:
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -187,6 +228,23 @@ void GlRenderBackend::Clear(const engine::CameraView& view) {
         case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case engine::CameraClearFlags::Nothing: break;
     }
+}
+
+void GlRenderBackend::DrawSky(const engine::CameraView& view, const EyePass& pass) {
+    const auto& s = view.settings;
+    const Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
+    glUseProgram(sky_.id());
+    glUniformMatrix4fv(sky_[Uniform::InverseViewProjection], 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_[Uniform::CameraPosition], 1, glm::value_ptr(CameraPositionOf(pass.view)));
+    glUniform4f(sky_[Uniform::SkyZenith], s.skyZenith.r, s.skyZenith.g, s.skyZenith.b, 1.f);
+    glUniform4f(sky_[Uniform::SkyHorizon], s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1.f);
+    glUniform4f(sky_[Uniform::SkyGround], s.skyGround.r, s.skyGround.g, s.skyGround.b, 1.f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    resources_->DrawFullScreenTriangle();
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass,
@@ -215,23 +273,26 @@ void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyeP
                   : s.fogMode == engine::FogMode::Linear        ? 1
                   : s.fogMode == engine::FogMode::Exponential   ? 2
                                                                 : 3;
-    for (const GlProgram* program : {&unlit_, &lit_}) {
+    for (const GlProgram* program : {&unlit_, &lit_, &unlitInstanced_, &litInstanced_}) {
         glUseProgram(program->id());
         glUniformMatrix4fv((*program)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv((*program)[Uniform::CameraPosition], 1, glm::value_ptr(cameraPosition));
         glUniform1i((*program)[Uniform::MainTex], 0);
     }
-    glUseProgram(lit_.id());
     Color ambient = s.ambientLight * s.ambientIntensity;
-    glUniform3f(lit_[Uniform::Ambient], ambient.r, ambient.g, ambient.b);
-    glUniform1i(lit_[Uniform::LightCount], count);
-    glUniform4fv(lit_[Uniform::LightPosition], kMaxLights, positions);
-    glUniform3fv(lit_[Uniform::LightDirection], kMaxLights, directions);
-    glUniform3fv(lit_[Uniform::LightColor], kMaxLights, colors);
-    glUniform2fv(lit_[Uniform::LightParams], kMaxLights, params);
-    glUniform1i(lit_[Uniform::FogMode], fogMode);
-    glUniform4f(lit_[Uniform::FogColor], s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fogColor.a);
-    glUniform3f(lit_[Uniform::FogParams], s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    for (const GlProgram* lit : {&lit_, &litInstanced_}) {
+        const GlProgram& p = *lit;
+        glUseProgram(p.id());
+        glUniform3f(p[Uniform::Ambient], ambient.r, ambient.g, ambient.b);
+        glUniform1i(p[Uniform::LightCount], count);
+        glUniform4fv(p[Uniform::LightPosition], kMaxLights, positions);
+        glUniform3fv(p[Uniform::LightDirection], kMaxLights, directions);
+        glUniform3fv(p[Uniform::LightColor], kMaxLights, colors);
+        glUniform2fv(p[Uniform::LightParams], kMaxLights, params);
+        glUniform1i(p[Uniform::FogMode], fogMode);
+        glUniform4f(p[Uniform::FogColor], s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fogColor.a);
+        glUniform3f(p[Uniform::FogParams], s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    }
 }
 
 void GlRenderBackend::DrawArBackground(const engine::CameraView& view) {
@@ -303,26 +364,116 @@ void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine
     }
 }
 
-void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::vector<engine::Light*>& lights,
-                               const EyePass& pass, const Vector3& eyePosition) {
-    Look look = Look::Lit;
-    if (d.material && d.material->shader()) {
-        const std::string& name = d.material->shader()->name();
-        if (name == "Video/360") look = Look::Video;
-        else if (name != "Lit") look = Look::Unlit;
+void GlRenderBackend::OrderDraws(const engine::CameraView& view) {
+    order_.clear();
+    meshes_.clear();
+    for (const engine::DrawCall& d : view.draws) order_.push_back(&d);
+    // Opaque runs of one queue: by program, then material, then mesh, keeping front to back
+    // within each group.
+    for (std::size_t begin = 0; begin < order_.size();) {
+        std::size_t end = begin + 1;
+        while (end < order_.size() && order_[end]->renderQueue == order_[begin]->renderQueue) ++end;
+        if (!IsTransparent(order_[begin]->renderQueue))
+            std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(end),
+                             [](const engine::DrawCall* a, const engine::DrawCall* b) {
+                                 const LookKind la = LookOf(*a), lb = LookOf(*b);
+                                 if (la != lb) return la < lb;
+                                 return a->material < b->material;
+                             });
+        begin = end;
     }
+    for (const engine::DrawCall* d : order_) meshes_.push_back(MeshOf(*d));
+    // Within one material, the same mesh next to itself.
+    for (std::size_t begin = 0; begin < order_.size();) {
+        std::size_t end = begin + 1;
+        while (end < order_.size() && order_[end]->renderQueue == order_[begin]->renderQueue &&
+               order_[end]->material == order_[begin]->material && LookOf(*order_[end]) == LookOf(*order_[begin]))
+            ++end;
+        if (!IsTransparent(order_[begin]->renderQueue) && end - begin > 2) {
+            std::vector<std::size_t> index(end - begin);
+            for (std::size_t i = 0; i < index.size(); ++i) index[i] = begin + i;
+            std::stable_sort(index.begin(), index.end(),
+                             [this](std::size_t a, std::size_t b) { return meshes_[a].get() < meshes_[b].get(); });
+            std::vector<const engine::DrawCall*> draws;
+            std::vector<std::shared_ptr<engine::Mesh>> meshes;
+            for (std::size_t i : index) draws.push_back(order_[i]), meshes.push_back(meshes_[i]);
+            std::copy(draws.begin(), draws.end(), order_.begin() + static_cast<std::ptrdiff_t>(begin));
+            std::move(meshes.begin(), meshes.end(), meshes_.begin() + static_cast<std::ptrdiff_t>(begin));
+        }
+        begin = end;
+    }
+}
+
+std::size_t GlRenderBackend::InstanceRun(std::size_t first) const {
+    const engine::DrawCall& a = *order_[first];
+    const engine::Mesh* mesh = meshes_[first].get();
+    if (!mesh || a.renderer->HasPropertyBlock() || LookOf(a) == LookKind::Video) return 1;
+    const int layer = a.renderer->sceneObject()->layer();
+    std::size_t n = 1;
+    while (first + n < order_.size()) {
+        const engine::DrawCall& b = *order_[first + n];
+        if (meshes_[first + n].get() != mesh || b.material != a.material || b.renderQueue != a.renderQueue ||
+            b.renderer->HasPropertyBlock() || b.renderer->sceneObject()->layer() != layer)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights,
+                                    const EyePass& pass) {
+    const engine::DrawCall& d = *order_[first];
+    const Look look = LookOf(d) == LookKind::Lit ? Look::Lit : Look::Unlit;
+    const GlProgram& program = look == Look::Lit ? litInstanced_ : unlitInstanced_;
+    const std::shared_ptr<engine::Mesh>& mesh = meshes_[first];
+    const GlResourceCache::MeshBuffers* buffers = resources_->Mesh(mesh);
+    if (!buffers) return;
+    glUseProgram(program.id());
+    SetMaterialUniforms(program, d, lights, look, pass.eye);
+    ApplyBlend(d.renderQueue);
+
+    instanceData_.resize(count * kInstanceFloats);
+    float* out = instanceData_.data();
+    for (std::size_t i = 0; i < count; ++i, out += kInstanceFloats) {
+        const Matrix4x4& model = order_[first + i]->localToWorld;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::copy_n(glm::value_ptr(model), 16, out);
+        std::copy_n(glm::value_ptr(normalMatrix), 9, out + 16);
+    }
+    glBindVertexArray(buffers->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(std::uintptr_t{c} * 16));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(8 + c);
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kStride,
+                              reinterpret_cast<const void*>(64 + std::uintptr_t{c} * 12));
+        glVertexAttribDivisor(8 + c, 1);
+    }
+    glEnable(GL_CULL_FACE);
+    if (mesh->normals.size() != mesh->vertices.size()) glVertexAttrib3f(1, 0, 0, -1);
+    if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    for (GLuint a = 4; a <= 10; ++a) glDisableVertexAttribArray(a);
+    ++stats_.drawCalls;
+}
+
+void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<engine::Mesh>& mesh,
+                               const std::vector<engine::Light*>& lights, const EyePass& pass, const Vector3& eyePosition) {
+    const LookKind kind = LookOf(d);
+    const Look look = kind == LookKind::Video ? Look::Video : kind == LookKind::Lit ? Look::Lit : Look::Unlit;
     const GlProgram& program = look == Look::Lit ? lit_ : unlit_;
     glUseProgram(program.id());
     SetMaterialUniforms(program, d, lights, look, pass.eye);
     ApplyBlend(d.renderQueue);
 
     Matrix4x4 model = d.localToWorld;
-    std::shared_ptr<engine::Mesh> mesh;
-    if (auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(d.renderer)) {
-        if (auto* filter = meshRenderer->sceneObject()->GetComponent<engine::MeshFilter>()) mesh = filter->mesh;
-    } else if (auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(d.renderer)) {
-        mesh = skinned->sharedMesh;
-    }
     if (mesh) {
         const GlResourceCache::MeshBuffers* buffers = resources_->Mesh(mesh);
         if (!buffers) return;

@@ -4,7 +4,11 @@
 // the material's shader name, the AR camera image behind the AR camera, and the interface
 // canvases that camera shows. With stereo on, screen cameras draw once per eye into an eye
 // image that the lens-distortion pass spreads over the two halves of the screen, split by a
-// line; overlay canvases go on top at the end of the frame.
+// line; overlay canvases go on top at the end of the frame. Cameras that clear to the skybox
+// get the scene's sky gradient when it has one.
+//
+// Opaque draws of one queue are grouped by program, material and mesh (depth testing makes
+// their order free), and a run of one mesh with one material becomes a single instanced draw.
 //
 // The screen is the current context's default framebuffer (a window), or an off-screen
 // framebuffer the backend keeps at the screen's size (headless).
@@ -35,6 +39,7 @@ class GlRenderBackend : public engine::RenderBackend {
 public:
     // Builds the programs in the current GL context; none, with the reason, when it cannot.
     static std::unique_ptr<GlRenderBackend> Create(ScreenTarget screen, std::string& error);
+    ~GlRenderBackend() override;
 
     bool drawsPixels() const override { return true; }
     void BeginFrame(int screenWidth, int screenHeight) override;
@@ -45,6 +50,8 @@ public:
     void ReleaseRenderTexture(const engine::RenderTexture& target) override;
 
     const RenderStats& lastFrameStats() const { return lastStats_; }
+    // Whether runs of one mesh and material draw as one instanced call (on by default).
+    void SetInstancing(bool on) { instancing_ = on; }
     // Waits until the GL has carried out everything submitted.
     void Finish();
 
@@ -61,25 +68,36 @@ private:
 
     GLuint ScreenFramebuffer() const;
     void DrawPass(const engine::CameraView& view, const EyePass& pass);
-    void Clear(const engine::CameraView& view);
+    void Clear(const engine::CameraView& view, const EyePass& pass);
+    void DrawSky(const engine::CameraView& view, const EyePass& pass);
+    // Fills order_ with the view's draws in drawing order and meshes_ with each one's mesh.
+    void OrderDraws(const engine::CameraView& view);
+    // How many draws from order_[first] on can share one instanced draw.
+    std::size_t InstanceRun(std::size_t first) const;
+    void DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights, const EyePass& pass);
     void SetViewUniforms(const engine::CameraView& view, const EyePass& pass, const engine::Vector3& cameraPosition);
     void DrawArBackground(const engine::CameraView& view);
     // `lights` are the view's, in the order SetViewUniforms uploaded them.
-    void DrawCall(const engine::DrawCall& draw, const std::vector<engine::Light*>& lights, const EyePass& pass,
-                  const engine::Vector3& eyePosition);
+    void DrawCall(const engine::DrawCall& draw, const std::shared_ptr<engine::Mesh>& mesh,
+                  const std::vector<engine::Light*>& lights, const EyePass& pass, const engine::Vector3& eyePosition);
     void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw,
                              const std::vector<engine::Light*>& lights, Look look, int eye);
     void ApplyBlend(int renderQueue);
     void DistortToScreen();
 
     ScreenTarget screen_;
-    GlProgram unlit_, lit_, distortion_;
+    GlProgram unlit_, lit_, unlitInstanced_, litInstanced_, sky_, distortion_;
     std::unique_ptr<GlResourceCache> resources_;
     std::unique_ptr<InterfaceRenderer> interface_;
     GlFramebuffer offscreenScreen_, eyeImage_;
     std::map<std::uint64_t, std::unique_ptr<GlFramebuffer>> renderTargets_;
     std::vector<engine::Camera*> arCameras_;
     std::vector<StreamVertex> lineVertices_;
+    std::vector<const engine::DrawCall*> order_;
+    std::vector<std::shared_ptr<engine::Mesh>> meshes_;  // parallel to order_; none for sprites and lines
+    std::vector<float> instanceData_;
+    GLuint instanceBuffer_ = 0;
+    bool instancing_ = true;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool stereo_ = false;
     std::uint64_t frames_ = 0;

@@ -1,29 +1,49 @@
 #include "host/GlShaderSources.h"
 
+#include <string>
+
 namespace host::GlShaderSources {
 
-const char* const kMeshVertex = R"(#version 300 es
+// One body for both mesh vertex programs: the instanced one takes each instance's matrices
+// from attributes instead of uniforms.
+namespace {
+const std::string kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
+uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = NORMAL_MATRIX * aNormal;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
+const std::string kMeshVertexSource = "#version 300 es\n" + kMeshVertexBody;
+const std::string kInstancedMeshVertexSource = "#version 300 es\n#define INSTANCED\n" + kMeshVertexBody;
+}  // namespace
+
+const char* const kMeshVertex = kMeshVertexSource.c_str();
+const char* const kInstancedMeshVertex = kInstancedMeshVertexSource.c_str();
 
 const char* const kUnlitFragment = R"(#version 300 es
 precision mediump float;
@@ -120,6 +140,24 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uSkyZenith;
+uniform vec4 uSkyHorizon;
+uniform vec4 uSkyGround;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
+    float h = ray.y;
+    vec4 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(h)) : mix(uSkyHorizon, uSkyGround, sqrt(-h));
+    fragColor = vec4(c.rgb, 1.0);
 }
 )";
 

@@ -3,8 +3,18 @@
 // stereo. "frame" is the wall time of the engine frame up to the finished picture;
 // "submit_ms" the CPU time of the backend's calls alone (what a phone's CPU would also pay).
 // The baseline is the same frame with the null backend: the engine and pipeline without GL.
+//
+// Our own share of the frame: the renderer's submission against a floor that issues the same
+// draws straight to GL (one program, uniforms computed beforehand, one vertex array per mesh,
+// one quad per image and label). Stereo against mono on the renderer's submission. Loading a
+// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
+// The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
+#include "host/GlProgram.h"
 #include "host/GlRenderBackend.h"
+#include "host/GlResourceCache.h"
+#include "host/GlShaderSources.h"
+#include "platform/engine/model/Model.h"
 #include "platform/engine.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -16,11 +26,19 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 
+#include "tools/art/GlbWriter.h"
+#include "tools/art/Loft.h"
+
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <tiny_gltf.h>
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 using namespace engine;
@@ -90,6 +108,8 @@ void Finish(Run& r) {
     r.context.reset();
 }
 
+std::map<std::string, double> g_submitMs;  // per case, for the ratios
+
 void BM_Frame(benchmark::State& state) {
     bool stereo = state.range(0) != 0;
     Run r = Start(true, stereo);
@@ -105,6 +125,7 @@ void BM_Frame(benchmark::State& state) {
     }
     state.counters["submit_ms"] = submit / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = r.backend->lastFrameStats().drawCalls;
+    g_submitMs[stereo ? "renderer stereo" : "renderer mono"] = submit / static_cast<double>(state.iterations());
     state.SetLabel(stereo ? "stereo" : "mono");
     Finish(r);
 }
@@ -116,8 +137,169 @@ void BM_Frame_NullBackendBaseline(benchmark::State& state) {
     Finish(r);
 }
 
+// The same scene's draws issued by hand: what any renderer must at least spend on them.
+void BM_Submit_DirectGlFloor(benchmark::State& state) {
+    Run r = Start(true, false);
+    if (!r.backend) {
+        state.SkipWithError("no headless OpenGL ES");
+        return;
+    }
+    host::GlProgram program;
+    std::string error;
+    if (!program.Build(host::GlShaderSources::kMeshVertex, host::GlShaderSources::kLitFragment, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    host::GlResourceCache cache;
+    struct MeshDraw {
+        GLuint vao;
+        GLsizei count;
+        Matrix4x4 model;
+        glm::mat3 normal;
+    };
+    std::vector<MeshDraw> meshes;
+    Camera* camera = SceneObject::FindObjectOfType<Camera>();
+    const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    for (MeshRenderer* m : SceneObject::FindObjectsOfType<MeshRenderer>()) {
+        const auto* buffers = cache.Mesh(m->sceneObject()->GetComponent<MeshFilter>()->mesh);
+        const Matrix4x4 model = m->transform().localToWorldMatrix();
+        meshes.push_back({buffers->vao, buffers->indexCount, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+    }
+    std::vector<Matrix4x4> quads;  // the 250 interface rectangles as screen quads
+    for (int i = 0; i < 250; ++i) {
+        const float x = (static_cast<float>(i % 10) * 125.f - 560.f) / 640.f, y = (static_cast<float>(i / 10) * 28.f - 340.f) / 360.f;
+        quads.push_back(glm::scale(glm::translate(Matrix4x4(1.f), Vector3(x, y, 0)), Vector3(120.f / 640.f, 30.f / 360.f, 1)));
+    }
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1280, 720);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+    double submit = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, 1280, 720);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(program.id());
+        glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform4f(program[host::Uniform::Color], 1, 1, 1, 1);
+        glUniform1f(program[host::Uniform::Opacity], 1);
+        glUniform1f(program[host::Uniform::Cutoff], -1);
+        glUniform4f(program[host::Uniform::MainTexST], 1, 1, 0, 0);
+        glUniform1i(program[host::Uniform::LightCount], 1);
+        glUniform1i(program[host::Uniform::LightMask], 1);
+        glBindTexture(GL_TEXTURE_2D, cache.whiteTexture());
+        for (const MeshDraw& d : meshes) {
+            glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix3fv(program[host::Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(d.normal));
+            glBindVertexArray(d.vao);
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(Matrix4x4(1.f)));
+        for (const Matrix4x4& q : quads) {
+            glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(q));
+            cache.DrawUnitQuad();
+        }
+        glDisable(GL_BLEND);
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        glFinish();
+    }
+    state.counters["submit_ms"] = submit / static_cast<double>(state.iterations());
+    g_submitMs["floor mono"] = submit / static_cast<double>(state.iterations());
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    Finish(r);
+}
+
+// A lofted body of about 100k triangles, with normals, uv and colours, as a ".glb".
+const std::string& BigGlb() {
+    static const std::string bytes = [] {
+        art::ArtModel m;
+        m.name = "Big";
+        art::LoftStyle style;
+        style.rings = 501;
+        style.segments = 100;
+        std::vector<art::Section> body;
+        for (int i = 0; i <= 10; ++i) {
+            const float r = std::sin(3.1415927f * static_cast<float>(i) / 10.f);
+            body.push_back({{0, 0, static_cast<float>(i) * 0.2f - 1.f}, r * 0.3f, r * 0.25f, r * 0.3f});
+        }
+        m.AddMaterial({});
+        m.AddNode("Big", -1, {0, 0, 0}, art::Loft(body, style), 0);
+        return art::EncodeGlb(m);
+    }();
+    return bytes;
+}
+
+void BM_LoadGlb_TinygltfParseFloor(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    for (auto _ : state) {
+        tinygltf::Model model;
+        tinygltf::TinyGLTF loader;
+        std::string error, warning;
+        bool ok = loader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<unsigned>(bytes.size()));
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
+void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    EngineConfig config;
+    config.persistentDataPath = (std::filesystem::temp_directory_path() / "tw-bench-render").string();
+    Engine engine(config);
+    for (auto _ : state) {
+        auto model = Model::FromMemory(bytes, "Big.glb");
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
+}
+
+// Keeps each case's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred) seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const char* what, double value, double floor, const char* unit) {
+    if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(BM_Submit_DirectGlFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    fmt::print("\n{:<48} {:>9} {:>9}\n", "case", "value", "baseline");
+    PrintRatio("submission: renderer mono / direct GL floor", g_submitMs["renderer mono"], g_submitMs["floor mono"], "ms");
+    PrintRatio("submission: renderer stereo / renderer mono", g_submitMs["renderer stereo"], g_submitMs["renderer mono"], "ms");
+    PrintRatio("load 100k-triangle glb: model / tinygltf parse", reporter.seconds["BM_LoadGlb_ModelTemplate"] * 1e3,
+               reporter.seconds["BM_LoadGlb_TinygltfParseFloor"] * 1e3, "ms");
+    return 0;
+}

@@ -43,6 +43,7 @@ void SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 const std::string& persistentDataPath() { return S().config.persistentDataPath; }
 const std::string& streamingAssetsPath() { return S().config.streamingAssetsPath; }
 const std::string& contentPath() { return S().config.contentPath; }
+const std::string& generatedContentPath() { return S().config.generatedContentPath; }
 void OpenURL(std::string_view url) {
     auto& s = S();
     s.openedUrls.emplace_back(url);

@@ -29,6 +29,9 @@ const std::string& persistentDataPath();
 const std::string& streamingAssetsPath();
 // The content folder (scenes' data assets live in its "Resources" folder).
 const std::string& contentPath();
+// The folder of assets the build generates (models, textures, sounds), laid out like
+// "Resources".
+const std::string& generatedContentPath();
 // Opens an address with the desktop's opener (no shell involved); every address opened is
 // also recorded, for tests.
 void OpenURL(std::string_view url);

@@ -24,6 +24,11 @@ std::string DefaultContentFolder() {
     return TW_CONTENT_DIR;
 }
 
+std::string DefaultGeneratedFolder() {
+    if (const char* env = std::getenv("TW_GENERATED_DIR"); env && *env) return env;
+    return TW_GENERATED_DIR;
+}
+
 // Calls one hook on every component of a list; `call` is a lambda so the call stays direct.
 template <typename F>
 void Pass(RunningList& list, F call, const char* name) {
@@ -305,6 +310,7 @@ Engine::Engine(EngineConfig config) : state_(std::make_unique<State>()) {
     if (config.persistentDataPath.empty()) config.persistentDataPath = DefaultDataFolder(config.productName);
     if (config.contentPath.empty()) config.contentPath = DefaultContentFolder();
     if (config.streamingAssetsPath.empty()) config.streamingAssetsPath = config.contentPath + "/StreamingAssets";
+    if (config.generatedContentPath.empty()) config.generatedContentPath = DefaultGeneratedFolder();
     s.config = std::move(config);
     s.screenWidth = s.config.screenWidth;
     s.screenHeight = s.config.screenHeight;

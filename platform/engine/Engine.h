@@ -35,6 +35,7 @@ struct EngineConfig {
     std::string persistentDataPath;   // empty: the user's data folder
     std::string contentPath;          // empty: $TW_CONTENT_DIR or the source tree's content/
     std::string streamingAssetsPath;  // empty: <content>/StreamingAssets
+    std::string generatedContentPath;  // assets the build generates; empty: $TW_GENERATED_DIR or the build's
     bool launchUrls = false;          // hand opened addresses to xdg-open
     int screenWidth = 1280;
     int screenHeight = 720;

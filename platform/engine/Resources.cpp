@@ -59,6 +59,13 @@ std::string AssetFile(std::string_view path) {
     return file;
 }
 
+std::string FindFile(std::string_view path) {
+    std::string file = Application::contentPath() + "/Resources/" + std::string(path);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return file;
+    return Application::generatedContentPath() + "/" + std::string(path);
+}
+
 std::shared_ptr<const Json> LoadJson(std::string_view path) {
     auto& cache = S().assetCache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;

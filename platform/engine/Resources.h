@@ -33,6 +33,9 @@ SceneObject* Instantiate(const TemplateBuilder& builder, Transform* parent = nul
 
 // The file of a data asset: "<content>/Resources/<path>.json".
 std::string AssetFile(std::string_view path);
+// The file of any other asset: "<content>/Resources/<path>" when it exists, else
+// "<generated>/<path>" (where the build writes models, textures and sounds).
+std::string FindFile(std::string_view path);
 // The parsed JSON of a data asset (cached until unused assets are unloaded).
 std::shared_ptr<const Json> LoadJson(std::string_view path);
 // The text of "<content>/Resources/<path>" with its extension given or ".txt".

@@ -2,6 +2,8 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
+#include "app/experiences/LineTracker.h"
+#include "app/experiences/TileTreadmill.h"
 #include "app/core/IPairingLoadedHandler.h"
 #include "app/core/LevelPairingLoader.h"
 #include "app/core/LoadingManager.h"
@@ -111,6 +113,29 @@ TEST_F(StartupTest, CameraRigFollowsTheMenuAndTurnsWithTheDeviceInPhoneMode) {
     Steps(3);
     Vector3 forward = rig->GetActiveCameraTransform()->forward();
     EXPECT_NEAR(Math::Angle(forward, rig->transform().forward()), 30.f, 0.5f);
+}
+
+TEST_F(StartupTest, EndlessRunnerOpensOnARunningFloorWithTheWhaleAheadOfTheCamera) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(10);
+    app::AppManager::Instance()->OpenExperience(app::Experience::Hungry_Hungry_Whale);
+    Advance(5.f, 0.05f);
+    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Hungry_Hungry_Whale);
+    auto* treadmill = SceneObject::FindObjectOfType<app::TileGeneration>();
+    ASSERT_NE(treadmill, nullptr);
+    EXPECT_EQ(treadmill->tileDictionary.size(), 3u) << "a tile every two seconds";
+    SceneObject* whale = SceneObject::Find("Whale");
+    ASSERT_NE(whale, nullptr);
+    const Vector3 ahead = Camera::main()->transform().position() + Camera::main()->transform().forward() * 3.f;
+    EXPECT_NEAR(whale->transform().position().x, ahead.x, 0.05f);
+    EXPECT_NEAR(whale->transform().position().z, ahead.z, 0.05f);
+    auto* line = SceneObject::FindObjectOfType<app::LineTracker>();
+    ASSERT_TRUE(line && line->lineDisplay);
+    EXPECT_EQ(line->lineDisplay->GetPosition(0), whale->transform().position()) << "the buoy's line is tied to the whale";
+
+    app::AppManager::Instance()->OpenExperience(app::Experience::Menu);
+    Steps(5);
+    EXPECT_TRUE(treadmill->tileDictionary.empty()) << "closed, its tiles are put away";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/animation/PropertyBindings.h"
 
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -36,6 +37,18 @@ void EnsureBuiltIns() {
     Register<Transform>(
         "Transform", "localScale", 3, [](const Transform& t) { return Of(t.localScale()); },
         [](Transform& t, const PropertyValue& v) { t.SetLocalScale(ToVector3(v)); });
+    // x, y, z, w; normalised when set, so keys blended component-wise stay a rotation.
+    Register<Transform>(
+        "Transform", "localRotation", 4,
+        [](const Transform& t) {
+            Quaternion q = t.localRotation();
+            return PropertyValue{q.x, q.y, q.z, q.w};
+        },
+        [](Transform& t, const PropertyValue& v) {
+            Quaternion q(v[3], v[0], v[1], v[2]);
+            float length = glm::length(q);
+            t.SetLocalRotation(length > 1e-6f && std::isfinite(length) ? q / length : QuatIdentity());
+        });
     // Above one half is active.
     Register<SceneObject>(
         "SceneObject", "active", 1, [](const SceneObject& o) { return PropertyValue{o.activeSelf() ? 1.f : 0.f}; },

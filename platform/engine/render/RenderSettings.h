@@ -1,5 +1,5 @@
 #pragma once
-// The scene-wide rendering values: fog and ambient light. One set per running engine; a new
+// The scene-wide rendering values: fog, ambient light and the sky. One set per running engine; a new
 // engine starts from the defaults.
 #include "platform/engine/Math.h"
 
@@ -16,6 +16,13 @@ struct RenderSettingsValues {
     float fogEndDistance = 300.f;  // linear mode
     Color ambientLight{0.212f, 0.227f, 0.259f, 1.f};
     float ambientIntensity = 1.f;
+    // Cameras that clear to the skybox fill their background with a gradient by the height of
+    // the view direction (zenith overhead, horizon level, ground below); without it they clear
+    // to their background colour.
+    bool skyGradient = false;
+    Color skyZenith{0.1f, 0.45f, 0.62f, 1.f};
+    Color skyHorizon{0.05f, 0.28f, 0.42f, 1.f};
+    Color skyGround{0.01f, 0.06f, 0.12f, 1.f};
 
     // How much of a surface's own colour is left at `distance` from the camera (1: no fog).
     float FogFactor(float distance) const;

@@ -1,0 +1,630 @@
+#include "platform/engine/model/Model.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/PrimitiveMesh.h"
+
+#include <tiny_gltf.h>
+
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+struct ModelError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <typename... A>
+[[noreturn]] void Fail(fmt::format_string<A...> format, A&&... args) {
+    throw ModelError(fmt::format(format, std::forward<A>(args)...));
+}
+
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+std::string StemOf(std::string_view file) { return std::filesystem::path(file).stem().string(); }
+
+}  // namespace
+
+// Turns a parsed glTF document into a Model, checking every index and byte range it follows.
+class GltfReader {
+public:
+    GltfReader(const tinygltf::Model& gltf, Model& model) : gltf_(gltf), model_(model) {}
+
+    void Read() {
+        ReadNodes();
+        ReadAnimations();
+    }
+
+private:
+    // ---- accessors ----
+
+    // The bytes of element `i` of an accessor, after checking that every element lies inside
+    // its buffer.
+    struct View {
+        const unsigned char* data = nullptr;
+        std::size_t stride = 0;
+        std::size_t count = 0;
+        int componentType = 0;
+        int components = 0;
+        bool normalized = false;
+    };
+
+    View Access(int index, const char* what) const {
+        if (index < 0 || index >= static_cast<int>(gltf_.accessors.size()))
+            Fail("{}: accessor {} out of range", what, index);
+        const tinygltf::Accessor& a = gltf_.accessors[index];
+        if (a.sparse.isSparse) Fail("{}: accessor {} is sparse (not supported)", what, index);
+        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(gltf_.bufferViews.size()))
+            Fail("{}: accessor {} has buffer view {} out of range", what, index, a.bufferView);
+        const tinygltf::BufferView& bv = gltf_.bufferViews[a.bufferView];
+        if (bv.buffer < 0 || bv.buffer >= static_cast<int>(gltf_.buffers.size()))
+            Fail("{}: buffer view {} has buffer {} out of range", what, a.bufferView, bv.buffer);
+        const std::vector<unsigned char>& bytes = gltf_.buffers[bv.buffer].data;
+        const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+        const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
+        if (componentSize <= 0 || components <= 0) Fail("{}: accessor {} has an unknown element type", what, index);
+        const std::size_t elementSize = static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
+        const std::size_t stride = bv.byteStride ? bv.byteStride : elementSize;
+        if (stride < elementSize) Fail("{}: buffer view {} has a stride below its element size", what, a.bufferView);
+        // Every element must fit inside the view, and the view inside the buffer.
+        if (bv.byteOffset > bytes.size() || bv.byteLength > bytes.size() - bv.byteOffset)
+            Fail("{}: buffer view {} runs past the end of buffer {}", what, a.bufferView, bv.buffer);
+        if (a.count > 0) {
+            if (a.byteOffset > bv.byteLength || elementSize > bv.byteLength - a.byteOffset ||
+                (a.count - 1) > (bv.byteLength - a.byteOffset - elementSize) / stride)
+                Fail("{}: accessor {} runs past the end of buffer view {}", what, index, a.bufferView);
+        }
+        return {bytes.data() + bv.byteOffset + a.byteOffset, stride, a.count, a.componentType, components,
+                a.normalized};
+    }
+
+    static float Component(const View& v, std::size_t element, int component) {
+        const unsigned char* p = v.data + element * v.stride;
+        switch (v.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p + component * 4, 4);
+                return f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[component] / 255.f;
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                return std::max(static_cast<signed char>(p[component]) / 127.f, -1.f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t s;
+                std::memcpy(&s, p + component * 2, 2);
+                return s / 65535.f;
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                std::int16_t s;
+                std::memcpy(&s, p + component * 2, 2);
+                return std::max(s / 32767.f, -1.f);
+            }
+            default: return 0.f;
+        }
+    }
+
+    // Float elements of exactly `components` values (integers only when normalised).
+    View Floats(int index, int components, const char* what) const {
+        View v = Access(index, what);
+        if (v.components != components) Fail("{}: accessor {} has {} components, not {}", what, index, v.components, components);
+        if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !v.normalized)
+            Fail("{}: accessor {} is neither float nor normalised", what, index);
+        return v;
+    }
+
+    template <typename T, int N>
+    std::vector<T> ReadVectors(int index, const char* what) const {
+        static_assert(sizeof(T) == N * sizeof(float));
+        View v = Floats(index, N, what);
+        std::vector<T> out(v.count);
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == sizeof(T)) {
+            std::memcpy(out.data(), v.data, v.count * sizeof(T));  // tightly packed floats: one copy
+        } else {
+            for (std::size_t i = 0; i < v.count; ++i)
+                for (int c = 0; c < N; ++c) out[i][c] = Component(v, i, c);
+        }
+        const float* f = reinterpret_cast<const float*>(out.data());
+        float sum = 0;
+        for (std::size_t i = 0; i < v.count * N; ++i) sum += f[i] * 0.f;  // NaN or infinity survive as NaN
+        if (!std::isfinite(sum)) Fail("{}: accessor {} holds a value that is not finite", what, index);
+        return out;
+    }
+
+    std::vector<std::uint32_t> ReadIndices(int index, std::size_t vertexCount) const {
+        View v = Access(index, "indices");
+        if (v.components != 1) Fail("indices: accessor {} is not scalar", index);
+        std::vector<std::uint32_t> out(v.count);
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
+            std::memcpy(out.data(), v.data, v.count * 4);
+            const std::uint32_t largest = out.empty() ? 0 : *std::max_element(out.begin(), out.end());
+            if (!out.empty() && largest >= vertexCount)
+                Fail("indices: index {} out of range of {} vertices", largest, vertexCount);
+            return out;
+        }
+        for (std::size_t i = 0; i < v.count; ++i) {
+            const unsigned char* p = v.data + i * v.stride;
+            std::uint32_t value;
+            switch (v.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = p[0]; break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    std::uint16_t s;
+                    std::memcpy(&s, p, 2);
+                    value = s;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&value, p, 4); break;
+                default: Fail("indices: accessor {} is not of unsigned integers", index);
+            }
+            if (value >= vertexCount) Fail("indices: index {} out of range of {} vertices", value, vertexCount);
+            out[i] = value;
+        }
+        return out;
+    }
+
+    // ---- meshes and materials ----
+
+    std::shared_ptr<Texture2D> TextureAt(int index) {
+        if (index < 0) return nullptr;
+        if (index >= static_cast<int>(gltf_.textures.size())) Fail("material: texture {} out of range", index);
+        int source = gltf_.textures[index].source;
+        if (source < 0 || source >= static_cast<int>(gltf_.images.size()))
+            Fail("texture {}: image {} out of range", index, source);
+        if (auto it = images_.find(source); it != images_.end()) return it->second;
+        const tinygltf::Image& image = gltf_.images[source];
+        if (image.bits != 8 || image.component < 1 || image.component > 4 || image.width <= 0 || image.height <= 0 ||
+            image.image.size() != static_cast<std::size_t>(image.width) * image.height * image.component)
+            Fail("image {}: not decoded as 8-bit pixels", source);
+        auto texture = std::make_shared<Texture2D>(image.width, image.height,
+                                                   image.name.empty() ? model_.name_ + " image " + std::to_string(source) : image.name);
+        std::vector<std::uint8_t>& pixels = texture->MutablePixels();
+        const int n = image.component;
+        for (int y = 0; y < image.height; ++y) {
+            const unsigned char* row = image.image.data() + static_cast<std::size_t>(image.height - 1 - y) * image.width * n;
+            for (int x = 0; x < image.width; ++x) {
+                const unsigned char* s = row + static_cast<std::size_t>(x) * n;
+                std::uint8_t* d = pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+                d[0] = s[0];
+                d[1] = n >= 3 ? s[1] : s[0];
+                d[2] = n >= 3 ? s[2] : s[0];
+                d[3] = n == 4 ? s[3] : n == 2 ? s[1] : 255;
+            }
+        }
+        texture->MarkChanged();
+        images_.emplace(source, texture);
+        return texture;
+    }
+
+    std::shared_ptr<Material> MaterialAt(int index) {
+        if (auto it = materials_.find(index); it != materials_.end()) return it->second;
+        auto material = Material::Create("Lit", index < 0 ? "Default" : "");
+        if (index >= static_cast<int>(gltf_.materials.size())) Fail("primitive: material {} out of range", index);
+        if (index >= 0) {
+            const tinygltf::Material& m = gltf_.materials[index];
+            material->SetName(m.name.empty() ? "Material " + std::to_string(index) : m.name);
+            const auto& pbr = m.pbrMetallicRoughness;
+            if (pbr.baseColorFactor.size() == 4)
+                material->SetColor(Color(static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                                         static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])));
+            if (auto texture = TextureAt(pbr.baseColorTexture.index)) material->SetMainTexture(texture);
+            if (m.emissiveFactor.size() == 3)
+                material->MaterialProperties::SetColor(
+                    "_EmissionColor", Color(static_cast<float>(m.emissiveFactor[0]), static_cast<float>(m.emissiveFactor[1]),
+                                            static_cast<float>(m.emissiveFactor[2]), 1.f));
+            material->SetFloat("_Glossiness", std::clamp(1.f - static_cast<float>(pbr.roughnessFactor), 0.f, 1.f));
+            if (m.alphaMode == "MASK") {
+                material->SetRenderQueue(RenderQueue::kAlphaTest);
+                material->SetFloat("_Cutoff", static_cast<float>(m.alphaCutoff));
+            } else if (m.alphaMode == "BLEND") {
+                material->SetRenderQueue(RenderQueue::kTransparent);
+            }
+        }
+        materials_.emplace(index, material);
+        return material;
+    }
+
+    ModelPart ReadPrimitive(const tinygltf::Primitive& p, const std::string& name) {
+        if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES) Fail("mesh '{}': only triangle lists are supported", name);
+        auto attribute = [&](const char* key) {
+            auto it = p.attributes.find(key);
+            return it == p.attributes.end() ? -1 : it->second;
+        };
+        const int position = attribute("POSITION");
+        if (position < 0) Fail("mesh '{}': no POSITION attribute", name);
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->vertices = ReadVectors<Vector3, 3>(position, "POSITION");
+        const std::size_t n = mesh->vertices.size();
+        auto sameCount = [&](std::size_t count, const char* what) {
+            if (count != n) Fail("mesh '{}': {} has {} elements for {} vertices", name, what, count, n);
+        };
+        if (int normal = attribute("NORMAL"); normal >= 0) {
+            mesh->normals = ReadVectors<Vector3, 3>(normal, "NORMAL");
+            sameCount(mesh->normals.size(), "NORMAL");
+        }
+        if (int uv = attribute("TEXCOORD_0"); uv >= 0) {
+            mesh->uv = ReadVectors<Vector2, 2>(uv, "TEXCOORD_0");
+            sameCount(mesh->uv.size(), "TEXCOORD_0");
+        }
+        if (int color = attribute("COLOR_0"); color >= 0) {
+            View v = Access(color, "COLOR_0");
+            if (v.components != 3 && v.components != 4) Fail("mesh '{}': COLOR_0 is neither vec3 nor vec4", name);
+            if (v.components == 4) {
+                for (const Vector4& c : ReadVectors<Vector4, 4>(color, "COLOR_0")) mesh->colors.emplace_back(c.x, c.y, c.z, c.w);
+            } else {
+                for (const Vector3& c : ReadVectors<Vector3, 3>(color, "COLOR_0")) mesh->colors.emplace_back(c.x, c.y, c.z, 1.f);
+            }
+            sameCount(mesh->colors.size(), "COLOR_0");
+        }
+        if (p.indices >= 0) {
+            mesh->indices = ReadIndices(p.indices, n);
+        } else {
+            mesh->indices.resize(n);
+            for (std::size_t i = 0; i < n; ++i) mesh->indices[i] = static_cast<std::uint32_t>(i);
+        }
+        if (mesh->indices.size() % 3 != 0) Fail("mesh '{}': {} indices do not make whole triangles", name, mesh->indices.size());
+        for (Vector3& v : mesh->vertices) v = GltfSpace::Point(v);
+        for (Vector3& v : mesh->normals) v = GltfSpace::Point(v);
+        for (Vector2& t : mesh->uv) t.y = 1.f - t.y;
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+        mesh->MarkChanged();
+        return {mesh, MaterialAt(p.material)};
+    }
+
+    std::vector<ModelPart> MeshAt(int index) {
+        if (index >= static_cast<int>(gltf_.meshes.size())) Fail("node: mesh {} out of range", index);
+        if (auto it = meshes_.find(index); it != meshes_.end()) return it->second;
+        const tinygltf::Mesh& m = gltf_.meshes[index];
+        const std::string name = m.name.empty() ? "Mesh " + std::to_string(index) : m.name;
+        std::vector<ModelPart> parts;
+        for (const tinygltf::Primitive& p : m.primitives) parts.push_back(ReadPrimitive(p, name));
+        meshes_.emplace(index, parts);
+        return parts;
+    }
+
+    // ---- nodes ----
+
+    void ReadNodes() {
+        const int count = static_cast<int>(gltf_.nodes.size());
+        model_.nodes_.resize(count);
+        std::vector<int> parentOf(count, -1);
+        for (int i = 0; i < count; ++i) {
+            const tinygltf::Node& n = gltf_.nodes[i];
+            ModelNode& node = model_.nodes_[i];
+            node.name = n.name.empty() ? "Node " + std::to_string(i) : n.name;
+            for (int child : n.children) {
+                if (child < 0 || child >= count) Fail("node '{}': child {} out of range", node.name, child);
+                if (child == i || parentOf[child] >= 0) Fail("node '{}': child {} has more than one parent", node.name, child);
+                parentOf[child] = i;
+                node.children.push_back(child);
+            }
+            if (n.matrix.size() == 16) {
+                Matrix4x4 m;
+                for (int c = 0; c < 16; ++c) m[c / 4][c % 4] = static_cast<float>(n.matrix[c]);
+                const Matrix4x4 mirror = glm::scale(Matrix4x4(1.f), Vector3(1, 1, -1));
+                m = mirror * m * mirror;
+                Vector3 skew;
+                Vector4 perspective;
+                glm::decompose(m, node.scale, node.rotation, node.position, skew, perspective);
+            } else {
+                if (n.translation.size() == 3)
+                    node.position = GltfSpace::Point({static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                                                      static_cast<float>(n.translation[2])});
+                if (n.rotation.size() == 4)
+                    node.rotation = glm::normalize(GltfSpace::Rotation(
+                        Quaternion(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                                   static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]))));
+                if (n.scale.size() == 3)
+                    node.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+            }
+            if (!std::isfinite(glm::dot(node.position, node.position)) || !std::isfinite(glm::dot(node.scale, node.scale)) ||
+                !std::isfinite(glm::dot(node.rotation, node.rotation)))
+                Fail("node '{}': its transform is not finite", node.name);
+            if (n.mesh >= 0) node.parts = MeshAt(n.mesh);
+        }
+        // A parent chain that loops back on itself never reaches a root.
+        for (int i = 0; i < count; ++i) {
+            int steps = 0;
+            for (int p = parentOf[i]; p >= 0; p = parentOf[p])
+                if (++steps > count) Fail("node '{}': its parents form a loop", model_.nodes_[i].name);
+        }
+        int scene = gltf_.defaultScene >= 0 ? gltf_.defaultScene : 0;
+        if (!gltf_.scenes.empty()) {
+            if (scene >= static_cast<int>(gltf_.scenes.size())) Fail("default scene {} out of range", scene);
+            for (int root : gltf_.scenes[scene].nodes) {
+                if (root < 0 || root >= count) Fail("scene: node {} out of range", root);
+                if (parentOf[root] >= 0) Fail("scene: node '{}' is a child and a root", model_.nodes_[root].name);
+                model_.roots_.push_back(root);
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                if (parentOf[i] < 0) model_.roots_.push_back(i);
+        }
+        if (model_.roots_.empty()) Fail("the scene has no nodes");
+        // Paths below the instance's root, for animation tracks.
+        paths_.assign(count, {});
+        inScene_.assign(count, false);
+        const bool singleRoot = model_.roots_.size() == 1;
+        for (int root : model_.roots_) MarkPaths(root, singleRoot ? "" : model_.nodes_[root].name);
+    }
+
+    void MarkPaths(int node, const std::string& path) {
+        inScene_[node] = true;
+        paths_[node] = path;
+        for (int child : model_.nodes_[node].children)
+            MarkPaths(child, path.empty() ? model_.nodes_[child].name : path + "/" + model_.nodes_[child].name);
+    }
+
+    // ---- animations ----
+
+    void ReadAnimations() {
+        if (gltf_.animations.empty()) return;
+        AnimatorLayerDefinition layer;
+        for (std::size_t a = 0; a < gltf_.animations.size(); ++a) {
+            const tinygltf::Animation& animation = gltf_.animations[a];
+            AnimatorStateDefinition state;
+            state.name = animation.name.empty() ? "Animation " + std::to_string(a) : animation.name;
+            state.loop = true;
+            float length = 0;
+            for (const tinygltf::AnimationChannel& channel : animation.channels) {
+                if (channel.target_path == "weights") continue;  // no morph targets
+                if (channel.sampler < 0 || channel.sampler >= static_cast<int>(animation.samplers.size()))
+                    Fail("animation '{}': sampler {} out of range", state.name, channel.sampler);
+                if (channel.target_node < 0 || channel.target_node >= static_cast<int>(model_.nodes_.size()))
+                    Fail("animation '{}': node {} out of range", state.name, channel.target_node);
+                if (!inScene_[channel.target_node]) continue;
+                const tinygltf::AnimationSampler& sampler = animation.samplers[channel.sampler];
+                AnimationTrackDefinition track;
+                track.path = paths_[channel.target_node];
+                track.type = "Transform";
+                track.interpolation = sampler.interpolation == "STEP" ? "Constant" : "Linear";
+                // Cubic-spline outputs hold (in-tangent, value, out-tangent) per key: the values are kept.
+                const bool cubic = sampler.interpolation == "CUBICSPLINE";
+                std::vector<float> times;
+                {
+                    View t = Floats(sampler.input, 1, "animation input");
+                    for (std::size_t i = 0; i < t.count; ++i) {
+                        float time = Component(t, i, 0);
+                        if (!std::isfinite(time) || time < 0 || (!times.empty() && time < times.back()))
+                            Fail("animation '{}': key times must be finite, positive and increasing", state.name);
+                        times.push_back(time);
+                    }
+                }
+                if (times.empty()) continue;
+                const std::size_t stride = cubic ? 3 : 1, offset = cubic ? 1 : 0;
+                auto checkCount = [&](std::size_t values) {
+                    if (values != times.size() * stride)
+                        Fail("animation '{}': {} values for {} key times", state.name, values, times.size());
+                };
+                if (channel.target_path == "rotation") {
+                    track.property = "localRotation";
+                    auto values = ReadVectors<Vector4, 4>(sampler.output, "animation output");
+                    checkCount(values.size());
+                    Quaternion previous = QuatIdentity();
+                    for (std::size_t k = 0; k < times.size(); ++k) {
+                        const Vector4& v = values[k * stride + offset];
+                        Quaternion q = GltfSpace::Rotation(Quaternion(v.w, v.x, v.y, v.z));
+                        if (k > 0 && glm::dot(q, previous) < 0) q = -q;  // blend along the short way
+                        previous = q;
+                        track.keys.push_back({times[k], q.x, q.y, q.z, q.w});
+                    }
+                } else if (channel.target_path == "translation" || channel.target_path == "scale") {
+                    const bool translation = channel.target_path == "translation";
+                    track.property = translation ? "localPosition" : "localScale";
+                    auto values = ReadVectors<Vector3, 3>(sampler.output, "animation output");
+                    checkCount(values.size());
+                    for (std::size_t k = 0; k < times.size(); ++k) {
+                        Vector3 v = values[k * stride + offset];
+                        if (translation) v = GltfSpace::Point(v);
+                        track.keys.push_back({times[k], v.x, v.y, v.z});
+                    }
+                } else {
+                    Fail("animation '{}': unknown target '{}'", state.name, channel.target_path);
+                }
+                length = std::max(length, times.back());
+                state.tracks.push_back(std::move(track));
+            }
+            state.length = length > 0 ? length : 1.f;
+            layer.states.push_back(std::move(state));
+        }
+        AnimatorDefinition definition;
+        definition.layers.push_back(std::move(layer));
+        model_.animations_ = AnimatorController::Create(definition, model_.name_);
+        if (!model_.animations_) Fail("its animations do not make an animator");
+    }
+
+    const tinygltf::Model& gltf_;
+    Model& model_;
+    std::map<int, std::shared_ptr<Texture2D>> images_;
+    std::map<int, std::shared_ptr<Material>> materials_;
+    std::map<int, std::vector<ModelPart>> meshes_;
+    std::vector<std::string> paths_;
+    std::vector<bool> inScene_;
+};
+
+namespace {
+
+std::shared_ptr<Mesh> PlaceholderMesh() {
+    static const std::shared_ptr<Mesh> mesh = PrimitiveMesh::Cube();
+    return mesh;
+}
+
+// The file's bytes, or why they cannot be read.
+bool ReadWholeFile(const std::string& file, std::string& bytes, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = std::move(ss).str();
+    return true;
+}
+
+// Buffers and images a ".gltf" names by address must lie in its own folder: a file from
+// elsewhere must not be able to make the app read any file it can reach.
+bool InsideFolder(const std::string& file, const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path f = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    const std::filesystem::path d = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return false;
+    auto [end, unused] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+    return end == d.end();
+}
+
+struct FolderBound {
+    std::string folder;
+};
+
+
+bool ReadInFolder(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* bound) {
+    if (!InsideFolder(file, static_cast<FolderBound*>(bound)->folder)) {
+        if (err) *err += "'" + file + "' lies outside the model's folder\n";
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, err, file, nullptr);
+}
+
+std::string SamePath(const std::string& file, void*) { return file; }
+
+bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+struct ModelCache {
+    std::map<std::string, std::shared_ptr<const Model>, std::less<>> models;
+};
+
+}  // namespace
+
+std::shared_ptr<const Model> Model::Placeholder(std::string_view file) {
+    auto model = std::make_shared<Model>();
+    model->name_ = StemOf(file);
+    model->placeholder_ = true;
+    auto material = Material::Create("Lit", "Missing model");
+    material->SetColor(Color(1.f, 0.f, 1.f, 1.f));
+    ModelNode node;
+    node.name = model->name_;
+    node.scale = {0.3f, 0.3f, 0.3f};
+    node.parts.push_back({PlaceholderMesh(), material});
+    model->nodes_.push_back(std::move(node));
+    model->roots_.push_back(0);
+    return model;
+}
+
+std::shared_ptr<const Model> Model::Load(std::string_view path) {
+    std::string file = !path.empty() && path.front() == '/' ? std::string(path) : Resources::FindFile(path);
+    std::string bytes, error;
+    if (!ReadWholeFile(file, bytes, error)) {
+        Log::Error("Model: {}: {}", file, error);
+        return Placeholder(file);
+    }
+    return FromMemory(bytes, file);
+}
+
+std::shared_ptr<const Model> Model::FromMemory(const std::string& bytes, std::string_view file) {
+    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    const std::string extension = std::filesystem::path(file).extension().string();
+    std::string error;
+    tinygltf::Model gltf;
+    if (!binary && extension == ".glb") {
+        error = "not a binary glTF file (wrong magic)";
+    } else {
+        tinygltf::TinyGLTF loader;
+        std::string warning;
+        const std::string baseDir = std::filesystem::path(file).parent_path().string();
+        FolderBound bound{baseDir};
+        loader.SetFsCallbacks({tinygltf::FileExists, SamePath, ReadInFolder, RefuseWrite, &bound});
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        bool ok = binary ? loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()), baseDir)
+                         : loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
+                                                      static_cast<unsigned>(bytes.size()), baseDir);
+        if (!ok) error = error.empty() ? "cannot be parsed" : FirstLine(error);
+        else error.clear();
+    }
+    if (error.empty()) {
+        auto model = std::make_shared<Model>();
+        model->name_ = StemOf(file);
+        try {
+            GltfReader(gltf, *model).Read();
+            return model;
+        } catch (const ModelError& e) {
+            error = e.what();
+        }
+    }
+    Log::Error("Model: {}: {}", file, error);
+    return Placeholder(file);
+}
+
+int Model::triangleCount() const {
+    int total = 0;
+    for (const ModelNode& node : nodes_)
+        for (const ModelPart& part : node.parts) total += part.mesh->triangleCount();
+    return total;
+}
+
+SceneObject* Model::Instantiate(Transform* parent) const {
+    return Resources::Instantiate([this] { return BuildObjects(); }, parent);
+}
+
+SceneObject* Model::BuildObjects() const {
+    SceneObject* root;
+    if (roots_.size() == 1) {
+        root = BuildNode(roots_.front(), nullptr);
+    } else {
+        root = SceneObject::Create(name_);
+        for (int r : roots_) BuildNode(r, &root->transform());
+    }
+    if (animations_) root->AddComponent<Animator>()->SetController(animations_);
+    return root;
+}
+
+SceneObject* Model::BuildNode(int index, Transform* parent) const {
+    const ModelNode& node = nodes_[index];
+    SceneObject* object = SceneObject::Create(node.name, parent);
+    Transform& t = object->transform();
+    t.SetLocalPosition(node.position);
+    t.SetLocalRotation(node.rotation);
+    t.SetLocalScale(node.scale);
+    for (std::size_t i = 0; i < node.parts.size(); ++i) {
+        SceneObject* holder = i == 0 ? object : SceneObject::Create(node.name + "." + std::to_string(i), &t);
+        holder->AddComponent<MeshFilter>()->mesh = node.parts[i].mesh;
+        holder->AddComponent<MeshRenderer>()->SetSharedMaterial(node.parts[i].material);
+    }
+    for (int child : node.children) BuildNode(child, &t);
+    return object;
+}
+
+namespace Resources {
+
+std::shared_ptr<const Model> LoadModel(std::string_view path) {
+    auto& cache = Engine::Current().service<ModelCache>().models;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto model = Model::Load(path);
+    cache.emplace(std::string(path), model);
+    if (!HasTemplate(path)) {
+        std::string key(path);
+        RegisterTemplate(key, [key] { return LoadModel(key)->BuildObjects(); });
+    }
+    return model;
+}
+
+}  // namespace Resources
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/model/Model.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "tests/support/EngineTest.h"
+#include "tools/art/GlbWriter.h"
+#include "tools/art/Models.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        for (int k = 3; k >= 0; --k) out += digits[(v >> (6 * k)) & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A one-triangle text glTF with its buffer inline: three positions, then three 16-bit indices.
+nlohmann::json Triangle(std::array<std::uint16_t, 3> indices = {0, 1, 2}, float x = 0.f) {
+    std::string buffer;
+    const float positions[9] = {x, 0, 0, 1, 0, 0, 0, 1, 0};
+    buffer.append(reinterpret_cast<const char*>(positions), sizeof positions);
+    buffer.append(reinterpret_cast<const char*>(indices.data()), 6);
+    return {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", "Fin"}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}}}}}}},
+        {"accessors",
+         {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}, {"min", {0, 0, 0}}, {"max", {1, 1, 0}}},
+          {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
+        {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}}, {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
+        {"buffers", {{{"byteLength", 42}, {"uri", "data:application/octet-stream;base64," + Base64(buffer)}}}},
+    };
+}
+
+class ModelLoading : public testing_support::EngineTest {
+protected:
+    EngineConfig Config() override {
+        EngineConfig c = EngineTest::Config();
+        c.generatedContentPath = generated_.path();
+        return c;
+    }
+    std::shared_ptr<const Model> FromArt(const art::ArtModel& m) { return Model::FromMemory(art::EncodeGlb(m), m.name + ".glb"); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::string file = generated_ / name;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    testing_support::TempFolder generated_;
+};
+
+int TriangleCount(const art::ArtModel& m) {
+    int n = 0;
+    for (const art::ArtNode& node : m.nodes)
+        if (node.mesh) n += node.mesh->triangleCount();
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ModelLoading, GeneratedAnimalsKeepTheirNamedPartsHierarchyAndTriangles) {
+    struct Case {
+        art::ArtModel (*make)();
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {art::HumpbackWhale,
+         {"Body", "Body/Eye_L", "Body/Eye_R", "Body/Blowhole", "Body/Mouth", "Body/PectoralFin_L", "Body/PectoralFin_R",
+          "Body/DorsalFin", "Body/Tail/TailFluke"}},
+        {art::Shark,
+         {"Body", "Body/Eye_L", "Body/Gills_L", "Body/Gills_R", "Body/Mouth", "Body/PectoralFin_L", "Body/DorsalFin",
+          "Body/Tail/TailFin"}},
+        {art::Fish, {"Body", "Body/Eye_L", "Body/Tail/TailFin"}},
+    };
+    for (const Case& c : cases) {
+        const art::ArtModel source = c.make();
+        SCOPED_TRACE(source.name);
+        LogCapture log;
+        auto model = FromArt(source);
+        EXPECT_FALSE(model->isPlaceholder());
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(model->triangleCount(), TriangleCount(source));
+        SceneObject* root = model->Instantiate();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), source.name);
+        for (const std::string& path : c.parts) {
+            Transform* part = root->transform().Find(path);
+            ASSERT_NE(part, nullptr) << path;
+            const art::ArtNode& node = source.nodes[source.FindNode(part->sceneObject()->name())];
+            auto* renderer = part->sceneObject()->GetComponent<MeshRenderer>();
+            if (!node.mesh) continue;
+            ASSERT_NE(renderer, nullptr) << path;
+            EXPECT_EQ(renderer->mesh()->triangleCount(), node.mesh->triangleCount()) << path;
+            EXPECT_EQ(renderer->sharedMaterial()->shader()->name(), "Lit");
+        }
+    }
+}
+
+TEST_F(ModelLoading, GeometryColoursAndPoseComeBackInTheEngineSpace) {
+    const art::ArtModel source = art::HumpbackWhale();
+    auto model = FromArt(source);
+    const art::ArtNode& fin = source.nodes[source.FindNode("PectoralFin_L")];
+    const ModelNode* loaded = nullptr;
+    for (const ModelNode& n : model->nodes())
+        if (n.name == "PectoralFin_L") loaded = &n;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(Math::ApproxEqual(loaded->position, fin.position));
+    const Mesh& a = *fin.mesh;
+    const Mesh& b = *loaded->parts.at(0).mesh;
+    ASSERT_EQ(a.vertexCount(), b.vertexCount());
+    for (int i = 0; i < a.vertexCount(); i += 7) {
+        EXPECT_TRUE(Math::ApproxEqual(a.vertices[i], b.vertices[i])) << i;
+        EXPECT_TRUE(Math::ApproxEqual(a.normals[i], b.normals[i])) << i;
+        EXPECT_NEAR(a.uv[i].y, b.uv[i].y, 1e-5f);
+        EXPECT_NEAR(a.colors[i].g, b.colors[i].g, 1e-5f);
+    }
+    // Triangles still run clockwise seen from the side their normals face.
+    for (std::size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+        const Vector3 &p = b.vertices[b.indices[t]], &q = b.vertices[b.indices[t + 1]], &r = b.vertices[b.indices[t + 2]];
+        const Vector3 facing = glm::cross(q - p, r - p);
+        const Vector3 normal = b.normals[b.indices[t]] + b.normals[b.indices[t + 1]] + b.normals[b.indices[t + 2]];
+        if (glm::length(facing) > 1e-9f) {
+            ASSERT_GE(glm::dot(facing, normal), 0.f) << t;
+        }
+    }
+}
+
+TEST_F(ModelLoading, MaterialsCarryColourAlphaModeAndTextureRowsBottomUp) {
+    auto bag = FromArt(art::PlasticBag());
+    const Material& film = *bag->nodes()[1].parts.at(0).material;
+    EXPECT_EQ(film.renderQueue(), RenderQueue::kTransparent);
+    EXPECT_NEAR(film.color().a, 0.55f, 1e-5f);
+
+    const art::ArtModel floorSource = art::SeaFloorTile();
+    auto floor = FromArt(floorSource);
+    auto texture = floor->nodes()[0].parts.at(0).material->mainTexture();
+    const auto& expected = *floorSource.materials[0].texture;
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->width(), expected.width());
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{5, 100}, std::pair{120, 7}}) {
+        const Color got = texture->GetPixel(x, y), want = expected.GetPixel(x, y);
+        EXPECT_NEAR(got.r, want.r, 1.f / 255) << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, 1.f / 255) << x << "," << y;
+    }
+}
+
+TEST_F(ModelLoading, SwimAnimationPlaysOnTheEngineClockAndLoops) {
+    auto model = FromArt(art::HumpbackWhale());
+    ASSERT_NE(model->animations(), nullptr);
+    const AnimatorLayer& layer = model->animations()->layers().at(0);
+    const int swim = layer.FindState("Swim");
+    ASSERT_GE(swim, 0);
+    EXPECT_TRUE(layer.states[swim].loop);
+    EXPECT_FLOAT_EQ(layer.states[swim].length, 3.f);
+    const auto& tracks = layer.states[swim].tracks;
+    EXPECT_TRUE(std::any_of(tracks.begin(), tracks.end(), [](const AnimationTrack& t) {
+        return t.path == "Body/Tail" && t.property == "localRotation";
+    }));
+
+    SceneObject* whale = model->Instantiate();
+    ASSERT_NE(whale->GetComponent<Animator>(), nullptr);
+    Transform* tail = whale->transform().Find("Body/Tail");
+    const Quaternion rest = tail->localRotation();
+    Advance(0.75f);  // a quarter of the beat: the fluke is at its highest swing
+    EXPECT_NEAR(Math::Angle(rest, tail->localRotation()), 16.f, 1.5f);
+    Advance(2.25f);  // the whole beat: back where it started
+    EXPECT_LT(Math::Angle(rest, tail->localRotation()), 1.5f);
+}
+
+TEST_F(ModelLoading, ResourcesLoadAModelOnceAndInstantiateItByPath) {
+    ASSERT_TRUE(art::WriteGlb(art::Shark(), generated_ / "Models/Shark.glb"));
+    auto first = Resources::LoadModel("Models/Shark.glb");
+    EXPECT_EQ(Resources::LoadModel("Models/Shark.glb"), first);
+    SceneObject* a = Resources::Instantiate("Models/Shark.glb");
+    SceneObject* b = Resources::Instantiate("Models/Shark.glb");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b->transform().Find("Body/Gills_L"), nullptr);
+}
+
+TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
+    const std::string whale = art::EncodeGlb(art::HumpbackWhale());
+    std::string wrongMagic = whale;
+    wrongMagic[3] = 'X';
+    nlohmann::json missingBuffer = Triangle();
+    missingBuffer["buffers"][0]["uri"] = "nowhere.bin";
+    nlohmann::json outside = Triangle();
+    outside["buffers"][0]["uri"] = "../secret.bin";
+    nlohmann::json missingView = Triangle();
+    missingView["accessors"][0]["bufferView"] = 7;
+    nlohmann::json tooMany = Triangle();
+    tooMany["accessors"][0]["count"] = 4000000000u;
+    nlohmann::json loop = Triangle();
+    loop["nodes"] = {{{"name", "A"}, {"children", {1}}}, {{"name", "B"}, {"children", {0}}}};
+    nlohmann::json nanPosition = Triangle({0, 1, 2}, std::numeric_limits<float>::quiet_NaN());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Truncated.glb", whale.substr(0, whale.size() / 2), ""},
+        {"WrongMagic.glb", wrongMagic, "wrong magic"},
+        {"Empty.glb", "", "wrong magic"},
+        {"MissingBuffer.gltf", missingBuffer.dump(), "nowhere.bin"},
+        {"models/OutsideItsFolder.gltf", outside.dump(), "outside the model's folder"},
+        {"IndexOutOfRange.gltf", Triangle({0, 1, 9}).dump(), "index 9 out of range"},
+        {"ViewOutOfRange.gltf", missingView.dump(), "out of range"},
+        {"CountPastTheEnd.gltf", tooMany.dump(), "runs past the end"},
+        {"ParentLoop.gltf", loop.dump(), "form a loop"},
+        {"NotFinite.gltf", nanPosition.dump(), "not finite"},
+        {"NotJson.gltf", "{\"asset\": ", ""},
+    };
+    Write("secret.bin", std::string(42, 'x'));  // beside the folder of the file that names it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Write(c.name, c.bytes);
+        LogCapture log;
+        auto model = Model::Load(file);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_THAT(log.Lines()[0].text, testing::HasSubstr(file));
+        EXPECT_THAT(log.Lines()[0].text, testing::HasSubstr(c.reason));
+        EXPECT_TRUE(model->isPlaceholder());
+        SceneObject* placeholder = model->Instantiate();
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_NE(placeholder->GetComponent<MeshRenderer>(), nullptr);
+    }
+    LogCapture log;
+    EXPECT_TRUE(Model::Load("Models/Nowhere.glb")->isPlaceholder());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere.glb: cannot be opened"));
+}
+
+TEST_F(ModelLoading, AValidTextFileLoadsLikeABinaryOne) {
+    LogCapture log;
+    auto model = Model::FromMemory(Triangle().dump(), generated_ / "Fin.gltf");
+    EXPECT_FALSE(model->isPlaceholder());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(model->triangleCount(), 1);
+    EXPECT_EQ(model->nodes()[0].name, "Fin");
+}

@@ -1,0 +1,356 @@
+#include "tools/art/Models.h"
+
+#include "content/GeneratedTextures.h"
+#include "tools/art/Loft.h"
+
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+constexpr Vector3 kRight{1, 0, 0}, kUp{0, 1, 0}, kForward{0, 0, 1};
+
+ArtMaterial Paint(std::string name, const Color& color, float roughness, AlphaMode alphaMode = AlphaMode::Opaque,
+                  std::shared_ptr<engine::Texture2D> texture = nullptr) {
+    ArtMaterial m;
+    m.name = std::move(name);
+    m.color = color;
+    m.roughness = roughness;
+    m.alphaMode = alphaMode;
+    m.texture = std::move(texture);
+    return m;
+}
+
+Color Mix(const Color& a, const Color& b, float t) { return engine::Math::Lerp(a, b, t); }
+
+LoftStyle Style(int rings, int segments, const Vector3& reference, std::function<Color(float, float)> color) {
+    LoftStyle s;
+    s.rings = rings;
+    s.segments = segments;
+    s.reference = reference;
+    s.color = std::move(color);
+    return s;
+}
+
+std::function<Color(float, float)> Solid(const Color& c) {
+    return [c](float, float) { return c; };
+}
+
+// A thin blade (fin, fluke lobe) from root to tip: `chord` across it, `thickness` through it.
+std::shared_ptr<engine::Mesh> Blade(const std::vector<Vector3>& spine, const std::vector<float>& chord, float thickness,
+                                    const Vector3& reference, std::function<Color(float, float)> color, bool chordAlongSide) {
+    std::vector<Section> sections;
+    for (std::size_t i = 0; i < spine.size(); ++i) {
+        const float c = chord[i], t = thickness * std::min(1.f, c * 8.f);
+        sections.push_back(chordAlongSide ? Section{spine[i], c, t, t} : Section{spine[i], t, c, c});
+    }
+    return Loft(sections, Style(16, 14, reference, std::move(color)));
+}
+
+// A tube of constant radius along a curve (lips, gill slits).
+std::shared_ptr<engine::Mesh> Tube(const std::vector<Vector3>& spine, float radius, const Color& color,
+                                   const Vector3& reference = kUp) {
+    std::vector<Section> sections;
+    for (std::size_t i = 0; i < spine.size(); ++i) {
+        const float r = (i == 0 || i + 1 == spine.size()) ? radius * 0.3f : radius;
+        sections.push_back({spine[i], r, r, r});
+    }
+    return Loft(sections, Style(static_cast<int>(spine.size()) * 4, 8, reference, Solid(color)));
+}
+
+Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
+std::vector<Vector3> Mirror(std::vector<Vector3> spine) {
+    for (Vector3& v : spine) v = Mirror(v);
+    return spine;
+}
+
+}  // namespace
+
+ArtModel HumpbackWhale() {
+    ArtModel m;
+    m.name = "HumpbackWhale";
+    const Color back(0.14f, 0.19f, 0.27f), belly(0.86f, 0.89f, 0.92f), fin(0.9f, 0.92f, 0.94f), dark(0.05f, 0.06f, 0.08f);
+    const int skin = m.AddMaterial(Paint("WhaleSkin", Color::White(), 0.55f));
+    const int eyeMaterial = m.AddMaterial(Paint("WhaleEye", Color::White(), 0.1f));
+
+    // Long, deep body, head flattened on top; throat grooves run under the front half.
+    const auto shade = Countershade(back, belly, -0.25f, 0.4f);
+    auto bodyColor = [shade](float along, float up) {
+        Color c = shade(along, up);
+        if (along > 0.5f && up < -0.35f) {
+            const float groove = 0.5f + 0.5f * std::sin(up * 60.f);
+            c = Mix(c, Color(0.55f, 0.58f, 0.62f), 0.35f * groove);
+        }
+        return c;
+    };
+    const std::vector<Section> body{
+        {{0, 0.02f, -0.95f}, 0, 0, 0},          {{0, 0.02f, -0.86f}, 0.035f, 0.04f, 0.03f},
+        {{0, 0.02f, -0.65f}, 0.075f, 0.075f, 0.065f}, {{0, 0.02f, -0.4f}, 0.16f, 0.13f, 0.13f},
+        {{0, 0.f, -0.1f}, 0.25f, 0.18f, 0.2f},  {{0, 0.f, 0.2f}, 0.28f, 0.2f, 0.25f},
+        {{0, -0.01f, 0.5f}, 0.26f, 0.17f, 0.25f}, {{0, -0.02f, 0.75f}, 0.19f, 0.1f, 0.17f},
+        {{0, -0.03f, 0.92f}, 0.1f, 0.05f, 0.08f}, {{0, -0.03f, 1.f}, 0, 0, 0}};
+    const int root = m.AddNode("HumpbackWhale", -1, {0, 0, 0});
+    const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(48, 28, kUp, bodyColor)), skin);
+
+    m.AddNode("Eye_L", bodyNode, {-0.2f, -0.02f, 0.6f}, Ellipsoid({0.022f, 0.018f, 0.022f}, dark), eyeMaterial);
+    m.AddNode("Eye_R", bodyNode, {0.2f, -0.02f, 0.6f}, Ellipsoid({0.022f, 0.018f, 0.022f}, dark), eyeMaterial);
+    m.AddNode("Blowhole", bodyNode, {0, 0.135f, 0.55f}, Ellipsoid({0.035f, 0.012f, 0.05f}, dark), eyeMaterial);
+    m.AddNode("Mouth", bodyNode, {0, 0, 0},
+              Tube({{-0.2f, -0.06f, 0.55f}, {-0.16f, -0.05f, 0.78f}, {0, -0.045f, 0.985f}, {0.16f, -0.05f, 0.78f},
+                    {0.2f, -0.06f, 0.55f}},
+                   0.008f, dark),
+              skin);
+
+    // Very long white flippers, swept back and down.
+    const std::vector<Vector3> flipper{{0, 0, 0}, {0.2f, -0.06f, -0.06f}, {0.42f, -0.14f, -0.16f}, {0.6f, -0.2f, -0.28f}};
+    const std::vector<float> flipperChord{0.09f, 0.08f, 0.055f, 0.0f};
+    auto finColor = Countershade(Mix(back, fin, 0.5f), fin, 0.3f, 0.4f);
+    m.AddNode("PectoralFin_R", bodyNode, {0.2f, -0.12f, 0.35f}, Blade(flipper, flipperChord, 0.018f, kUp, finColor, true), skin);
+    m.AddNode("PectoralFin_L", bodyNode, {-0.2f, -0.12f, 0.35f}, Blade(Mirror(flipper), flipperChord, 0.018f, kUp, finColor, true),
+              skin);
+
+    // A small, hooked dorsal fin far back.
+    m.AddNode("DorsalFin", bodyNode, {0, 0.12f, -0.42f},
+              Blade({{0, -0.02f, 0.06f}, {0, 0.03f, -0.02f}, {0, 0.07f, -0.09f}}, {0.07f, 0.04f, 0.0f}, 0.015f, kForward,
+                    Solid(back), false),
+              skin);
+
+    // The fluke hangs from a pivot at the tail stock so the swim can beat it.
+    const int tail = m.AddNode("Tail", bodyNode, {0, 0.02f, -0.82f});
+    const std::vector<Vector3> fluke{{-0.36f, 0, -0.2f}, {-0.2f, 0, -0.12f}, {0, 0, -0.06f}, {0.2f, 0, -0.12f}, {0.36f, 0, -0.2f}};
+    m.AddNode("TailFluke", tail, {0, 0, 0}, Blade(fluke, {0.0f, 0.09f, 0.07f, 0.09f, 0.0f}, 0.014f, kUp,
+                                                  Countershade(back, Mix(back, belly, 0.7f), 0.f, 0.3f), true),
+              skin);
+
+    ArtAnimation swim;
+    swim.name = "Swim";
+    constexpr float kPeriod = 3.f;
+    swim.channels.push_back(Swing(m, tail, kRight, 16.f, kPeriod));
+    swim.channels.push_back(Swing(m, bodyNode, kRight, 3.f, kPeriod, 0.5f));
+    swim.channels.push_back(Swing(m, m.FindNode("PectoralFin_R"), kForward, 8.f, kPeriod, 0.25f));
+    swim.channels.push_back(Swing(m, m.FindNode("PectoralFin_L"), kForward, -8.f, kPeriod, 0.25f));
+    m.animations.push_back(std::move(swim));
+    return m;
+}
+
+ArtModel Shark() {
+    ArtModel m;
+    m.name = "Shark";
+    const Color back(0.36f, 0.44f, 0.52f), belly(0.93f, 0.94f, 0.95f), dark(0.04f, 0.05f, 0.06f);
+    const int skin = m.AddMaterial(Paint("SharkSkin", Color::White(), 0.45f));
+    const int eyeMaterial = m.AddMaterial(Paint("SharkEye", Color::White(), 0.05f));
+    const auto shade = Countershade(back, belly, -0.15f, 0.2f);
+
+    const std::vector<Section> body{
+        {{0, 0.03f, -0.86f}, 0, 0, 0},         {{0, 0.03f, -0.76f}, 0.035f, 0.04f, 0.03f},
+        {{0, 0.02f, -0.5f}, 0.075f, 0.08f, 0.065f}, {{0, 0.01f, -0.2f}, 0.14f, 0.14f, 0.11f},
+        {{0, 0.f, 0.1f}, 0.19f, 0.18f, 0.15f}, {{0, 0.f, 0.4f}, 0.2f, 0.18f, 0.16f},
+        {{0, -0.01f, 0.7f}, 0.15f, 0.13f, 0.11f}, {{0, -0.01f, 0.9f}, 0.07f, 0.06f, 0.05f},
+        {{0, -0.01f, 1.f}, 0, 0, 0}};
+    const int root = m.AddNode("Shark", -1, {0, 0, 0});
+    const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(44, 26, kUp, shade)), skin);
+
+    m.AddNode("Eye_L", bodyNode, {-0.105f, 0.04f, 0.74f}, Ellipsoid({0.016f, 0.016f, 0.018f}, dark), eyeMaterial);
+    m.AddNode("Eye_R", bodyNode, {0.105f, 0.04f, 0.74f}, Ellipsoid({0.016f, 0.016f, 0.018f}, dark), eyeMaterial);
+    m.AddNode("Mouth", bodyNode, {0, 0, 0},
+              Tube({{-0.11f, -0.07f, 0.66f}, {-0.07f, -0.09f, 0.76f}, {0, -0.095f, 0.8f}, {0.07f, -0.09f, 0.76f},
+                    {0.11f, -0.07f, 0.66f}},
+                   0.01f, dark),
+              skin);
+    // Five slits on each side behind the head.
+    auto gills = [&](float x) {
+        std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> slits;
+        for (int i = 0; i < 5; ++i)
+            slits.push_back({Tube({{0, -0.07f, 0}, {0, 0, 0.01f}, {0, 0.07f, 0}}, 0.006f, Mix(back, dark, 0.7f), kForward),
+                             {0, 0, 0.5f - 0.035f * static_cast<float>(i)}});
+        return std::make_pair(Merge(slits), x);
+    };
+    for (auto [mesh, x] : {gills(-0.19f), gills(0.19f)}) m.AddNode(x < 0 ? "Gills_L" : "Gills_R", bodyNode, {x, 0, 0}, mesh, skin);
+
+    const std::vector<Vector3> pectoral{{0, 0, 0}, {0.16f, -0.07f, -0.07f}, {0.34f, -0.15f, -0.2f}};
+    const std::vector<float> pectoralChord{0.09f, 0.06f, 0.0f};
+    m.AddNode("PectoralFin_R", bodyNode, {0.14f, -0.1f, 0.42f}, Blade(pectoral, pectoralChord, 0.014f, kUp, shade, true), skin);
+    m.AddNode("PectoralFin_L", bodyNode, {-0.14f, -0.1f, 0.42f}, Blade(Mirror(pectoral), pectoralChord, 0.014f, kUp, shade, true),
+              skin);
+    // The tall triangular dorsal fin.
+    m.AddNode("DorsalFin", bodyNode, {0, 0.16f, 0.12f},
+              Blade({{0, -0.02f, 0}, {0, 0.12f, -0.07f}, {0, 0.26f, -0.17f}}, {0.13f, 0.07f, 0.0f}, 0.014f, kForward,
+                    Solid(back), false),
+              skin);
+    const int tail = m.AddNode("Tail", bodyNode, {0, 0.03f, -0.74f});
+    m.AddNode("TailFin", tail, {0, 0, 0},
+              Blade({{0, -0.17f, -0.12f}, {0, -0.06f, -0.05f}, {0, 0.05f, -0.04f}, {0, 0.2f, -0.14f}, {0, 0.33f, -0.26f}},
+                    {0.0f, 0.06f, 0.08f, 0.05f, 0.0f}, 0.012f, kForward, Solid(back), false),
+              skin);
+
+    ArtAnimation swim;
+    swim.name = "Swim";
+    constexpr float kPeriod = 1.6f;
+    swim.channels.push_back(Swing(m, tail, kUp, 22.f, kPeriod));
+    swim.channels.push_back(Swing(m, bodyNode, kUp, 4.f, kPeriod, 0.5f));
+    m.animations.push_back(std::move(swim));
+    return m;
+}
+
+ArtModel Fish() {
+    ArtModel m;
+    m.name = "Fish";
+    const int scales = m.AddMaterial(Paint("FishScales", Color::White(), 0.3f));
+    const Color gold(1.f, 0.78f, 0.15f), blue(0.1f, 0.35f, 0.85f), white(0.98f, 0.97f, 0.9f);
+    auto stripes = [=](float along, float up) {
+        const float band = std::fmod(along * 3.f, 1.f);
+        Color c = band > 0.45f && band < 0.62f ? white : gold;
+        return up > 0.6f ? Mix(c, blue, 0.6f) : c;
+    };
+    const std::vector<Section> body{{{0, 0, -0.1f}, 0, 0, 0},        {{0, 0, -0.07f}, 0.012f, 0.02f, 0.02f},
+                                    {{0, 0, 0.f}, 0.03f, 0.06f, 0.05f}, {{0, 0, 0.06f}, 0.026f, 0.045f, 0.04f},
+                                    {{0, 0, 0.1f}, 0, 0, 0}};
+    const int root = m.AddNode("Fish", -1, {0, 0, 0});
+    const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(16, 12, kUp, stripes)), scales);
+    m.AddNode("Eye_L", bodyNode, {-0.02f, 0.012f, 0.065f}, Ellipsoid({0.006f, 0.006f, 0.006f}, Color(0.02f, 0.02f, 0.02f), 8),
+              scales);
+    m.AddNode("Eye_R", bodyNode, {0.02f, 0.012f, 0.065f}, Ellipsoid({0.006f, 0.006f, 0.006f}, Color(0.02f, 0.02f, 0.02f), 8),
+              scales);
+    const int tail = m.AddNode("Tail", bodyNode, {0, 0, -0.085f});
+    m.AddNode("TailFin", tail, {0, 0, 0},
+              Blade({{0, -0.035f, -0.035f}, {0, 0, -0.008f}, {0, 0.035f, -0.035f}}, {0.012f, 0.01f, 0.012f}, 0.004f, kForward,
+                    Solid(blue), false),
+              scales);
+    ArtAnimation swim;
+    swim.name = "Swim";
+    swim.channels.push_back(Swing(m, tail, kUp, 30.f, 0.5f));
+    m.animations.push_back(std::move(swim));
+    return m;
+}
+
+ArtModel Kelp() {
+    ArtModel m;
+    m.name = "Kelp";
+    const int frond = m.AddMaterial(Paint("Kelp", Color::White(), 0.7f));
+    const Color deep(0.18f, 0.3f, 0.08f), lit(0.55f, 0.62f, 0.18f);
+    const int root = m.AddNode("Kelp", -1, {0, 0, 0});
+    const int stipe = m.AddNode("Stipe", root, {0, 0, 0},
+                                Tube({{0, 0, 0}, {0.03f, 0.5f, 0}, {-0.03f, 1.f, 0.02f}, {0.02f, 1.5f, 0}}, 0.012f, deep), frond);
+    for (int i = 0; i < 5; ++i) {
+        const float y = 0.3f + 0.25f * static_cast<float>(i), side = i % 2 ? -1.f : 1.f;
+        m.AddNode("Blade_" + std::to_string(i), stipe, {0, y, 0},
+                  Blade({{0, 0, 0}, {side * 0.12f, 0.08f, 0}, {side * 0.26f, 0.12f, 0.02f}}, {0.04f, 0.05f, 0.0f}, 0.004f, kUp,
+                        [=](float along, float) { return Mix(deep, lit, along); }, true),
+                  frond);
+    }
+    ArtAnimation sway;
+    sway.name = "Sway";
+    sway.channels.push_back(Swing(m, stipe, kForward, 6.f, 5.f));
+    m.animations.push_back(std::move(sway));
+    return m;
+}
+
+ArtModel Rock() {
+    ArtModel m;
+    m.name = "Rock";
+    const int stone = m.AddMaterial(Paint("Rock", Color::White(), 0.9f));
+    std::vector<Section> sections;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = 3.1415927f * static_cast<float>(k) / 8.f, r = std::sin(a);
+        const float lump = 1.f + 0.18f * std::sin(static_cast<float>(k) * 2.3f);
+        sections.push_back({{0.03f * std::sin(k * 1.7f), 0, -0.3f * std::cos(a)}, 0.35f * r * lump, 0.22f * r, 0.05f * r});
+    }
+    auto speckle = [](float along, float up) {
+        const float n = 0.5f + 0.5f * std::sin(along * 37.f + up * 23.f) * std::sin(along * 11.f - up * 17.f);
+        return Mix(Color(0.3f, 0.29f, 0.27f), Color(0.52f, 0.5f, 0.45f), n);
+    };
+    m.AddNode("Rock", -1, {0, 0, 0}, Loft(sections, Style(20, 16, kUp, speckle)), stone);
+    return m;
+}
+
+ArtModel Coral() {
+    ArtModel m;
+    m.name = "Coral";
+    const int polyp = m.AddMaterial(Paint("Coral", Color::White(), 0.8f));
+    const Color base(0.85f, 0.32f, 0.35f), tip(1.f, 0.72f, 0.6f);
+    const int root = m.AddNode("Coral", -1, {0, 0, 0});
+    for (int i = 0; i < 6; ++i) {
+        const float a = 1.047f * static_cast<float>(i), lean = 0.12f + 0.05f * static_cast<float>(i % 3);
+        const Vector3 d(std::cos(a) * lean, 0, std::sin(a) * lean);
+        std::vector<Section> branch;
+        for (int k = 0; k <= 4; ++k) {
+            const float t = static_cast<float>(k) / 4.f;
+            const float r = 0.035f * (1.f - 0.6f * t) * (k == 4 ? 0.3f : 1.f);
+            branch.push_back({d * t * 2.f + Vector3(0, 0.35f * t, 0), r, r, r});
+        }
+        m.AddNode("Branch_" + std::to_string(i), root, {0, 0, 0},
+                  Loft(branch, Style(12, 10, kForward, [=](float along, float) { return Mix(base, tip, along); })), polyp);
+    }
+    return m;
+}
+
+ArtModel PlasticBag() {
+    ArtModel m;
+    m.name = "PlasticBag";
+    const int film = m.AddMaterial(Paint("Plastic", Color(1, 1, 1, 0.55f), 0.2f, AlphaMode::Blend));
+    std::vector<Section> sack{{{0, 0, 0}, 0, 0, 0},
+                              {{0, 0.06f, 0}, 0.1f, 0.02f, 0.02f},
+                              {{0.01f, 0.2f, 0}, 0.13f, 0.03f, 0.03f},
+                              {{-0.01f, 0.32f, 0}, 0.1f, 0.015f, 0.015f},
+                              {{0, 0.36f, 0}, 0, 0, 0}};
+    const int root = m.AddNode("PlasticBag", -1, {0, 0, 0});
+    const int bag = m.AddNode("Bag", root, {0, 0, 0}, Loft(sack, Style(16, 16, kForward, Solid(Color(0.92f, 0.95f, 1.f)))), film);
+    ArtAnimation drift;
+    drift.name = "Drift";
+    drift.channels.push_back(Swing(m, bag, kForward, 10.f, 4.f));
+    m.animations.push_back(std::move(drift));
+    return m;
+}
+
+ArtModel SeaFloorTile() {
+    ArtModel m;
+    m.name = "SeaFloorTile";
+    const int material = m.AddMaterial(Paint("Sand", Color::White(), 0.95f, AlphaMode::Opaque, content::RippleTexture()));
+    // A 4 x 4 unit tile whose edges sit at height 0 so tiles join; the middle swells gently.
+    auto mesh = std::make_shared<engine::Mesh>("SeaFloorTile");
+    constexpr int kCells = 16;
+    constexpr float kSize = 4.f, kTau = 6.2831853f;
+    for (int z = 0; z <= kCells; ++z)
+        for (int x = 0; x <= kCells; ++x) {
+            const float u = static_cast<float>(x) / kCells, v = static_cast<float>(z) / kCells;
+            const float h = 0.06f * std::sin(kTau * u) * std::sin(kTau * v) + 0.04f * std::sin(3.1415927f * u) * std::sin(3.1415927f * v);
+            mesh->vertices.push_back({(u - 0.5f) * kSize, h, (v - 0.5f) * kSize});
+            mesh->normals.push_back(kUp);
+            mesh->uv.push_back({u * 2.f, v * 2.f});
+            mesh->colors.push_back(Mix(Color(0.75f, 0.7f, 0.58f), Color::White(), 0.5f + 10.f * h));
+        }
+    for (int z = 0; z < kCells; ++z)
+        for (int x = 0; x < kCells; ++x) {
+            const auto i = static_cast<std::uint32_t>(z * (kCells + 1) + x), row = static_cast<std::uint32_t>(kCells + 1);
+            mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
+        }
+    mesh->FaceTrianglesAlongNormals();
+    m.AddNode("SeaFloorTile", -1, {0, 0, 0}, mesh, material);
+    return m;
+}
+
+ArtModel GalleryFrame() {
+    ArtModel m;
+    m.name = "GalleryFrame";
+    const int wood = m.AddMaterial(Paint("Driftwood", Color::White(), 0.8f));
+    const Color grain(0.55f, 0.42f, 0.3f);
+    // A rounded frame: four bars meeting at the corners, one unit wide and 0.7 high.
+    const std::vector<Vector3> corners{{-0.5f, -0.35f, 0}, {0.5f, -0.35f, 0}, {0.5f, 0.35f, 0}, {-0.5f, 0.35f, 0}};
+    const int root = m.AddNode("GalleryFrame", -1, {0, 0, 0});
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 a = corners[i], b = corners[(i + 1) % 4];
+        const Vector3 outward = engine::Math::Normalized(glm::cross(b - a, kForward));
+        std::vector<Section> bar{{a - (b - a) * 0.04f, 0.035f, 0.035f, 0.035f}, {(a + b) * 0.5f, 0.04f, 0.04f, 0.04f},
+                                 {b + (b - a) * 0.04f, 0.035f, 0.035f, 0.035f}};
+        m.AddNode("Bar_" + std::to_string(i), root, {0, 0, 0},
+                  Loft(bar, Style(6, 10, std::abs(outward.y) > 0.5f ? kUp : kRight, Solid(grain))), wood);
+    }
+    return m;
+}
+
+std::vector<ArtModel> AllModels() {
+    return {HumpbackWhale(), Shark(), Fish(), Kelp(), Rock(), Coral(), PlasticBag(), SeaFloorTile(), GalleryFrame()};
+}
+
+}  // namespace art

@@ -1,0 +1,23 @@
+#pragma once
+// The app's models, built from lofted surfaces: each has named parts, and the animals a
+// looping "Swim" animation. File names are "<name>.glb" under "Models/".
+#include "tools/art/ArtModel.h"
+
+#include <vector>
+
+namespace art {
+
+ArtModel HumpbackWhale();
+ArtModel Shark();
+ArtModel Fish();
+ArtModel Kelp();
+ArtModel Rock();
+ArtModel Coral();
+ArtModel PlasticBag();
+ArtModel SeaFloorTile();
+ArtModel GalleryFrame();
+
+// Every model above.
+std::vector<ArtModel> AllModels();
+
+}  // namespace art
