@@ -4,7 +4,9 @@
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
 #include "app/screens/ResendCode.h"
+#include "app/core/AppBuildSettings.h"
 #include "app/screens/Screen_AccountDisplay.h"
+#include "app/screens/SupportScreens.h"
 #include "app/tween/InterfaceTweeners.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -231,6 +233,21 @@ void BuildWelcome(SceneObject* screen) {
     Bind(AddButton(screen, "SignIn", "Sign in", -430, {300, 56}, kQuiet), welcome, &app::Screen_Welcome_CreateSignIn::SignIn);
 }
 
+// The support, help and privacy entries of the account panel, from `y` down.
+void AddSupportEntries(SceneObject* panel, float y) {
+    app::AppBuildSettings settings = app::AppBuildSettings::Load().value_or(app::AppBuildSettings{});
+    auto addEntry = [&](const std::string& name, const std::string& caption, float at) {
+        SceneObject* entry = AddButton(panel, name, caption, at, {180, 56}, kQuiet)->sceneObject();
+        entry->AddComponent<app::ProfileButton>();
+        return entry;
+    };
+    auto* support = addEntry("Support", "Contact support", y)->AddComponent<app::ContactSupport>();
+    support->supportEmail = settings.supportEmail;
+    support->supportPageURL = settings.supportPageURL;
+    addEntry("Help", "Help", y - 68)->AddComponent<app::FAQ>()->faqURL = settings.supportPageURL;
+    addEntry("Privacy", "Privacy", y - 136)->AddComponent<app::Privacy>();
+}
+
 void BuildDisplayMode(SceneObject* screen) {
     auto* display = AddBehaviour<app::Screen_DisplayMode>(screen, ScreenID::displayMode);
     AddText(screen, "Body", "Hold the phone in your hand, or put it into the goggles viewer.", -200,
@@ -249,7 +266,7 @@ void BuildDisplayMode(SceneObject* screen) {
     Bind(toggle, account, &app::Screen_AccountDisplay::ToggleCallOutVisibility);
 
     SceneObject* bubble = SceneObject::Create("AccountBubble", &badge->transform());
-    engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 80});
+    engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 290});
     bubbleRect->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 110, account->YstartPos});
     auto* bubbleFace = bubble->AddComponent<platform::RoundedRect>();
     bubbleFace->color = kSea;
@@ -259,6 +276,7 @@ void BuildDisplayMode(SceneObject* screen) {
     account->rectToMove = bubbleRect;
     account->YPos = -60.f;
     Bind(AddButton(bubble, "SignOut", "Sign out", -12, {180, 56}), account, &app::Screen_AccountDisplay::SignOut);
+    AddSupportEntries(bubble, -80);
     account->accountPanel = bubble;
     display->accountIcon = account;
 }

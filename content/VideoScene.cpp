@@ -3,6 +3,7 @@
 #include "app/camera/CameraModeOnExperience.h"
 #include "app/camera/ControlTypeUISwapper.h"
 #include "app/content/MediaPlayerEncryption.h"
+#include "app/screens/SupportScreens.h"
 #include "app/video/TestVRPlayer.h"
 #include "app/video/TimeCountUI.h"
 #include "app/video/VRSimpleVideoExperienceManager.h"
@@ -189,6 +190,7 @@ void BuildVideo(engine::Scene&) {
     SceneObject* placeBox = SceneObject::Create("Location", &phoneUI->transform());
     PlaceRect(placeBox, {0, 1}, {24, -56}, {700, 30});
     engine::Text* place = AddLabel(placeBox, "LocationText", "", 22, engine::TextAnchor::UpperLeft);
+    AddButton(phoneUI, "BackButton", "Back", {0, 1}, {24, -100}, {120, 50})->sceneObject()->AddComponent<app::BackButton>();
     SceneObject* phoneBuffering = SceneObject::Create("PhoneBuffering", &phoneUI->transform());
     PlaceRect(phoneBuffering, {0.5f, 0.5f}, {0, 0}, {400, 60});
     AddLabel(phoneBuffering, "PhoneBufferingText", "Buffering...", 32);

@@ -67,6 +67,15 @@ void SdlInputSource::Poll(engine::InputState& state, std::uint64_t frame, double
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quitRequested_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Application::focusChanged().Invoke(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine::Application::focusChanged().Invoke(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: engine::Application::pauseChanged().Invoke(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: engine::Application::pauseChanged().Invoke(false); break;
+                    default: break;
+                }
+                break;
             case SDL_MOUSEMOTION:
                 state.SetPointer(toScreen(e.motion.x, e.motion.y));
                 if (dragging_)

@@ -26,6 +26,11 @@ struct AppBuildSettings {
     // (the file wins). Neither: the simulated cube floating ahead.
     std::string arCameraDevice{};
     std::string arVideoFile{};
+    // The addresses the profile panel opens: the support mailbox, the support web page (the
+    // help entry, and the fallback when no mail client answers) and the product page.
+    std::string supportEmail = "support@tidewander.app";
+    std::string supportPageURL = "https://tidewander.app/support";
+    std::string productPageURL = "https://tidewander.app";
 
     // The asset, or empty (with an error line) when it is missing or malformed.
     static std::optional<AppBuildSettings> Load();
@@ -37,6 +42,6 @@ struct AppBuildSettings {
     const std::string& ServerURL() const;
 };
 TW_RECORD(AppBuildSettings, isDevBuild, devBuildServerURL, prodBuildServerURL, encryptionKey,
-          analyticsCollectorURL, connectivityProbeURL, arCameraDevice, arVideoFile)
+          analyticsCollectorURL, connectivityProbeURL, arCameraDevice, arVideoFile, supportEmail, supportPageURL, productPageURL)
 
 }  // namespace app

@@ -50,6 +50,8 @@ void OpenURL(std::string_view url) {
     if (s.config.launchUrls) LaunchOpener(std::string(url));
 }
 const std::vector<std::string>& openedUrls() { return S().openedUrls; }
+Event<bool>& focusChanged() { return S().focusChanged; }
+Event<bool>& pauseChanged() { return S().pauseChanged; }
 void Quit() { S().quitRequested = true; }
 }  // namespace Application
 

@@ -36,6 +36,10 @@ const std::string& generatedContentPath();
 // also recorded, for tests.
 void OpenURL(std::string_view url);
 const std::vector<std::string>& openedUrls();
+// Raised by the host when the app gains (true) or loses focus, and when it is paused (true)
+// or resumed: on the desktop, the window's focus and its minimising.
+Event<bool>& focusChanged();
+Event<bool>& pauseChanged();
 // Requests the end of the run: OnAppQuit runs everywhere at the end of this frame.
 void Quit();
 }  // namespace Application

@@ -122,6 +122,8 @@ struct Engine::State {
     bool quitRequested = false;
     bool quit = false;
     std::vector<std::string> openedUrls;
+    Event<bool> focusChanged;   // true: the app gained focus
+    Event<bool> pauseChanged;   // true: the app was paused
     int screenWidth = 1280, screenHeight = 720;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     std::optional<ScreenOrientation> fixedOrientation;  // a screen that does not turn
