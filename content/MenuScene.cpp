@@ -96,7 +96,7 @@ engine::InterfaceGroup* Face(SceneObject* canvas, const char* name, const Color&
     return group;
 }
 
-struct PanelSpec {
+struct MenuPanel {
     const char* name;
     const char* title;
     app::Experience experience;  // VRVideoPlayer: a video button
@@ -109,9 +109,9 @@ struct PanelSpec {
 // A panel of the world: the gaze target that opens its experience, standing `at` with its front
 // to the camera side (+z), with a thumbnail that turns over while it is looked at and a
 // progress bar along its bottom edge.
-app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& spec, const Vector3& at) {
+app::MenuButtonExperienceController* Panel(Transform* parent, const MenuPanel& entry, const Vector3& at) {
     constexpr float kWidth = 0.04f, kHeight = 0.028f;
-    SceneObject* panel = SceneObject::Create(std::string("Panel_") + spec.name, parent);
+    SceneObject* panel = SceneObject::Create(std::string("Panel_") + entry.name, parent);
     panel->transform().SetLocalPosition(at);
     auto* collider = panel->AddComponent<engine::BoxCollider>();
     collider->size = {kWidth, kHeight, 0.004f};
@@ -126,8 +126,8 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
     canvasObject->transform().SetLocalRotation(engine::Math::Euler(0, 180, 0));  // faces +z
     SceneObject* card = SceneObject::Create("Card", &canvasObject->transform());  // turns and grows
     Fill(card);
-    auto* picture = Face(card, "PictureFace", spec.color, spec.title, 1.f);
-    auto* back = Face(card, "VideoFace", Color(0.02f, 0.1f, 0.2f), std::string(spec.title) + "\npreview", 0.f);
+    auto* picture = Face(card, "PictureFace", entry.color, entry.title, 1.f);
+    auto* back = Face(card, "VideoFace", Color(0.02f, 0.1f, 0.2f), std::string(entry.title) + "\npreview", 0.f);
     SceneObject* bar = SceneObject::Create("Progress", &canvasObject->transform());
     Fill(bar, {0, 0}, {1, 0.08f});
     auto* progress = bar->AddComponent<engine::Image>();
@@ -138,7 +138,7 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
     progress->raycastTarget = false;
 
     auto* thumbnail = canvasObject->AddConfigured<app::ThumbnailDisplay>([&](app::ThumbnailDisplay& t) {
-        t.thumbnailName = spec.name;
+        t.thumbnailName = entry.name;
         t.thumbnailBase = card;
         t.thumbnailCanvasGroup = picture;
         t.videoCanvasGroup = back;
@@ -151,21 +151,21 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const PanelSpec& s
     auto* audio = panel->AddComponent<app::ExperienceAudioController>();
     auto* uiButton = panel->AddComponent<engine::Button>();
     panel->AddConfigured<app::AnalyticsExperienceButton>(
-        [&](app::AnalyticsExperienceButton& a) { a.experienceName = spec.title; });
+        [&](app::AnalyticsExperienceButton& a) { a.experienceName = entry.title; });
     app::ExperienceLoadButton* load = nullptr;
-    if (spec.experience == app::Experience::VRVideoPlayer) {
+    if (entry.experience == app::Experience::VRVideoPlayer) {
         auto* details = panel->AddConfigured<app::ThumbnailPOI_Details>([&](app::ThumbnailPOI_Details& d) {
-            d.experienceTitle = spec.title;
-            d.experienceLocation = spec.place;
+            d.experienceTitle = entry.title;
+            d.experienceLocation = entry.place;
         });
         load = panel->AddConfigured<app::ExperienceLoadButton_Video>([&](app::ExperienceLoadButton_Video& v) {
-            v.videoPath = spec.videoPath;
-            v.stereoPacking = spec.packing;
+            v.videoPath = entry.videoPath;
+            v.stereoPacking = entry.packing;
             v.thumbnailDetails = details;
         });
     } else {
         load = panel->AddConfigured<app::ExperienceLoadButton_Interactive>(
-            [&](app::ExperienceLoadButton_Interactive& i) { i.experience = spec.experience; });
+            [&](app::ExperienceLoadButton_Interactive& i) { i.experience = entry.experience; });
     }
     load->button = uiButton;
     load->loadingImage = progress;
@@ -231,7 +231,7 @@ void BuildMenu(engine::Scene&) {
 
     // Card colours keep clear of the island's teal and the lighthouse's orange.
     using video::StereoPacking;
-    const PanelSpec panels[] = {
+    const MenuPanel panels[] = {
         {"Video360", "Reef in 360", app::Experience::VRVideoPlayer, "Sample_360.m3u8", StereoPacking::None,
          "Coral Sea\\nAustralia", Color(0.55f, 0.5f, 0.85f)},
         {"VideoFlat", "Kelp forest", app::Experience::VRVideoPlayer, "Sample_Flat.m3u8", StereoPacking::None,

@@ -25,12 +25,12 @@ std::optional<ByteRange> ByteRange::Parse(std::string_view header) {
     header = Trimmed(header);
     constexpr std::string_view kUnit = "bytes=";
     if (!header.starts_with(kUnit)) return std::nullopt;
-    std::string_view spec = Trimmed(header.substr(kUnit.size()));
-    size_t dash = spec.find('-');
-    if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos)
+    std::string_view bounds = Trimmed(header.substr(kUnit.size()));
+    size_t dash = bounds.find('-');
+    if (dash == std::string_view::npos || bounds.find(',') != std::string_view::npos)
         return std::nullopt;
-    auto first = Position(Trimmed(spec.substr(0, dash)));
-    auto last = Position(Trimmed(spec.substr(dash + 1)));
+    auto first = Position(Trimmed(bounds.substr(0, dash)));
+    auto last = Position(Trimmed(bounds.substr(dash + 1)));
     if (!first || !last || (*first == -1 && *last == -1)) return std::nullopt;
     if (*first != -1 && *last != -1 && *last < *first) return std::nullopt;
     return ByteRange{*first, *last};
