@@ -85,7 +85,7 @@ bool SequencePool::PlaceCallback(std::uint32_t slot, float time, Callback callba
 
 bool SequencePool::Extend(std::uint32_t slot, float interval) {
     if (!Buildable(slot)) return false;
-    records_[slot].duration += std::max(interval, 0.0f);
+    records_[slot].duration += Seconds(interval);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/tween/Tween.h"
 
-#include <algorithm>
 
 namespace tween {
 
@@ -30,7 +29,7 @@ Tween& Tween::SetTarget(TweenTarget target) {
 
 Tween& Tween::SetDelay(float seconds) {
     if (IsActive() && !(pool_->Clock(slot_).flags & kStarted))
-        pool_->Clock(slot_).elapsed = -std::max(seconds, 0.0f);
+        pool_->Clock(slot_).elapsed = -Seconds(seconds);
     return *this;
 }
 

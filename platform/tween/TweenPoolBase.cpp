@@ -117,7 +117,7 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
         control_.Grow();
     }
     TweenClock& clock = clock_[slot];
-    clock.duration = std::max(duration, 0.0f);
+    clock.duration = Seconds(duration);
     clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;
     clock.ease = ease;
     clock.flags = pending ? (kLive | kPending) : kLive;

@@ -13,6 +13,7 @@
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -46,6 +47,10 @@ constexpr std::uint16_t kNotStepped = kKilled | kPaused | kInSequence | kPending
 constexpr std::uint16_t kSlowStep = kCalledTarget | kPunch | kYoyo;
 // The flags that pick the plain step: only kLive among these takes it.
 constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep;
+
+// A length of time as tweens take it: a non-finite or negative one is none, so that such a
+// duration ends at once and such a delay or frame step adds nothing.
+inline float Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
 
 inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
     flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace {
 
 using tween::Ease;
+using tween::Sequence;
 using tween::Tween;
 using tween::Tweens;
 
@@ -500,6 +502,45 @@ TEST(Tweens, KillAllEndsEverythingQuietly) {
     Step(tweens, 8);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(value, 0.0f);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+TEST(Tweens, NonFiniteOrNegativeDurationEndsAtTheEndValueInTheFirstStep) {
+    for (const float duration : {kNaN, kInfinity, -kInfinity, -1.0f, 0.0f}) {
+        SCOPED_TRACE(duration);
+        Tweens tweens;
+        float value = 0.0f;
+        int completions = 0;
+        Tween tween = tweens.To(value, 4.0f, duration).OnComplete([&] { ++completions; });
+        Sequence sequence = tweens.NewSequence();
+        float child = 0.0f;
+        sequence.Append(tweens.To(child, 2.0f, duration)).AppendInterval(duration);
+        Step(tweens, 1);
+        EXPECT_EQ(value, 4.0f);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(child, 2.0f);
+        EXPECT_FALSE(sequence.IsActive());
+    }
+}
+
+TEST(Tweens, NonFiniteOrNegativeDelayAndFrameTimeAddNothing) {
+    for (const float bad : {kNaN, kInfinity, -kInfinity, -1.0f}) {
+        SCOPED_TRACE(bad);
+        Tweens tweens;
+        float delayed = 0.0f, stepped = 0.0f;
+        tweens.To(delayed, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(bad);
+        tweens.To(stepped, 1.0f, 1.0f).SetEase(Ease::Linear);
+        Step(tweens, 1);  // the delay counts as none
+        EXPECT_EQ(delayed, 0.25f);
+        Step(tweens, 1, bad, bad);  // a frame of no time
+        EXPECT_EQ(stepped, 0.25f);
+        Step(tweens, 3);
+        EXPECT_EQ(delayed, 1.0f);
+        EXPECT_EQ(stepped, 1.0f);
+    }
 }
 
 }  // namespace
