@@ -1,6 +1,5 @@
 #include "platform/tween/Sequence.h"
 
-
 namespace tween {
 
 using namespace detail;

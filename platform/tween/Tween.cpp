@@ -1,6 +1,5 @@
 #include "platform/tween/Tween.h"
 
-
 namespace tween {
 
 using namespace detail;
