@@ -113,8 +113,7 @@ void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.EndReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
-        [this](std::uint32_t slot) { return records_[slot].generation; },
+        id, [this](std::uint32_t slot) { return records_[slot].generation; },
         [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
         [&](std::uint32_t slot) { Kill(slot, complete); });
 }
@@ -122,8 +121,7 @@ int SequencePool::KillMatching(const TweenId& id, bool complete) {
 bool SequencePool::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.AnyReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
-        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+        id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void SequencePool::KillAll() {

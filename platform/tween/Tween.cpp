@@ -5,7 +5,7 @@ namespace tween {
 using namespace detail;
 
 Tween::Tween(TweenPoolBase* pool, std::uint32_t slot)
-    : pool_(pool), slot_(slot), generation_(pool->Control(slot).generation) {}
+    : pool_(pool), slot_(slot), generation_(pool->Clock(slot).generation) {}
 
 bool Tween::IsActive() const { return pool_ && pool_->IsActive(slot_, generation_); }
 
