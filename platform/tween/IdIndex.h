@@ -34,10 +34,16 @@ public:
 
     // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
     template <typename Held>
-    void Replace(Role role, std::uint32_t slot, Held& held, Held value) {
+    void Replace(Role role, std::uint32_t slot, Held& held, Held&& value) {
         Remove(role, slot, KeyOf(held));
         held = std::move(value);
         Add(role, slot, KeyOf(held));
+    }
+
+    // Takes the slot off `held`'s key; the caller clears `held` after.
+    template <typename Held>
+    void Unlist(Role role, std::uint32_t slot, const Held& held) {
+        Remove(role, slot, KeyOf(held));
     }
 
     // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it

@@ -9,8 +9,8 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
-                       index_.Replace(IdIndex::Tagged, slot, control.id, TweenId{});
-                       index_.Replace(IdIndex::Targeting, slot, control.target, TweenTarget{});
+                       index_.Unlist(IdIndex::Tagged, slot, control.id);
+                       index_.Unlist(IdIndex::Targeting, slot, control.target);
                        control = TweenControl{};
                        const std::uint32_t generation = clock_[slot].generation + 1;
                        clock_[slot] = TweenClock{};
@@ -28,11 +28,11 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
     Finish(slot);
 }
 
-void TweenPoolBase::SetId(std::uint32_t slot, TweenId id) {
+void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
     index_.Replace(IdIndex::Tagged, slot, control_[slot].id, std::move(id));
 }
 
-void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
+void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     index_.Replace(IdIndex::Targeting, slot, control_[slot].target, std::move(target));
     const TweenTarget& held = control_[slot].target;
     TweenClock& clock = clock_[slot];

@@ -106,8 +106,8 @@ public:
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
     void Kill(std::uint32_t slot, bool complete);
-    void SetId(std::uint32_t slot, TweenId id);
-    void SetTarget(std::uint32_t slot, TweenTarget target);
+    void SetId(std::uint32_t slot, TweenId&& id);
+    void SetTarget(std::uint32_t slot, TweenTarget&& target);
 
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
