@@ -78,7 +78,7 @@ void MenuManager::TweenWorld(bool grow) {
                                         [pivot](const float& s) { pivot->transform().SetLocalScale(engine::Vector3(s)); },
                                         target, self->tweenDuration)
                              .SetId(SCALE_TWEEN_ID)
-                             .SetTarget({pivot.get(), [pivot] { return static_cast<bool>(pivot); }})
+                             .SetTarget({pivot.get(), pivot})
                              .OnComplete([self] {
                                  if (self) self->TweenFinished();
                              });

@@ -6,6 +6,7 @@
 #include "platform/tween/InlineFunction.h"
 
 #include <memory>
+#include <type_traits>
 #include <variant>
 
 namespace tween {
@@ -18,6 +19,19 @@ public:
     TweenTarget(const void* identity, const engine::Object& lifetime)
         : identity_(identity), alive_(std::in_place_type<SharedLiveness>, lifetime.liveness()) {}
     explicit TweenTarget(const engine::Object& object) : TweenTarget(&object, object) {}
+    // An object reached through a weak handle: alive while the handle reads non-empty, which
+    // is the engine object's own check, so no call either. An empty handle makes a target
+    // that is gone already.
+    template <typename T>
+    TweenTarget(const void* identity, const engine::Ref<T>& handle) : identity_(identity) {
+        const engine::Object* object = nullptr;
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            object = handle.get();
+        } else {
+            object = dynamic_cast<const engine::Object*>(handle.get());
+        }
+        alive_.template emplace<SharedLiveness>(object ? object->liveness() : SharedLiveness{});
+    }
     // An object owned through shared_ptr: alive while any owner remains.
     template <typename T>
     TweenTarget(const std::shared_ptr<T>& object)

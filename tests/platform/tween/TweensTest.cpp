@@ -205,21 +205,36 @@ TEST(Tweens, TargetCheckCallbackAdaptsOtherHandles) {
 }
 
 TEST(Tweens, TweenTargetingAnEngineObjectEndsQuietlyWhenTheObjectIsTornDown) {
+    // The object itself, or an identity of its own with the object's weak handle.
+    const std::vector<tween::TweenTarget (*)(engine::Object&)> forms = {
+        [](engine::Object& object) { return tween::TweenTarget(object); },
+        [](engine::Object& object) { return tween::TweenTarget(&object, engine::Ref<engine::Object>(&object)); },
+    };
+    for (const auto& form : forms) {
+        Tweens tweens;
+        auto object = std::make_unique<engine::Object>();
+        const engine::Object* identity = object.get();
+        Property p;
+        int completions = 0;
+        tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetTarget(form(*object)).OnComplete([&] { ++completions; });
+        Step(tweens, 1);
+        EXPECT_TRUE(tweens.IsTweening(identity));
+        object.reset();
+        Step(tweens, 5);
+        EXPECT_EQ(p.writes.size(), 1u);
+        EXPECT_EQ(completions, 0);
+        EXPECT_FALSE(tweens.IsTweening(identity));
+    }
+}
+
+TEST(Tweens, TweenTargetingAnEmptyHandleEndsBeforeAnyWrite) {
     Tweens tweens;
-    auto object = std::make_unique<engine::Object>();
-    const engine::Object* identity = object.get();
+    int anchor = 0;
     Property p;
-    int completions = 0;
-    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f)
-        .SetTarget(tween::TweenTarget(*object))
-        .OnComplete([&] { ++completions; });
-    Step(tweens, 1);
-    EXPECT_TRUE(tweens.IsTweening(identity));
-    object.reset();
-    Step(tweens, 5);
-    EXPECT_EQ(p.writes.size(), 1u);
-    EXPECT_EQ(completions, 0);
-    EXPECT_FALSE(tweens.IsTweening(identity));
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetTarget({&anchor, engine::Ref<engine::Object>()});
+    Step(tweens, 2);
+    EXPECT_TRUE(p.writes.empty());
+    EXPECT_FALSE(tweens.IsTweening(&anchor));
 }
 
 TEST(Tweens, TextIdentifiersMatchByTheirWholeTextAtEveryLength) {
