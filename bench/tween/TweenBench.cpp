@@ -355,9 +355,9 @@ void MeasureHandLoopStarts(benchmark::State& state, bool warm) {
             setters.clear();
             targets.clear();
         } else {
-            getters = {};
-            setters = {};
-            targets = {};
+            getters = std::vector<tween::Getter<float>>();
+            setters = std::vector<tween::Setter<float>>();
+            targets = std::vector<tween::TweenTarget>();
         }
         state.ResumeTiming();
     }
@@ -420,7 +420,7 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-30s %10s %10s %-20s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
+        std::printf("\n%-30s %10s %10s %-28s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
                     "x (min)", "x (med)", "allocs", "aim");
         struct Comparison {
             const char* name;
@@ -468,11 +468,11 @@ private:
         const double min = it->second.Min() / divisor, median = it->second.Median() / divisor;
         auto base = samples_.find(baseline);
         if (base == samples_.end()) {
-            std::printf("%-30s %10.3f %10.3f %-20s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
+            std::printf("%-30s %10.3f %10.3f %-28s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
                         it->second.allocations, aim);
             return;
         }
-        std::printf("%-30s %10.1f %10.1f %-20s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
+        std::printf("%-30s %10.3f %10.3f %-28s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
                     baseline.c_str() + 3, min / base->second.Min(), median / base->second.Median(),
                     it->second.allocations, aim);
     }
