@@ -12,14 +12,6 @@
 
 namespace app {
 
-void ProfileButton::OnEnable() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.Register(true, this, &ProfileButton::Clicked);
-}
-
-void ProfileButton::OnDisable() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.Remove(this, &ProfileButton::Clicked);
-}
-
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

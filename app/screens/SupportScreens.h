@@ -2,6 +2,7 @@
 // The support, help and privacy entries of the profile side panel, and the small interface
 // pieces around the menus: named menu panels, the video experience's back button and the
 // switch between the two decorative backgrounds.
+#include "app/screens/ProfileScreens.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Slider.h"
@@ -17,18 +18,6 @@ class MediaPlayer;
 namespace app {
 
 class VRVideoPlayerManager;
-
-// An entry of the profile side panel: its button's clicks are raised as onButtonClick.
-class ProfileButton : public engine::Component {
-public:
-    engine::Event<> onButtonClick;
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void Clicked() { onButtonClick.Invoke(); }
-};
 
 // Every character outside the unreserved set as %XX (UTF-8 bytes), so that text placed in an
 // address cannot add parameters or a fragment.
