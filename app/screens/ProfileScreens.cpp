@@ -371,7 +371,11 @@ void UpdateEmailConfirmation::OnCreate() {
 }
 
 void UpdateEmailConfirmation::OnEnable() {
-    if (emailField) emailField->ResetInput(TextOf(submittedEmail));
+    if (emailField) {
+        emailField->SetInputText(TextOf(submittedEmail));
+        emailField->ToggleErrorMessageDisplay(false);
+    }
+    ShowDevelopmentCodeNote(developmentCodeNote);
     if (submitButton) submitButton->onClick.Register(true, this, &UpdateEmailConfirmation::SubmitCode);
 }
 

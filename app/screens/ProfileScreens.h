@@ -158,6 +158,8 @@ public:
     engine::Ref<engine::Button> submitButton;
     engine::Ref<UpdateUserManager> updateUserManager;
     engine::Ref<Screen_AccountDisplay> profileDisplay;
+    // Says where a development build's embedded server leaves the e-mails; hidden otherwise.
+    engine::Ref<engine::Text> developmentCodeNote;
 
     void OnCreate() override;
     void OnEnable() override;
