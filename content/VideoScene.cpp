@@ -99,6 +99,30 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
     auto* screenRenderer = screen->GetComponent<engine::MeshRenderer>();
     screenRenderer->SetSharedMaterial(engine::Material::Create("Unlit/Textured", "FlatScreen"));
 
+    // The other background of the flat display: an iceberg in pale water, off until chosen.
+    SceneObject* iceberg = SceneObject::CreateInactive("Iceberg", &flatDisplay->transform());
+    SceneObject* water = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "IcebergWater",
+                                                             &iceberg->transform());
+    water->transform().SetLocalPosition({0, kEyeHeight, 0});
+    water->transform().SetLocalScale(Vector3(30.f));
+    auto waterMaterial = engine::Material::Create("Unlit/Color", "IcebergWater");
+    waterMaterial->SetColor({0.2f, 0.45f, 0.6f, 1});
+    water->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(waterMaterial);
+    auto iceMaterial = engine::Material::Create("Lit", "Ice");
+    iceMaterial->SetColor({0.9f, 0.96f, 1.f, 1});
+    const struct {
+        Vector3 position, scale, euler;
+    } blocks[] = {{{-4.f, -1.f, 7.f}, {3.f, 4.f, 3.f}, {0, 20, 8}},
+                  {{-2.2f, -1.5f, 6.f}, {2.f, 2.2f, 2.f}, {0, -15, -6}},
+                  {{4.5f, -1.2f, 8.f}, {2.5f, 3.f, 2.5f}, {5, 40, 0}}};
+    for (const auto& b : blocks) {
+        SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "IceBlock", &iceberg->transform());
+        block->transform().SetLocalPosition(b.position);
+        block->transform().SetLocalScale(b.scale);
+        block->transform().SetLocalRotation(engine::Math::Euler(b.euler.x, b.euler.y, b.euler.z));
+        block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(iceMaterial);
+    }
+
     SceneObject* playerObject = SceneObject::Create("MediaPlayer", &root->transform());
     auto* player = playerObject->AddComponent<video::FfmpegMediaPlayer>();
     player->videoLocation = video::FileLocation::StreamingAssets;
@@ -167,6 +191,47 @@ ModeUI AddTimeLine(SceneObject* panel, float width, int fontSize) {
     return ui;
 }
 
+// The video menu at the top of the phone interface: volume steps, and the display settings
+// (the flat display's background) behind "Settings".
+void BuildVideoMenu(SceneObject* phoneUI, video::MediaPlayer* player, SceneObject* flatDisplay) {
+    Panel bar = MakePanel(phoneUI, "VideoMenu", {0.5f, 1}, {0, -16}, {560, 64});
+    auto* menu = bar.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
+        m.menuName = "VideoMenu";
+        m.media = player;
+    });
+    const Vector2 size{110, 48};
+    engine::Button* down = AddButton(bar.object, "VolumeDown", "Vol -", {0, 0.5f}, {8, 0}, size);
+    menu->volumeSlider = MakeSlider(bar.object, "Volume", {0.5f, 0.5f}, {-25, 0}, {170, 14});
+    menu->volumeSlider->SetValueWithoutNotify(player->volume());
+    engine::Button* up = AddButton(bar.object, "VolumeUp", "Vol +", {0.5f, 0.5f}, {110, 0}, size);
+    engine::Button* settings = AddButton(bar.object, "VideoSettings", "Settings", {1, 0.5f}, {-8, 0}, size);
+    down->onClick.Add(menu, &app::MainMenuUI::VolumeDownPressed);
+    up->onClick.Add(menu, &app::MainMenuUI::VolumeUpPressed);
+    settings->onClick.Add(menu, &app::MainMenuUI::SettingsButtonPressed);
+
+    Panel box = MakePanel(phoneUI, app::MainMenuUI::kSettingsMenu, {0.5f, 1}, {0, -16}, {560, 150});
+    auto* panel = box.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
+        m.menuName = app::MainMenuUI::kSettingsMenu;
+        m.media = player;
+        m.hiddenAtStart = true;  // until "Settings"
+    });
+    SceneObject* heading = SceneObject::Create("BackgroundHeading", &box.object->transform());
+    PlaceRect(heading, {0.5f, 1}, {0, -8}, {540, 36});
+    AddLabel(heading, "BackgroundHeadingText", "Flat video background", 22);
+    box.object->AddConfigured<app::BackgroundUI>([&](app::BackgroundUI& b) {
+        b.icebergButton = AddButton(box.object, "IcebergBackground", "Iceberg", {0, 0.5f}, {8, -6}, size);
+        b.darkButton = AddButton(box.object, "DarkBackground", "Dark", {0, 0.5f}, {126, -6}, size);
+        b.clearFlagsBUtton = AddButton(box.object, "NoBackground", "None", {0, 0.5f}, {244, -6}, size);
+        b.darkSphere = flatDisplay->transform().Find("FlatRoom")->sceneObject();
+        b.icebergModel = flatDisplay->transform().Find("Iceberg")->sceneObject();
+    });
+    engine::Button* back = AddButton(box.object, "SettingsBack", "Back", {1, 0.5f}, {-8, -6}, size);
+    engine::Ref<app::MainMenuUI> self(panel);
+    back->onClick.Add(panel, [self] {
+        if (self) app::GUIManager::ShowAndHide("VideoMenu", self.get());
+    });
+}
+
 void BuildVideo(engine::Scene&) {
     SceneObject* root = SceneObject::Create("VRVideoPlayer");
     SceneObject* socket = SceneObject::Create("CameraSocket", &root->transform());
@@ -194,6 +259,8 @@ void BuildVideo(engine::Scene&) {
     SceneObject* phoneBuffering = SceneObject::Create("PhoneBuffering", &phoneUI->transform());
     PlaceRect(phoneBuffering, {0.5f, 0.5f}, {0, 0}, {400, 60});
     AddLabel(phoneBuffering, "PhoneBufferingText", "Buffering...", 32);
+
+    BuildVideoMenu(phoneUI, player, flatDisplay);
 
     const float phoneWidth = 760.f;
     Panel phonePanel = MakePanel(phoneUI, "PhoneControls", {0.5f, 0}, {0, 0}, {phoneWidth, 150});

@@ -107,7 +107,10 @@ void Privacy::OnDestroy() {
 }
 
 void GUIControl::OnCreate() { GUIManager::Register(this); }
-void GUIControl::OnFirstFrame() { GUIManager::Register(this); }
+void GUIControl::OnFirstFrame() {
+    GUIManager::Register(this);
+    if (hiddenAtStart) OnHide();
+}
 void GUIControl::OnDestroy() { GUIManager::Unregister(this); }
 
 void GUIManager::Register(GUIControl* pControl) {

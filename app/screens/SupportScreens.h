@@ -72,6 +72,10 @@ public:
 // A named menu panel, registered with the GUIManager while it exists.
 class GUIControl : public engine::Component {
 public:
+    // A panel that waits to be shown must exist to be registered: it starts shown and hides
+    // itself on its first frame.
+    bool hiddenAtStart = false;
+
     virtual const std::string& Name() const = 0;
     virtual void OnShow() { sceneObject()->SetActive(true); }
     virtual void OnHide() { sceneObject()->SetActive(false); }

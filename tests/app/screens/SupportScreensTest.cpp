@@ -1,6 +1,7 @@
 #include "app/screens/SupportScreens.h"
 
 #include "app/server/AccountManager.h"
+#include "app/video/VRVideoPlayerManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeMediaPlayer.h"
 
@@ -200,6 +201,19 @@ TEST_F(SupportScreensTest, BackgroundButtonsShowAtMostOneBackground) {
     ui->clearFlagsBUtton->onClick.Invoke();
     EXPECT_FALSE(ui->icebergModel->activeSelf());
     EXPECT_FALSE(ui->darkSphere->activeSelf());
+}
+
+TEST_F(SupportScreensTest, BackWithoutAnAppManagerClosesTheVideoExperienceItFinds) {
+    engine::SceneObject::Create("Video")->AddComponent<VRVideoPlayerManager>();
+    auto* object = engine::SceneObject::Create("Back");
+    auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<BackButton>();
+    int closed = 0;
+    ExperienceManager::onExperienceClosed().Add(this, [&closed] { ++closed; });
+    Step();  // the first frame finds the experience and the button
+    button->onClick.Invoke();
+    EXPECT_EQ(closed, 1);
+    ExperienceManager::onExperienceClosed().Remove(this);
 }
 
 }  // namespace
