@@ -74,6 +74,17 @@ engine::Slider* MakeSlider(SceneObject* parent, const std::string& name, Vector2
     return slider;
 }
 
+// A plain-coloured sphere round the viewer, inside the video sphere, that hides it.
+void Backdrop(SceneObject* parent, const std::string& name, const Color& color) {
+    SceneObject* room =
+        engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, name, &parent->transform());
+    room->transform().SetLocalPosition({0, kEyeHeight, 0});
+    room->transform().SetLocalScale(Vector3(30.f));
+    auto material = engine::Material::Create("Unlit/Color", name);
+    material->SetColor(color);
+    room->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+}
+
 // The sphere around the viewer and the flat screen in front of them, both fed by the player.
 video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDisplay) {
     SceneObject* sphere = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "VideoSphere",
@@ -85,13 +96,7 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
 
     // The flat display hides the sphere behind a dark room of its own.
     flatDisplay = SceneObject::Create("FlatDisplay", &root->transform());
-    SceneObject* room = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "FlatRoom",
-                                                            &flatDisplay->transform());
-    room->transform().SetLocalPosition({0, kEyeHeight, 0});
-    room->transform().SetLocalScale(Vector3(30.f));
-    auto roomMaterial = engine::Material::Create("Unlit/Color", "FlatRoom");
-    roomMaterial->SetColor({0.02f, 0.04f, 0.06f, 1});
-    room->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(roomMaterial);
+    Backdrop(flatDisplay, "FlatRoom", {0.02f, 0.04f, 0.06f, 1});
     SceneObject* screen = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Quad, "FlatScreen",
                                                               &flatDisplay->transform());
     screen->transform().SetLocalPosition({0, kEyeHeight + kFlatScreenRaise, 2.5f});
@@ -101,13 +106,7 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
 
     // The other background of the flat display: an iceberg in pale water, off until chosen.
     SceneObject* iceberg = SceneObject::CreateInactive("Iceberg", &flatDisplay->transform());
-    SceneObject* water = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "IcebergWater",
-                                                             &iceberg->transform());
-    water->transform().SetLocalPosition({0, kEyeHeight, 0});
-    water->transform().SetLocalScale(Vector3(30.f));
-    auto waterMaterial = engine::Material::Create("Unlit/Color", "IcebergWater");
-    waterMaterial->SetColor({0.2f, 0.45f, 0.6f, 1});
-    water->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(waterMaterial);
+    Backdrop(iceberg, "IcebergWater", {0.2f, 0.45f, 0.6f, 1});
     auto iceMaterial = engine::Material::Create("Lit", "Ice");
     iceMaterial->SetColor({0.9f, 0.96f, 1.f, 1});
     const struct {
@@ -194,7 +193,7 @@ ModeUI AddTimeLine(SceneObject* panel, float width, int fontSize) {
 // The video menu at the top of the phone interface: volume steps, and the display settings
 // (the flat display's background) behind "Settings".
 void BuildVideoMenu(SceneObject* phoneUI, video::MediaPlayer* player, SceneObject* flatDisplay) {
-    Panel bar = MakePanel(phoneUI, "VideoMenu", {0.5f, 1}, {0, -16}, {560, 64});
+    Panel bar = MakePanel(phoneUI, "VideoMenu", {1, 1}, {-100, -16}, {560, 64});
     auto* menu = bar.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
         m.menuName = "VideoMenu";
         m.media = player;
@@ -209,7 +208,7 @@ void BuildVideoMenu(SceneObject* phoneUI, video::MediaPlayer* player, SceneObjec
     up->onClick.Add(menu, &app::MainMenuUI::VolumeUpPressed);
     settings->onClick.Add(menu, &app::MainMenuUI::SettingsButtonPressed);
 
-    Panel box = MakePanel(phoneUI, app::MainMenuUI::kSettingsMenu, {0.5f, 1}, {0, -16}, {560, 150});
+    Panel box = MakePanel(phoneUI, app::MainMenuUI::kSettingsMenu, {1, 1}, {-100, -16}, {560, 150});
     auto* panel = box.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
         m.menuName = app::MainMenuUI::kSettingsMenu;
         m.media = player;
