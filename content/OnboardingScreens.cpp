@@ -149,6 +149,10 @@ void BuildDisplayMode(SceneObject* screen) {
     engine::InterfaceRect::Of(toggle->sceneObject())->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 45, -28});
     Bind(toggle, account, &app::Screen_AccountDisplay::ToggleCallOutVisibility);
 
+    // Shown, the bubble hangs below the button (which must stay free to close it); hidden, it
+    // has slid up behind the labels.
+    account->YstartPos = -250.f;
+    account->YPos = -160.f;
     SceneObject* bubble = SceneObject::Create("AccountBubble", &badge->transform());
     engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 360});
     bubbleRect->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 110, account->YstartPos});
@@ -158,7 +162,6 @@ void BuildDisplayMode(SceneObject* screen) {
     bubbleFace->shadow.color = Color(0, 0, 0, 0.4f);
     account->canvasGroup = bubble->AddComponent<engine::InterfaceGroup>();
     account->rectToMove = bubbleRect;
-    account->YPos = -60.f;
     Bind(AddPillButton(bubble, "SignOut", "Sign out", -12, {180, 56}), account, &app::Screen_AccountDisplay::SignOut);
     AddProfileEntries(bubble, -80, 180);
     account->accountPanel = bubble;
