@@ -10,7 +10,6 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
-#include "platform/http.h"
 
 #include <string>
 #include <string_view>
