@@ -1,0 +1,93 @@
+#include "app/experiences/HabitatExperienceManager.h"
+
+#include "app/camera/CameraRig.h"
+#include "app/core/AppManager.h"
+#include "app/experiences/TileTreadmill.h"
+#include "app/gaze/GazeInputManager.h"
+#include "app/gaze/VRReticle.h"
+#include "app/menu/GlobalARTarget.h"
+
+namespace app {
+
+namespace {
+GlobalARTarget* Target() { return GlobalARTarget::IsAvailable() ? GlobalARTarget::Instance() : nullptr; }
+}  // namespace
+
+void HabitatExperienceManager::OnCreate() {
+    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    ExperienceManager::OnCreate();
+}
+
+void HabitatExperienceManager::SetOwnObjects(bool active) {
+    sceneObject()->SetActive(active);
+    if (cameraSocket) cameraSocket->SetActive(active);
+    if (habitat) habitat->SetActive(active);
+}
+
+void HabitatExperienceManager::OpenExperience() {
+    SetActiveExperience();
+    if (uiController) uiController->SetInitialUI();
+    if (VRReticle::IsAvailable()) VRReticle::Instance()->SetReticleExperience(VRReticle::ReticleExperienceState::Habitat);
+    if (canvasController) canvasController->ActivateUI(CanvasType::scan);
+    if (GazeInputManager::IsAvailable()) GazeInputManager::Instance()->SetAllowInput(true);
+    SetOwnObjects(true);
+    if (GlobalARTarget* target = Target()) {
+        target->SocketTarget(arTargetSocket ? &arTargetSocket->transform() : nullptr);
+        if (habitat) target->SocketObjectToTarget(habitat->transform());
+        target->EnableTarget();
+    }
+    ExperienceManager::OpenExperience();
+    if (backgroundMusic) backgroundMusic->Play();
+    if (habitatVO) habitatVO->Play();
+    ResetTiles();
+}
+
+// The initial block back at its start, every tile of the diorama put away, then the floor
+// restarted. Tiles and treadmills are those under `habitat`: other scenes' floors are theirs.
+void HabitatExperienceManager::ResetTiles() {
+    MoveDirectionTile* initial = initialTiles ? initialTiles->GetComponent<MoveDirectionTile>() : nullptr;
+    if (initial) initial->ClearMovementRoutine();
+    if (initialTiles) {
+        initialTiles->SetActive(true);
+        initialTiles->transform().SetLocalPosition({0, 0, 0});
+    }
+    if (habitat)
+        for (TileScript* tile : habitat->GetComponentsInChildren<TileScript>(true)) tile->sceneObject()->SetActive(false);
+    ActiveTreadmills();
+    if (initial) initial->StartMovement();
+}
+
+void HabitatExperienceManager::ActiveTreadmills() {
+    if (!habitat) return;
+    for (TileGeneration* treadmill : habitat->GetComponentsInChildren<TileGeneration>()) treadmill->StartTiles();
+}
+
+void HabitatExperienceManager::CloseExperience() {
+    if (habitat)
+        UnSocketExperience(habitat->transform(), arTargetSocket ? &arTargetSocket->transform() : nullptr,
+                           experienceScaleFactor);
+    if (GlobalARTarget* target = Target()) {
+        target->DisableTarget();
+        target->SocketTarget(nullptr);
+    }
+    if (CameraRig::IsAvailable()) CameraRig::Instance()->SocketCamera(nullptr);
+    ExperienceManager::CloseExperience();
+    CleanupExperience();
+}
+
+void HabitatExperienceManager::CleanupExperience() {
+    if (habitat)
+        for (TileGeneration* treadmill : habitat->GetComponentsInChildren<TileGeneration>(true)) treadmill->tileManagement = {};
+    if (backgroundMusic) backgroundMusic->Stop();
+    if (habitatVO) habitatVO->Stop();
+    if (uiController) uiController->DisableUI();
+    SetOwnObjects(false);
+    ExperienceManager::CleanupExperience();
+}
+
+void HabitatExperienceManager::ReturnToMenu() {
+    if (AppManager::IsAvailable()) AppManager::Instance()->OpenExperience(Experience::Menu);
+    else CloseExperience();
+}
+
+}  // namespace app
