@@ -16,12 +16,15 @@
 #include "app/experiences/LookAtComponents.h"
 #include "app/experiences/Rotators.h"
 #include "app/experiences/TileTreadmill.h"
+#include "app/experiences/TorchController.h"
 #include "app/experiences/TrackTransform.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
+#include "content/AnatomyScenes.h"
 #include "content/CameraRigBuilder.h"
 #include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
+#include "content/HabitatScene.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuScene.h"
 #include "content/OnboardingScreens.h"
@@ -70,6 +73,23 @@ engine::Text* VersionLabel(const char* name, engine::Transform* parent, float ce
     auto* text = object->AddComponent<engine::Text>();
     if (centre > 0.f) text->alignment = engine::TextAnchor::LowerCenter;
     return text;
+}
+
+// The camera torch's switch in the overlay's top-left corner, under the experiences' back
+// buttons: a ring while off, a disc while on.
+void BuildTorch(engine::Transform* root, engine::Transform* overlay) {
+    SceneObject* button = SceneObject::Create("TorchButton", overlay);
+    PlaceRect(button, {0.f, 1.f}, {12.f, -80.f}, {56.f, 56.f});
+    auto* icon = button->AddComponent<engine::Image>();
+    icon->color = engine::Color(1.f, 0.92f, 0.5f, 1.f);
+    auto* torchButton = button->AddConfigured<app::TorchButton>([&](app::TorchButton& t) {
+        t.torchImage = icon;
+        t.torchIcon_Off = engine::Sprite::FromTexture(RingTexture(96, 0.3f));
+        t.torchIcon_On = engine::Sprite::FromTexture(RingTexture(96, 1.f));
+    });
+    auto* torch = SceneObject::Create("TorchController", root)->AddComponent<app::TorchController>();
+    torch->torchButtons = {torchButton};
+    button->AddComponent<engine::Button>()->onClick.Add(torch, &app::TorchController::ToggleTorchlightOn);
 }
 
 // The managers. AppManager comes first so that it is registered before any experience
@@ -135,6 +155,7 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
+    BuildTorch(root, &overlay->transform());
     BuildGaze(root, *BuildCameraRig(nullptr));
     BuildPopUps(root);
 
@@ -240,6 +261,8 @@ void RegisterContent() {
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     RegisterMenuScene();
+    RegisterAnatomyScenes();
+    RegisterHabitatScene();
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();

@@ -34,7 +34,14 @@ float Spread(float extent) {
 }
 }  // namespace
 
-void SpawnObject::OnFirstFrame() { StartRoutine(SpawnRoutine()); }
+void SpawnObject::OnFirstFrame() {
+    firstFrameDone_ = true;
+    StartRoutine(SpawnRoutine());
+}
+
+void SpawnObject::OnEnable() {
+    if (firstFrameDone_) StartRoutine(SpawnRoutine());
+}
 
 engine::Routine SpawnObject::SpawnRoutine() {
     while (sceneObject()->activeInHierarchy()) {

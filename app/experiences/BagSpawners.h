@@ -19,10 +19,14 @@ public:
     // Copies a random template at a random point of the box, drifting, under the spawner.
     void SpawnBag();
 
+    // The spawning starts on the first frame and again each time the spawner is shown after
+    // a deactivation stopped it.
     void OnFirstFrame() override;
+    void OnEnable() override;
 
 private:
     engine::Routine SpawnRoutine();
+    bool firstFrameDone_ = false;
 };
 
 class CreateRandom : public engine::Component {
