@@ -16,7 +16,9 @@ engine::SceneObject* RigCamera() {
 }
 }  // namespace
 
-void FogController::OnCreate() { cameraTransform = RigCamera(); }
+void FogController::OnCreate() {
+    if (!cameraTransform) cameraTransform = RigCamera();
+}
 
 void FogController::OnEnable() {
     engine::RenderSettingsValues& settings = engine::RenderSettings::Current();

@@ -13,7 +13,7 @@ public:
     float maxDensity = 0.06f;
     float maxDistance = 100;
     float minDistance = 10;
-    engine::Ref<engine::SceneObject> cameraTransform;  // the rig's camera, taken when created
+    engine::Ref<engine::SceneObject> cameraTransform;  // the rig's camera, taken when created unless set
 
     // Working values of the last frame.
     float distance = 0;

@@ -7,6 +7,8 @@
 #include "app/gaze/VRReticle.h"
 #include "app/menu/GlobalARTarget.h"
 
+#include <set>
+
 namespace app {
 
 namespace {
@@ -51,8 +53,17 @@ void HabitatExperienceManager::ResetTiles() {
         initialTiles->SetActive(true);
         initialTiles->transform().SetLocalPosition({0, 0, 0});
     }
-    if (habitat)
-        for (TileScript* tile : habitat->GetComponentsInChildren<TileScript>(true)) tile->sceneObject()->SetActive(false);
+    if (habitat) {
+        // A treadmill shown again restarts itself and lays its first tile at once: that tile is
+        // of this visit and stays. Every other tile goes.
+        std::set<const engine::SceneObject*> laid;
+        for (TileGeneration* treadmill : habitat->GetComponentsInChildren<TileGeneration>(true))
+            for (const auto& [index, routine] : treadmill->tileDictionary)
+                if (engine::Transform* laidTile = treadmill->tileList ? treadmill->tileList->transform().GetChild(index) : nullptr)
+                    laid.insert(laidTile->sceneObject());
+        for (TileScript* tile : habitat->GetComponentsInChildren<TileScript>(true))
+            if (!laid.contains(tile->sceneObject())) tile->sceneObject()->SetActive(false);
+    }
     ActiveTreadmills();
     if (initial) initial->StartMovement();
 }
