@@ -36,7 +36,7 @@ using engine::Vector3;
 // A hotspot on a part of the model: the part's node, the animation state (and spoken line) it
 // plays, and where on the part the target sits, in the part's own units.
 struct Hotspot {
-    const char* part;
+    const char* part;  // the node's path below the model's root
     const char* line;  // "Sounds/Hotspots/<line>.wav" and the animation state's name
     Vector3 offset;
 };
@@ -59,24 +59,24 @@ struct AnatomyScene {
 };
 
 const AnatomyScene kHumpback{
-    kHumpbackScene, app::Experience::Anatomy_Humpback, "Models/HumpbackWhale.glb", 0.15f, "Eye_R",
-    {{"Eye_R", "Whale_Eye", {0.03f, 0, 0}},
-     {"Blowhole", "Whale_Blowhole", {0, 0.03f, 0}},
-     {"PectoralFin_R", "Whale_PectoralFin", {0.25f, -0.05f, 0}},
-     {"DorsalFin", "Whale_DorsalFin", {0, 0.08f, 0}},
-     {"TailFluke", "Whale_TailFluke", {0.2f, 0, 0.05f}},
-     {"Mouth", "Whale_Mouth", {0.12f, -0.08f, -0.62f}}},
-    {"Blowhole", "Blowholes", "Sample"}};
+    kHumpbackScene, app::Experience::Anatomy_Humpback, "Models/HumpbackWhale.glb", 0.15f, "Body/Eye_R",
+    {{"Body/Eye_R", "Whale_Eye", {0.03f, 0, 0}},
+     {"Body/Blowhole", "Whale_Blowhole", {0, 0.03f, 0}},
+     {"Body/PectoralFin_R", "Whale_PectoralFin", {0.25f, -0.05f, 0}},
+     {"Body/DorsalFin", "Whale_DorsalFin", {0, 0.08f, 0}},
+     {"Body/Tail/TailFluke", "Whale_TailFluke", {0.2f, 0, 0.05f}},
+     {"Body/Mouth", "Whale_Mouth", {0.12f, -0.08f, -0.62f}}},
+    {"Body/Blowhole", "Blowholes", "Sample"}};
 
 const AnatomyScene kShark{
-    kSharkScene, app::Experience::Anatomy_Shark, "Models/Shark.glb", 0.15f, "Eye_R",
-    {{"Eye_R", "Shark_Eye", {0.02f, 0, 0}},
-     {"Gills_R", "Shark_Gills", {0.02f, 0, -0.48f}},
-     {"PectoralFin_R", "Shark_PectoralFin", {0.2f, -0.04f, 0}},
-     {"DorsalFin", "Shark_DorsalFin", {0, 0.12f, 0}},
-     {"TailFin", "Shark_TailFin", {0, 0.1f, 0.1f}},
-     {"Mouth", "Shark_Mouth", {0.05f, -0.08f, -0.74f}}},
-    {"DorsalFin", "Dorsal fin", "Sample"}};
+    kSharkScene, app::Experience::Anatomy_Shark, "Models/Shark.glb", 0.15f, "Body/Eye_R",
+    {{"Body/Eye_R", "Shark_Eye", {0.02f, 0, 0}},
+     {"Body/Gills_R", "Shark_Gills", {0.02f, 0, -0.48f}},
+     {"Body/PectoralFin_R", "Shark_PectoralFin", {0.2f, -0.04f, 0}},
+     {"Body/DorsalFin", "Shark_DorsalFin", {0, 0.12f, 0}},
+     {"Body/Tail/TailFin", "Shark_TailFin", {0, 0.1f, 0.1f}},
+     {"Body/Mouth", "Shark_Mouth", {0.05f, -0.08f, -0.74f}}},
+    {"Body/DorsalFin", "Dorsal fin", "Sample"}};
 
 constexpr float kHotspotLength = 1.6f;  // seconds of a hotspot's animation
 constexpr float kHotspotDiameter = 0.014f;
@@ -86,15 +86,14 @@ constexpr float kHotspotDiameter = 0.014f;
 std::shared_ptr<const engine::AnimatorController> HotspotAnimations(const AnatomyScene& scene) {
     engine::AnimatorControllerBuilder builder;
     builder.State("Idle", 1.f, true);
+    const std::string model = engine::Resources::LoadModel(scene.model)->name();
     for (const Hotspot& h : scene.hotspots) {
-        const std::string path = std::string(engine::Resources::LoadModel(scene.model)->name()) + "/" + "Body";
         builder.State(h.line, kHotspotLength)
-            .Track(h.part, "Transform", "localScale",
+            .Track(model + "/" + h.part, "Transform", "localScale",
                    {{0, 1, 1, 1}, {0.4f, 1.35f, 1.35f, 1.35f}, {0.8f, 1, 1, 1}, {1.2f, 1.2f, 1.2f, 1.2f}, {kHotspotLength, 1, 1, 1}})
             .Event({0, "SayLine", 0, 0, h.line})
             .Event(kHotspotLength, "EndAnimation");
         builder.Transition(h.line, "Idle").ExitTime(1.f);
-        (void)path;
     }
     return builder.Build(scene.sceneName);
 }

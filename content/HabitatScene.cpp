@@ -19,6 +19,7 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/Shader.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/Text.h"
@@ -35,8 +36,8 @@ using engine::Transform;
 using engine::Vector3;
 
 constexpr const char* kBagTemplate = "Habitat/PlasticBag";
-// The diorama is built in units of 1.5 cm: a floor tile is 4 units (6 cm) square.
-constexpr float kDioramaScale = 0.015f;
+// The diorama is built in units of 1.8 cm: a floor tile is 4 units (7.2 cm) square.
+constexpr float kDioramaScale = 0.018f;
 constexpr float kTileSize = 4.f;
 
 std::shared_ptr<engine::AudioClip> Sound(const char* name) {
@@ -100,7 +101,8 @@ app::OceanGazeButton* OceanRegion(Transform* diorama, const std::string& name, c
     region->transform().SetLocalPosition(at);
     region->AddComponent<engine::BoxCollider>()->size = size;
     SceneObject* glow = ColouredShape(engine::PrimitiveType::Cube, "Highlight", &region->transform(), {0, 0, 0}, size,
-                                      Color(0.4f, 0.9f, 1.f, 0.25f), "Unlit/Color");
+                                      Color(0.4f, 0.9f, 1.f, 0.18f), "Unlit/Color");
+    glow->GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetRenderQueue(engine::RenderQueue::kTransparent);
     auto* highlight = glow->AddConfigured<app::OceanShaderTween>([&](app::OceanShaderTween& t) {
         t.render = glow->GetComponent<engine::MeshRenderer>();
         t.from = 0;
@@ -131,10 +133,12 @@ void BuildHabitat(engine::Scene&) {
     SceneObject* arTargetSocket = SceneObject::Create("ARTargetSocket", rootT);
     SceneObject::Create("Light", rootT)->AddComponent<engine::Light>()->color = Color(0.75f, 0.9f, 1.f);
 
-    // The diorama stands on the cube's top face, its floor sliding past from right to left.
+    // The diorama stands over the cube, its floor sliding past from right to left and tipped
+    // towards the camera, which looks at the cube from the side.
     SceneObject* habitat = SceneObject::Create("Diorama", &arTargetSocket->transform());
     SceneObject* diorama = SceneObject::Create("Scenery", &habitat->transform());
-    diorama->transform().SetLocalPosition({0, 0.035f, 0});
+    diorama->transform().SetLocalPosition({0, -0.04f, 0});
+    diorama->transform().SetLocalEulerAngles({35.f, 0, 0});
     diorama->transform().SetLocalScale(Vector3(kDioramaScale));
     Transform* dioramaT = &diorama->transform();
     auto* settings = diorama->AddComponent<app::HabitatManager>();
@@ -188,7 +192,7 @@ void BuildHabitat(engine::Scene&) {
 
     auto* oceans = diorama->AddComponent<app::OceanManagers>();
     oceans->oceans = {OceanRegion(dioramaT, "Open ocean", {0, 9.f, -6.f}, {20.f, 6.f, 2.f}),
-                      OceanRegion(dioramaT, "Sea floor", {0, 0.5f, -3.f}, {20.f, 1.f, 8.f})};
+                      OceanRegion(dioramaT, "Sea floor", {0, 0.3f, -2.f}, {20.f, 0.6f, 8.f})};
     habitat->AddConfigured<app::FogController>([&](app::FogController& f) {
         f.target = diorama;
         f.minDistance = 0.3f;  // the diorama is seen from half a metre
