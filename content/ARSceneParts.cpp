@@ -10,6 +10,7 @@
 #include "platform/engine/render/PrimitiveMesh.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/shapes.h"
 
@@ -61,6 +62,7 @@ SceneObject* ExitButtons(app::ExperienceUIController& controller, engine::Transf
                          const engine::Vector3& at, float diameter, std::function<void()> returnToMenu) {
     SceneObject* phone = SceneObject::CreateInactive("PhoneExit", root);
     phone->AddComponent<engine::Canvas>()->sortingOrder = 5;
+    phone->AddComponent<engine::GraphicRaycaster>();
     SceneObject* back = SceneObject::Create("BackButton", &phone->transform());
     PlaceRect(back, {0.f, 1.f}, {12, -12}, {190, 56});
     auto* face = back->AddComponent<platform::RoundedRect>();

@@ -75,10 +75,13 @@ engine::Text* VersionLabel(const char* name, engine::Transform* parent, float ce
     return text;
 }
 
-// The camera torch's switch in the overlay's top-left corner, under the experiences' back
+// The camera torch's switch in the screen's top-left corner, under the experiences' back
 // buttons: a ring while off, a disc while on.
-void BuildTorch(engine::Transform* root, engine::Transform* overlay) {
-    SceneObject* button = SceneObject::Create("TorchButton", overlay);
+void BuildTorch(engine::Transform* root) {
+    SceneObject* canvas = SceneObject::Create("TorchCanvas", root);
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 5;
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    SceneObject* button = SceneObject::Create("TorchButton", &canvas->transform());
     PlaceRect(button, {0.f, 1.f}, {12.f, -80.f}, {56.f, 56.f});
     auto* icon = button->AddComponent<engine::Image>();
     icon->color = engine::Color(1.f, 0.92f, 0.5f, 1.f);
@@ -155,7 +158,7 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
-    BuildTorch(root, &overlay->transform());
+    BuildTorch(root);
     BuildGaze(root, *BuildCameraRig(nullptr));
     BuildPopUps(root);
 

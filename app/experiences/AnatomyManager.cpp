@@ -77,6 +77,8 @@ void AnatomyManager::HandleWhaleTrackingOnStart() {
     StopAllTweens();
     GlobalARTarget* target = Target();
     if (target && target->IsTracking()) {
+        // With the cube already seen, no found event is coming to hide the scan prompt.
+        if (canvasController) canvasController->DeactivateOverlayUI(CanvasType::scan);
         SetActive(worldPivotTransform, true);
         TweenScaler(true);
     } else {

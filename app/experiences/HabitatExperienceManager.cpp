@@ -30,7 +30,11 @@ void HabitatExperienceManager::OpenExperience() {
     SetActiveExperience();
     if (uiController) uiController->SetInitialUI();
     if (VRReticle::IsAvailable()) VRReticle::Instance()->SetReticleExperience(VRReticle::ReticleExperienceState::Habitat);
-    if (canvasController) canvasController->ActivateUI(CanvasType::scan);
+    if (canvasController) {
+        canvasController->ActivateUI(CanvasType::scan);
+        // With the cube already seen, no found event is coming to hide the scan prompt.
+        if (Target() && Target()->IsTracking()) canvasController->DeactivateOverlayUI(CanvasType::scan);
+    }
     if (GazeInputManager::IsAvailable()) GazeInputManager::Instance()->SetAllowInput(true);
     SetOwnObjects(true);
     if (GlobalARTarget* target = Target()) {
