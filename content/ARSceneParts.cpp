@@ -5,6 +5,7 @@
 #include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "content/SceneWidgets.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
@@ -58,8 +59,18 @@ engine::Image* DwellRing(engine::Transform* target, float diameter) {
     return ring;
 }
 
-SceneObject* ExitButtons(app::ExperienceUIController& controller, engine::Transform* root, engine::Transform* gogglesParent,
-                         const engine::Vector3& at, float diameter, std::function<void()> returnToMenu) {
+ARSceneFrame BuildARSceneFrame(const std::string& name, const engine::Color& light) {
+    SceneObject* root = SceneObject::CreateInactive(name);
+    SceneObject* socket = SceneObject::Create("CameraSocket", &root->transform());
+    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
+    SceneObject* arTargetSocket = SceneObject::Create("ARTargetSocket", &root->transform());
+    SceneObject::Create("Light", &root->transform())->AddComponent<engine::Light>()->color = light;
+    return {root, socket, arTargetSocket};
+}
+
+ExitButtonSet ExitButtons(engine::Transform* root, engine::Transform* gogglesParent, const engine::Vector3& at,
+                          std::function<void()> returnToMenu) {
+    auto* controller = SceneObject::Create("ExitButtons", root)->AddComponent<app::ExperienceUIController>();
     SceneObject* phone = SceneObject::CreateInactive("PhoneExit", root);
     phone->AddComponent<engine::Canvas>()->sortingOrder = 5;
     phone->AddComponent<engine::GraphicRaycaster>();
@@ -71,14 +82,14 @@ SceneObject* ExitButtons(app::ExperienceUIController& controller, engine::Transf
     face->borderWidth = 2;
     face->borderColor = engine::Color(0.6f, 0.85f, 1.f, 0.9f);
     MakeLabel(back, "Back to menu", 22, "BackLabel");
-    back->AddComponent<engine::Button>()->onClick.Add(&controller, std::move(returnToMenu));
+    back->AddComponent<engine::Button>()->onClick.Add(controller, std::move(returnToMenu));
 
     SceneObject* goggles = SceneObject::CreateInactive("GogglesExit", gogglesParent);
     SceneObject* target = ColouredShape(engine::PrimitiveType::Sphere, "ExitTarget", &goggles->transform(), at,
-                                        engine::Vector3(diameter), engine::Color(0.95f, 0.35f, 0.3f), "Unlit/Color");
+                                        engine::Vector3(0.02f), engine::Color(0.95f, 0.35f, 0.3f), "Unlit/Color");
     target->AddComponent<engine::SphereCollider>();
-    controller.exitGOs = {phone, goggles};
-    return target;
+    controller->exitGOs = {phone, goggles};
+    return {controller, target};
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the AR experience scenes (anatomy, habitat) share: shapes, gaze targets with their
+// Pieces the experience scenes share: shapes, gaze targets with their
 // dwell rings, world labels and the per-mode exit buttons.
 #include "platform/engine.h"
 #include "platform/engine/render/PrimitiveMesh.h"
@@ -11,7 +11,7 @@
 
 namespace app {
 class ExperienceUIController;
-}
+}  // namespace app
 
 namespace content {
 
@@ -28,11 +28,31 @@ engine::SceneObject* FacingCanvas(const std::string& name, engine::Transform* pa
 // empty and hidden until the target is looked at.
 engine::Image* DwellRing(engine::Transform* target, float diameter);
 
-// The experience's exit buttons: in Phone mode a "Back to menu" button in the screen's top-left
-// corner calling `returnToMenu`, in Goggles mode the returned gaze target (a red sphere `at`,
-// under `gogglesParent`) for the caller's exit button. Both are registered with `controller`.
-engine::SceneObject* ExitButtons(app::ExperienceUIController& controller, engine::Transform* root,
-                                 engine::Transform* gogglesParent, const engine::Vector3& at, float diameter,
-                                 std::function<void()> returnToMenu);
+// The frame of an AR experience scene: its root (inactive until the builder ends), the camera
+// socket, the socket the cube target is put under while open, and a light.
+struct ARSceneFrame {
+    engine::SceneObject* root;
+    engine::SceneObject* cameraSocket;
+    engine::SceneObject* arTargetSocket;
+};
+ARSceneFrame BuildARSceneFrame(const std::string& name, const engine::Color& light);
+
+// The experience's exit buttons under `root`, one per control type, with their controller: in
+// Phone mode a "Back to menu" button in the screen's top-left corner calling `returnToMenu`, in
+// Goggles mode a red sphere `at` under `gogglesParent` carrying the dwell button `ExitButton`.
+struct ExitButtonSet {
+    app::ExperienceUIController* controller;
+    engine::SceneObject* gogglesTarget;
+};
+ExitButtonSet ExitButtons(engine::Transform* root, engine::Transform* gogglesParent, const engine::Vector3& at,
+                          std::function<void()> returnToMenu);
+template <typename ExitButton>
+ExitButton* AddExitDwell(const ExitButtonSet& exits) {
+    engine::Image* ring = DwellRing(&exits.gogglesTarget->transform(), 0.045f);
+    return exits.gogglesTarget->AddConfigured<ExitButton>([&](ExitButton& e) {
+        e.loadTime = 1.5f;
+        e.loadingImage = ring;
+    });
+}
 
 }  // namespace content

@@ -15,7 +15,6 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/model/Model.h"
-#include "platform/engine/render/Light.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -165,16 +164,11 @@ void BuildLabelLine(const AnatomyScene& scene, Transform& part, Transform& conte
 }
 
 void BuildAnatomy(const AnatomyScene& scene) {
-    SceneObject* root = SceneObject::CreateInactive(std::string(scene.sceneName));
-    Transform* rootT = &root->transform();
-    SceneObject* socket = SceneObject::Create("CameraSocket", rootT);
-    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
-    SceneObject* arTargetSocket = SceneObject::Create("ARTargetSocket", rootT);
-    SceneObject::Create("Light", rootT)->AddComponent<engine::Light>();
+    const ARSceneFrame frame = BuildARSceneFrame(scene.sceneName, Color::White());
 
     // The model stands over the cube: the anatomy root goes onto the tracked cube, the pivot
     // under it grows and shrinks, the model inside turns its side to the camera.
-    SceneObject* anatomy = SceneObject::Create("Anatomy", &arTargetSocket->transform());
+    SceneObject* anatomy = SceneObject::Create("Anatomy", &frame.arTargetSocket->transform());
     SceneObject* pivot = SceneObject::CreateInactive("WorldPivot", &anatomy->transform());
     SceneObject* content = SceneObject::Create("Content", &pivot->transform());
     SceneObject* holder = SceneObject::Create("ModelHolder", &content->transform());
@@ -197,7 +191,7 @@ void BuildAnatomy(const AnatomyScene& scene) {
         voiceRef->Play();
     });
 
-    auto* manager = root->AddComponent<app::AnatomyManager>();
+    auto* manager = frame.root->AddComponent<app::AnatomyManager>();
     for (const Hotspot& h : scene.hotspots)
         if (Transform* part = model->transform().Find(h.part)) BuildHotspot(h, *part, *animator, *events, *manager);
         else engine::Log::Error("{}: the model has no part named {}", scene.sceneName, h.part);
@@ -211,26 +205,21 @@ void BuildAnatomy(const AnatomyScene& scene) {
         holder->transform().SetLocalPosition(Vector3(0, 0, 0.02f) - inContent);
     }
 
-    auto* ui = SceneObject::Create("ExitButtons", rootT)->AddComponent<app::ExperienceUIController>();
     engine::Ref<app::AnatomyManager> managerRef(manager);
-    SceneObject* exitTarget = ExitButtons(*ui, rootT, &content->transform(), {0, -0.09f, 0.03f}, 0.02f, [managerRef] {
+    const ExitButtonSet exits = ExitButtons(&frame.root->transform(), &content->transform(), {0, -0.09f, 0.03f}, [managerRef] {
         if (managerRef) managerRef->ReturnToMenu();
     });
-    exitTarget->AddConfigured<app::AnatomyExitButton>([&](app::AnatomyExitButton& e) {
-        e.loadTime = 1.5f;
-        e.loadingImage = DwellRing(&exitTarget->transform(), 0.045f);
-        e.anatomyExperience = manager;
-    });
+    AddExitDwell<app::AnatomyExitButton>(exits)->anatomyExperience = manager;
 
     pivot->transform().SetLocalScale(Vector3(app::AnatomyManager::kHiddenScale));
     manager->experience = scene.experience;
     manager->sceneName = scene.sceneName;
-    manager->cameraSocket = socket;
+    manager->cameraSocket = frame.cameraSocket;
     manager->anatomy = anatomy;
-    manager->uiController = ui;
-    manager->arTargetSocket = arTargetSocket;
+    manager->uiController = exits.controller;
+    manager->arTargetSocket = frame.arTargetSocket;
     manager->worldPivotTransform = pivot;
-    root->SetActive(true);
+    frame.root->SetActive(true);
 }
 
 }  // namespace

@@ -196,19 +196,10 @@ void BuildEndlessRunner(engine::Scene&) {
                                                                 "Tile" + std::to_string(i), &tiles->transform());
         tile->transform().SetLocalScale({6.f, ridge ? 0.6f : 0.2f, 3.9f});
         tile->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ridge ? ridgeMaterial : sandMaterial);
-        tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
-            t.hasNext = i == 3 || i == 4;
-            t.hasPrevious = i == 4 || i == 5;
-        });
+        JoinRun(tile, i, 3, 5);
         tile->SetActive(false);
     }
-    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
-    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
-    floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
-        t.manager = settings;
-        t.tileList = tiles;
-        t.renderCube = cube;
-    });
+    AddTreadmill(floor, tiles, settings);
     // The player's whale swims ahead of the camera, following its turns at the floor's height.
     SceneObject* whale = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Whale", &runner->transform());
     whale->transform().SetLocalScale({0.6f, 0.4f, 1.4f});

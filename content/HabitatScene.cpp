@@ -16,7 +16,6 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/model/Model.h"
-#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Shader.h"
@@ -80,19 +79,10 @@ void BuildTreadmill(Transform* diorama, app::HabitatManager* settings) {
         } else if (i >= 4) {
             Model("Models/Coral.glb", &tile->transform(), {0.4f * (i - 5), 0, 0.3f}, 3.f, 50.f * i);
         }
-        tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
-            t.hasNext = i == 4 || i == 5;
-            t.hasPrevious = i == 5 || i == 6;
-        });
+        JoinRun(tile, i, 4, 6);
         tile->SetActive(false);
     }
-    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
-    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
-    floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
-        t.manager = settings;
-        t.tileList = tiles;
-        t.renderCube = cube;
-    });
+    AddTreadmill(floor, tiles, settings);
 }
 
 // A region of the ocean that glows, and names itself, while looked at.
@@ -126,16 +116,12 @@ app::OceanGazeButton* OceanRegion(Transform* diorama, const std::string& name, c
 }
 
 void BuildHabitat(engine::Scene&) {
-    SceneObject* root = SceneObject::CreateInactive("Habitat");
-    Transform* rootT = &root->transform();
-    SceneObject* socket = SceneObject::Create("CameraSocket", rootT);
-    socket->transform().SetLocalPosition({0, 1.6f, -2.f});
-    SceneObject* arTargetSocket = SceneObject::Create("ARTargetSocket", rootT);
-    SceneObject::Create("Light", rootT)->AddComponent<engine::Light>()->color = Color(0.75f, 0.9f, 1.f);
+    const ARSceneFrame frame = BuildARSceneFrame("Habitat", Color(0.75f, 0.9f, 1.f));
+    Transform* rootT = &frame.root->transform();
 
     // The diorama stands over the cube, its floor sliding past from right to left and tipped
     // towards the camera, which looks at the cube from the side.
-    SceneObject* habitat = SceneObject::Create("Diorama", &arTargetSocket->transform());
+    SceneObject* habitat = SceneObject::Create("Diorama", &frame.arTargetSocket->transform());
     SceneObject* diorama = SceneObject::Create("Scenery", &habitat->transform());
     diorama->transform().SetLocalPosition({0, -0.04f, 0});
     diorama->transform().SetLocalEulerAngles({35.f, 0, 0});
@@ -202,40 +188,52 @@ void BuildHabitat(engine::Scene&) {
     });
     engine::RenderSettings::Current().fogColor = Color(0.05f, 0.3f, 0.45f, 1.f);
 
-    auto* music = root->AddComponent<engine::AudioSource>();
+    auto* music = frame.root->AddComponent<engine::AudioSource>();
     music->SetClip(Sound("MusicLoop"));
     music->SetLoop(true);
     music->SetVolume(0.5f);
     auto* narration = SceneObject::Create("Narration", rootT)->AddComponent<engine::AudioSource>();
     narration->SetClip(Sound("HabitatNarration"));
 
-    auto* manager = root->AddComponent<app::HabitatExperienceManager>();
-    auto* ui = SceneObject::Create("ExitButtons", rootT)->AddComponent<app::ExperienceUIController>();
+    auto* manager = frame.root->AddComponent<app::HabitatExperienceManager>();
     engine::Ref<app::HabitatExperienceManager> managerRef(manager);
     engine::Ref<app::OceanManagers> oceansRef(oceans);
-    SceneObject* exitTarget = ExitButtons(*ui, rootT, &habitat->transform(), {0, 0.02f, 0.06f}, 0.02f, [managerRef, oceansRef] {
+    const ExitButtonSet exits = ExitButtons(rootT, &habitat->transform(), {0, 0.02f, 0.06f}, [managerRef, oceansRef] {
         if (oceansRef) oceansRef->CloseOceanTweens();
         if (managerRef) managerRef->ReturnToMenu();
     });
-    exitTarget->AddConfigured<app::HabitatGazeButton>([&](app::HabitatGazeButton& e) {
-        e.loadTime = 1.5f;
-        e.loadingImage = DwellRing(&exitTarget->transform(), 0.045f);
-        e.habitatExperience = manager;
-    });
+    AddExitDwell<app::HabitatGazeButton>(exits)->habitatExperience = manager;
 
     manager->experience = app::Experience::Natural_Habitat;
     manager->sceneName = kHabitatScene;
-    manager->cameraSocket = socket;
+    manager->cameraSocket = frame.cameraSocket;
     manager->habitat = habitat;
     manager->initialTiles = initial;
-    manager->uiController = ui;
+    manager->uiController = exits.controller;
     manager->backgroundMusic = music;
     manager->habitatVO = narration;
-    manager->arTargetSocket = arTargetSocket;
-    root->SetActive(true);
+    manager->arTargetSocket = frame.arTargetSocket;
+    frame.root->SetActive(true);
 }
 
 }  // namespace
+
+void JoinRun(SceneObject* tile, int index, int runFirst, int runLast) {
+    tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
+        t.hasNext = index >= runFirst && index < runLast;
+        t.hasPrevious = index > runFirst && index <= runLast;
+    });
+}
+
+app::TileGeneration* AddTreadmill(SceneObject* floor, SceneObject* tiles, app::HabitatManager* settings) {
+    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
+    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
+    return floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
+        t.manager = settings;
+        t.tileList = tiles;
+        t.renderCube = cube;
+    });
+}
 
 void RegisterHabitatScene() {
     engine::Resources::RegisterTemplate(kBagTemplate, BuildBag);

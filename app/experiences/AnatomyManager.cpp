@@ -1,11 +1,11 @@
 #include "app/experiences/AnatomyManager.h"
 
 #include "app/camera/CameraRig.h"
-#include "app/core/AppManager.h"
 #include "app/gaze/GazeInputManager.h"
 #include "app/gaze/VRReticle.h"
 #include "app/menu/GlobalARTarget.h"
 #include "app/menu/MiniMenuController.h"
+#include "app/menu/PivotScaleTween.h"
 #include "platform/tween.h"
 
 namespace app {
@@ -53,22 +53,10 @@ void AnatomyManager::TweenScaler(bool forward) {
     const float target = forward ? maxWorldScaleMode : kHiddenScale;
     const float delay = forward ? 0.f : lostTrackingWaitTime;
     engine::Ref<AnatomyManager> self = this;
-    tween::Tweens::Shared()
-        .DelayedCall(delay,
-                     [self, target] {
-                         if (!self || !self->worldPivotTransform) return;
-                         engine::Ref<engine::SceneObject> pivot = self->worldPivotTransform;
-                         tween::Tweens::Shared()
-                             .To<float>([pivot] { return pivot->transform().localScale().x; },
-                                        [pivot](const float& s) { pivot->transform().SetLocalScale(engine::Vector3(s)); },
-                                        target, self->tweenDuration)
-                             .SetId(self->TweenId(SCALE_TWEEN_ID))
-                             .SetTarget({pivot.get(), [pivot] { return static_cast<bool>(pivot); }})
-                             .OnComplete([self] {
-                                 if (self) self->ScaleTween_onTweenFinished();
-                             });
-                     })
-        .SetId(TweenId(START_WAIT_TWEEN_ID));
+    TweenPivotScale(worldPivotTransform, target, delay, tweenDuration, TweenId(START_WAIT_TWEEN_ID), TweenId(SCALE_TWEEN_ID),
+                    [self] {
+                        if (self) self->ScaleTween_onTweenFinished();
+                    });
 }
 
 void AnatomyManager::ScaleTween_onTweenFinished() { AllowGazeInput(true); }
@@ -137,10 +125,7 @@ void AnatomyManager::CloseExperience() {
     SetActive(worldPivotTransform, false);
     sceneObject()->SetActive(false);
     if (anatomy) UnSocketExperience(anatomy->transform(), arTargetSocket ? &arTargetSocket->transform() : nullptr);
-    if (GlobalARTarget* target = Target()) {
-        target->DisableTarget();
-        target->SocketTarget(nullptr);
-    }
+    if (GlobalARTarget* target = Target()) target->Release();
     if (CameraRig::IsAvailable()) CameraRig::Instance()->SocketCamera(nullptr);
     ExperienceManager::CloseExperience();
     CleanupExperience();
@@ -152,11 +137,6 @@ void AnatomyManager::CleanupExperience() {
     if (uiController) uiController->DisableUI();
     sceneObject()->SetActive(false);
     ExperienceManager::CleanupExperience();
-}
-
-void AnatomyManager::ReturnToMenu() {
-    if (AppManager::IsAvailable()) AppManager::Instance()->OpenExperience(Experience::Menu);
-    else CloseExperience();
 }
 
 }  // namespace app

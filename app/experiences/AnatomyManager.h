@@ -28,7 +28,6 @@ public:
 
     void OpenExperience() override;
     void CloseExperience() override;
-    void ReturnToMenu();
     void HandleWhaleTrackingOnStart();
 
     // The identifiers this controller's tweens carry: the names above, kept apart per

@@ -1,7 +1,6 @@
 #include "app/experiences/HabitatExperienceManager.h"
 
 #include "app/camera/CameraRig.h"
-#include "app/core/AppManager.h"
 #include "app/experiences/TileTreadmill.h"
 #include "app/gaze/GazeInputManager.h"
 #include "app/gaze/VRReticle.h"
@@ -81,10 +80,7 @@ void HabitatExperienceManager::CloseExperience() {
     if (habitat)
         UnSocketExperience(habitat->transform(), arTargetSocket ? &arTargetSocket->transform() : nullptr,
                            experienceScaleFactor);
-    if (GlobalARTarget* target = Target()) {
-        target->DisableTarget();
-        target->SocketTarget(nullptr);
-    }
+    if (GlobalARTarget* target = Target()) target->Release();
     if (CameraRig::IsAvailable()) CameraRig::Instance()->SocketCamera(nullptr);
     ExperienceManager::CloseExperience();
     CleanupExperience();
@@ -98,11 +94,6 @@ void HabitatExperienceManager::CleanupExperience() {
     if (uiController) uiController->DisableUI();
     SetOwnObjects(false);
     ExperienceManager::CleanupExperience();
-}
-
-void HabitatExperienceManager::ReturnToMenu() {
-    if (AppManager::IsAvailable()) AppManager::Instance()->OpenExperience(Experience::Menu);
-    else CloseExperience();
 }
 
 }  // namespace app

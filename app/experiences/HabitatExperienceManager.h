@@ -22,7 +22,6 @@ public:
 
     void OpenExperience() override;
     void CloseExperience() override;
-    void ReturnToMenu();
     // Starts every treadmill in the scene.
     void ActiveTreadmills();
 
