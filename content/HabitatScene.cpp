@@ -198,7 +198,7 @@ void BuildHabitat(engine::Scene&) {
     auto* manager = frame.root->AddComponent<app::HabitatExperienceManager>();
     engine::Ref<app::HabitatExperienceManager> managerRef(manager);
     engine::Ref<app::OceanManagers> oceansRef(oceans);
-    const ExitButtonSet exits = ExitButtons(rootT, &habitat->transform(), {0, 0.02f, 0.06f}, [managerRef, oceansRef] {
+    const ExitButtonSet exits = ExitButtons(rootT, &habitat->transform(), {0.12f, -0.08f, 0.06f}, [managerRef, oceansRef] {
         if (oceansRef) oceansRef->CloseOceanTweens();
         if (managerRef) managerRef->ReturnToMenu();
     });

@@ -226,6 +226,24 @@ TEST_F(AnatomyButtonTest, CloseHotspotAsksForTheMenuBeforeItStartsItsAnimation) 
     EXPECT_FALSE(manager->sceneObject()->activeSelf());
 }
 
+TEST_F(AnatomyTest, ExitButtonReturnsToTheMenuByDwellOrByATapWhileFocused) {
+    for (bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tap" : "dwell");
+        Fresh();
+        target_->TrackingFound();
+        app::AnatomyManager* manager = OpenAnatomy();
+        auto* exit = Ahead<app::AnatomyExitButton>(2.f);
+        exit->loadTime = 1.f;
+        exit->anatomyExperience = manager;
+        Frames(1);
+        ASSERT_TRUE(manager->sceneObject()->activeSelf());
+        if (tap) TapNextFrame();
+        Frames(tap ? 1 : 8);
+        EXPECT_FALSE(manager->sceneObject()->activeSelf());
+        EXPECT_EQ(anatomy_->transform().parent(), &socket_->transform());
+    }
+}
+
 // ---- video buttons ----
 
 class AnatomyVideoButtonTest : public AnatomyTest {
