@@ -5,11 +5,13 @@
 #include "app/menu/ExperienceUIController.h"
 #include "app/menu/GlobalARTarget.h"
 #include "app/server/AppPlatformServices.h"
+#include "app/server/ErrorHandler.h"
 #include "app/server/TidewanderServer.h"
 #include "app/video/VRVideoPlayerManager.h"
 #include "platform/engine/animation/AnimatorControllerBuilder.h"
 #include "platform/tween.h"
 #include "tests/app/gaze/GazeFixture.h"
+#include "tests/platform/http/ClosedLoopbackPort.h"
 #include "tests/platform/http/RawLoopbackServer.h"
 
 #include <chrono>
@@ -268,6 +270,12 @@ protected:
         Step();
     }
 
+    // The anatomy scene, registered and then opened by the application manager.
+    app::AnatomyManager* OpenAnatomyUnderTheAppManager() {
+        app::AnatomyManager* manager = OpenAnatomy();
+        app::AppManager::Instance()->OpenExperience(app::Experience::Anatomy_Humpback);
+        return manager;
+    }
     app::BuildSetup* build_ = nullptr;
     app::VRVideoPlayerManager* player_ = nullptr;
 };
@@ -327,6 +335,25 @@ TEST_F(AnatomyVideoButtonTest, OneRequestPerGazeVisitByDwellOrTapAndNoneForABlan
     AwaitAnswers();
     EXPECT_EQ(server.Requests().size(), 2u) << "a blank path asks for nothing";
     EXPECT_EQ(player_->CurrentVideoPath(), " \t_Flat.m3u8") << "the player is still prepared";
+}
+
+TEST_F(AnatomyVideoButtonTest, AFailedRequestShowsTheErrorKeepsTheSceneAndTheButtonWorksAgain) {
+    app::TidewanderServer::CreateServerURLs("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()));
+    target_->TrackingFound();
+    OpenAnatomyUnderTheAppManager();
+    std::vector<int> shown;
+    app::ErrorHandler::OnShowErrorEvent().Add(this, [&shown](int code, std::string) { shown.push_back(code); });
+    VideoButton("Sample");
+    Frames(5);
+    AwaitAnswers();
+    LookAway();
+    Frames(1);
+    LookAhead();
+    Frames(5);
+    AwaitAnswers();
+    app::ErrorHandler::OnShowErrorEvent().Remove(this);
+    EXPECT_EQ(shown, (std::vector<int>{12002, 12002})) << "one notice per try, no response either time";
+    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Anatomy_Humpback);
 }
 
 // ---- label lines ----
