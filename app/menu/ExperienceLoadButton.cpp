@@ -83,6 +83,15 @@ void ExperienceLoadButton_Interactive::LoadExperience() {
     OpenProvidedExperience(experience);
 }
 
+void ExperienceLoadQuiz::LoadExperience() {
+    ExperienceLoadButton::LoadExperience();
+    engine::Ref<ExperienceLoadQuiz> self = this;
+    OpenProvidedExperience(experience);
+    if (!self || !quizAssigner) return;
+    quizAssigner->QuizData = quizToLoad;
+    quizAssigner->QuizName = quizToLoad ? quizToLoad->QuizName() : std::string();
+}
+
 namespace {
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });

@@ -2,6 +2,7 @@
 // The dwell buttons of the menu world that open experiences. Completing one plays its
 // confirmation, marks its panel visited and loads its experience; it then does nothing more
 // until the gaze has left it. A tap while it fills completes it at once.
+#include "VantorelQuiz/QuizManager.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
 #include "app/gaze/GazeButton.h"
@@ -65,6 +66,17 @@ public:
     video::StereoPacking stereoPacking = video::StereoPacking::None;
     video::AlphaPacking alphaPacking = video::AlphaPacking::None;
     std::string videoURL;  // the last signed address received
+
+    void LoadExperience() override;
+};
+
+// Opens the quiz on `quizToLoad`. The quiz scene loads in the background, so the choice is in
+// the assigner before the run reads it.
+class ExperienceLoadQuiz : public ExperienceLoadButton {
+public:
+    Experience experience = Experience::Quiz;
+    engine::Ref<Vantorel::Quiz::QuizAssigner> quizAssigner;
+    std::shared_ptr<Vantorel::Quiz::QuizData> quizToLoad;
 
     void LoadExperience() override;
 };

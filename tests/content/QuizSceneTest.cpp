@@ -75,8 +75,15 @@ protected:
         return t ? t->text : "<none>";
     }
 
+    LogCapture capture_;  // from before the app starts
     quiz::QuizManager* manager_ = nullptr;
 };
+
+TEST_F(QuizSceneTest, StartingTheAppAndOpeningTheQuizLogNoMissingReference) {
+    OpenQuiz();
+    Advance(1.5f);
+    for (const LogLine& line : capture_.Lines()) EXPECT_EQ(line.text.find("NULL REF"), std::string::npos) << line.text;
+}
 
 TEST_F(QuizSceneTest, OpeningTheQuizSwitchesToItsOwnCameraAndAsksTheDefaultQuizAfterTheCount) {
     OpenQuiz();
