@@ -1,6 +1,7 @@
 #include "app/menu/ExperienceLoadButton.h"
 
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/gaze/GazeDwell.h"
 #include "app/menu/OpenProvidedExperience.h"
 #include "app/server/ErrorHandler.h"
@@ -50,9 +51,18 @@ void ExperienceLoadButton::OnFrame() {
     }
 }
 
+void ExperienceLoadButton::OnPointerClick(engine::PointerEventData&) {
+    const bool phone = BuildSetup::IsAvailable() && BuildSetup::Instance()->controlType() == ExperienceControlType::Phone;
+    if (!phone || stillWithin) return;
+    engine::Ref<ExperienceLoadButton> self = this;
+    clicked_ = true;
+    OnFocusComplete();
+    if (self) clicked_ = false;
+}
+
 void ExperienceLoadButton::OnFocusComplete() {
     engine::Ref<ExperienceLoadButton> self = this;
-    if (button) button->onClick.Invoke();
+    if (button && !clicked_) button->onClick.Invoke();
     if (!self) return;
     if (experienceAudioController) experienceAudioController->PlayConfirmedAudio();
     ResetButton();

@@ -11,6 +11,7 @@
 #include "app/core/Experience.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/video.h"
 
@@ -18,7 +19,8 @@
 
 namespace app {
 
-class ExperienceLoadButton : public GazeButton {
+// In Phone mode a tap or click on the panel also completes it, wherever the view points.
+class ExperienceLoadButton : public GazeButton, public engine::IPointerClickHandler {
 public:
     engine::Ref<MenuButtonExperienceController> buttonController;
     engine::Ref<ThumbnailDisplay> thumbnailDisplay;      // optional
@@ -45,9 +47,11 @@ public:
     virtual void LoadExperience();
 
     void OnFrame() override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
 
 private:
     bool isWithin_ = false;
+    bool clicked_ = false;  // completing from a click: `button` has had the click already
 };
 
 // Opens `experience`.
