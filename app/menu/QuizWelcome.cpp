@@ -1,6 +1,5 @@
 #include "app/menu/QuizWelcome.h"
 
-#include "app/camera/CameraRig.h"
 #include "app/core/BuildSetup.h"
 #include "app/gaze/VRReticle.h"
 
@@ -53,8 +52,9 @@ void QuizWelcome::ControlTypeChanged(ExperienceControlType type) {
     if (quizButtons && quizButtons->activeInHierarchy()) DisplayMessage();
 }
 
+// The AR tracker stays on while the message shows: here a stopped tracker loses the cube, which
+// would shrink away the very selection the message introduces.
 void QuizWelcome::DisplayMessage() {
-    if (CameraRig::IsAvailable()) CameraRig::Instance()->SetAREnabled(false);
     if (cameraRigCanvasController) cameraRigCanvasController->DeactivateUI();
     if (VRReticle::IsAvailable()) VRReticle::Instance()->ActivateReticle();
     if (Goggles()) {
@@ -67,7 +67,6 @@ void QuizWelcome::DisplayMessage() {
 }
 
 void QuizWelcome::Dismiss() {
-    if (CameraRig::IsAvailable()) CameraRig::Instance()->SetAREnabled(true);
     if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(false);
     if (cameraRigCanvasController) cameraRigCanvasController->ActivateUI(CanvasType::scan);
     SetActive(phoneUI, false);

@@ -1,8 +1,8 @@
 #pragma once
 // The welcome message shown when the menu switches to the quiz selection: in Phone mode only
 // the first time (remembered across runs under SEEN_SETTING, read when created), in Goggles
-// mode every time. While it shows, the AR view and the camera rig's canvases are off and the
-// reticle is shown; a dismiss button, or leaving Goggles mode, brings them back.
+// mode every time. While it shows, the camera rig's canvases are off and the reticle is shown; a
+// dismiss button, or leaving Goggles mode, brings the scan canvas back.
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/camera/ViewerReturnListener.h"
 #include "app/core/Experience.h"
