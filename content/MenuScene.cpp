@@ -20,7 +20,7 @@
 #include "content/Content.h"
 #include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
-#include "content/MenuStandInParts.h"
+#include "content/MiniMenuBuilder.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoStandInButton.h"
 #include "platform/ar.h"
@@ -480,7 +480,6 @@ void BuildMenu(engine::Scene&) {
     ambience->SetVolume(0.6f);
     ambience->playOnCreate = true;
 
-    BuildDwellRow(menuT);
     BuildMiniMenu(menuT);
     const std::vector<engine::Ref<app::ExperienceButtonManager>> groups = BuildPanels(content, menuT, top);
 
