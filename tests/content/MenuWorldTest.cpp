@@ -88,6 +88,8 @@ TEST_F(MenuWorldTest, TurningTheViewBringsAPanelUnderTheGazeWhichFillsAndSwitche
     EXPECT_FALSE(switchButton->IsWithin());
     TurnViewTo(quizSwitch);
     EXPECT_TRUE(switchButton->IsWithin()) << "the gaze rests on the switch";
+    EXPECT_LT(Math::Angle(SceneObject::Find("SunRig")->transform().rotation(), ViewCamera()->transform().rotation()), 0.5f)
+        << "the world's light turned with the view";
     EXPECT_LT(glm::length(PanelCentre("Panel_QuizSwitch") - quizSwitch), 1e-4f) << "the world stayed where it was found";
     Advance(1.6f);  // its dwell
     Advance(app::ExperienceLoadQuizMenu::SWITCH_DELAY);
@@ -104,8 +106,8 @@ TEST_F(MenuWorldTest, TheQuizChosenInTheSelectionIsTheOneThatRuns) {
     // The welcome message comes first, once.
     SceneObject* welcome = SceneObject::Find("QuizWelcomePhone");
     ASSERT_NE(welcome, nullptr);
-    auto* ok = SceneObject::Find("WelcomeOk")->GetComponent<Button>();
-    ok->onClick.Invoke();
+    script_.Pointer(frame() + 1, {640, 262}, ScriptedInput::Entry::Action::Tap);  // its button
+    Steps(3);
     EXPECT_FALSE(welcome->activeSelf());
 
     const auto& catalog = Vantorel::Quiz::QuizCatalog::Current().Quizzes();
