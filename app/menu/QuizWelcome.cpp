@@ -2,6 +2,7 @@
 
 #include "app/core/BuildSetup.h"
 #include "app/gaze/VRReticle.h"
+#include "app/menu/GlobalARTarget.h"
 
 namespace app {
 
@@ -67,7 +68,9 @@ void QuizWelcome::DisplayMessage() {
 }
 
 void QuizWelcome::Dismiss() {
-    if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(false);
+    // With the tracker left on no new "found" brings the reticle back: it stays while the cube is seen.
+    const bool tracked = GlobalARTarget::IsAvailable() && GlobalARTarget::Instance()->IsTracking();
+    if (VRReticle::IsAvailable() && !tracked) VRReticle::Instance()->DeactivateReticle(false);
     if (cameraRigCanvasController) cameraRigCanvasController->ActivateUI(CanvasType::scan);
     SetActive(phoneUI, false);
     SetActive(vrUI, false);

@@ -1,6 +1,7 @@
 #include "VantorelQuiz/QuizManager.h"
 #include "app/camera/CameraRig.h"
 #include "app/gaze/QuizButtonEventController.h"
+#include "app/gaze/VRReticle.h"
 #include "app/menu/ExperienceLoadQuizMenu.h"
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/OpenExperienceButton.h"
@@ -109,6 +110,7 @@ TEST_F(MenuWorldTest, TheQuizChosenInTheSelectionIsTheOneThatRuns) {
     script_.Pointer(frame() + 1, {640, 262}, ScriptedInput::Entry::Action::Tap);  // its button
     Steps(3);
     EXPECT_FALSE(welcome->activeSelf());
+    EXPECT_TRUE(app::VRReticle::Instance()->isReticleVisible) << "the cube is still seen";
 
     const auto& catalog = Vantorel::Quiz::QuizCatalog::Current().Quizzes();
     ASSERT_GE(catalog.size(), 3u);
