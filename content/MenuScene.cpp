@@ -7,9 +7,9 @@
 #include "app/art/ScrollTexture.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
-#include "app/menu/ARFocus.h"
 #include "app/experiences/TrackTransform.h"
 #include "app/gaze/QuizButtonEventController.h"
+#include "app/menu/ARFocus.h"
 #include "app/menu/ExperienceButtonManager.h"
 #include "app/menu/ExperienceLoadButton.h"
 #include "app/menu/ExperienceLoadQuizMenu.h"
@@ -42,6 +42,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -226,7 +227,9 @@ app::MenuButtonExperienceController* QuizPanel(Transform* parent, const std::sha
                                                Vantorel::Quiz::QuizAssigner* assigner, const Color& color, const Vector3& at,
                                                app::ThumbnailQuiz*& thumbnail) {
     const std::string& name = quiz->QuizName();
-    const PanelParts parts = PanelCard(parent, "Quiz_" + name, name + " quiz", name + "\n10 questions", color, at);
+    const std::size_t asked = std::min<std::size_t>(quiz->questions.size(), Vantorel::Quiz::QuizAssigner::QuestionCount);
+    const PanelParts parts =
+        PanelCard(parent, "Quiz_" + name, name + " quiz", name + "\n" + std::to_string(asked) + " questions", color, at);
     thumbnail = parts.canvas->AddConfigured<app::ThumbnailQuiz>([&](app::ThumbnailQuiz& t) {
         t.thumbnailName = "Quiz_" + name;
         t.thumbnailBase = parts.card;
@@ -275,7 +278,7 @@ void BuildQuizWelcome(SceneObject* switcherObject, Transform* menuT, Transform* 
     SceneObject* vr = SceneObject::CreateInactive("QuizWelcomeGoggles", selection);
     vr->transform().SetLocalPosition({0, top + 0.05f, 0.01f});
     engine::Button* vrOk = SwitchPanel(&vr->transform(), "WelcomeOk",
-                                       "Welcome to the quiz!\nLook at the answers to pick them.\nLook here to begin.",
+                                       "Welcome to the quiz!\nLook here to begin",
                                        Color(0.25f, 0.45f, 0.6f), {0, 0, 0});
     vrOk->transform().SetLocalScale(Vector3(2.f));
 

@@ -57,7 +57,10 @@ void ExperienceLoadButton::OnPointerClick(engine::PointerEventData&) {
     engine::Ref<ExperienceLoadButton> self = this;
     clicked_ = true;
     OnFocusComplete();
-    if (self) clicked_ = false;
+    if (!self) return;
+    clicked_ = false;
+    // Spent only until the gaze leaves: without the gaze on it, the next tap opens it again.
+    if (!isWithin_) stillWithin = false;
 }
 
 void ExperienceLoadButton::OnFocusComplete() {
