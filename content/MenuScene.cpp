@@ -5,6 +5,8 @@
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/RotateOverTime.h"
 #include "app/art/ScrollTexture.h"
+#include "app/camera/ControlTypeUISwapper.h"
+#include "app/screens/ProfileScreens.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
 #include "app/experiences/TrackTransform.h"
@@ -21,6 +23,7 @@
 #include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "content/MiniMenuBuilder.h"
+#include "content/ProfileScreens.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoStandInButton.h"
 #include "platform/ar.h"
@@ -485,6 +488,10 @@ void BuildMenu(engine::Scene&) {
 
     BuildMiniMenu(menuT);
     const std::vector<engine::Ref<app::ExperienceButtonManager>> groups = BuildPanels(content, menuT, top);
+    // The profile side panel (edit profile, support, help, privacy, leaderboards, sign out), a
+    // touch interface: shown in Phone mode only.
+    SceneObject::Create("ProfilePanelSwapper", menuT)->AddComponent<app::ControlTypeUISwapper>()->phoneUI =
+        BuildProfilePanel(menuT)->sceneObject();
 
     // Buttons for the mouse that open the sample videos (signed in: streamed; else the sample
     // files): small and in the corner, clear of the camera picture the menu shows.
