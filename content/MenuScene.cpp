@@ -368,12 +368,13 @@ std::vector<engine::Ref<app::ExperienceButtonManager>> BuildPanels(SceneObject* 
     engine::Button* fromAdventures =
         SwitchPanel(&adventureSelection->transform(), "MiniAdventureBack", "Back", backColour, slot(6));
 
-    // In Phone mode the quiz selection also offers every leaderboard.
+    // In Phone mode the quiz selection also offers every leaderboard, at the top between the
+    // profile button and the frame-rate monitor.
     SceneObject* leaderboards = SceneObject::CreateInactive("QuizLeaderboards", menuT);
     leaderboards->AddComponent<engine::Canvas>()->sortingOrder = 600;
     leaderboards->AddComponent<engine::GraphicRaycaster>();
     engine::Button* showBoards =
-        AddButton(leaderboards, "LeaderboardsButton", "Leaderboards", {0.f, 1.f}, {12.f, -12.f}, {190.f, 48.f});
+        AddButton(leaderboards, "LeaderboardsButton", "Leaderboards", {0.5f, 1.f}, {0.f, -12.f}, {190.f, 48.f});
     showBoards->sceneObject()->AddComponent<Vantorel::Quiz::Leaderboards::ShowAllLeaderboards>();
 
     SceneObject* switcherObject = SceneObject::Create("MenuSwitcher", &panels->transform());
