@@ -170,6 +170,7 @@ TEST_F(QuizSceneTest, LeavingThroughTheExitDialogueRestoresTheRigAndUnloadsTheSc
     OpenQuiz();
     Advance(7.f);
     EXPECT_NE(manager_->CurrentQuestion(), nullptr);
+    for (const LogLine& line : capture_.Lines()) EXPECT_EQ(line.text.find("NULL REF"), std::string::npos) << line.text;
 }
 
 }  // namespace
