@@ -1,0 +1,60 @@
+#pragma once
+// Runs work in a child process whose files cannot grow past a size, as on a full disk: a
+// write that crosses the limit writes only what fits (a short write) and the next one fails
+// with EFBIG. The child reports what it confirmed over a pipe and may free the "disk" again.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace testing_support {
+
+struct ChildReports {
+    std::vector<std::int64_t> reports;  // in the order the child sent them
+    int exitCode = -1;                  // -1 when the child did not exit normally
+};
+
+// Lifts the limit set by RunOnFullDisk, as freeing space would.
+inline bool FreeDiskSpace() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    limit.rlim_cur = limit.rlim_max;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Runs `work(report)` in a child where no file may grow past `bytes`.
+inline ChildReports RunOnFullDisk(std::uint64_t bytes,
+                                  const std::function<void(const std::function<void(std::int64_t)>&)>& work) {
+    ChildReports result;
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    const pid_t child = ::fork();
+    if (child < 0) return result;
+    if (child == 0) {
+        ::close(fds[0]);
+        // Past the limit the kernel would otherwise end the process with SIGXFSZ.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        work([fd = fds[1]](std::int64_t value) {
+            if (::write(fd, &value, sizeof value) != sizeof value) ::_exit(3);
+        });
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::int64_t value = 0;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) result.reports.push_back(value);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+}  // namespace testing_support
