@@ -1,7 +1,7 @@
 #pragma once
-// Runs work in a child process whose files cannot grow past a size, as on a full disk: a
-// write that crosses the limit writes only what fits (a short write) and the next one fails
-// with EFBIG. The child reports what it confirmed over a pipe and may free the "disk" again.
+// Runs work in a child process whose files can be kept from growing past a size, as on a full
+// disk: a write that crosses the limit writes only what fits (a short write) and the next one
+// fails with EFBIG. The child reports what it confirmed over a pipe and may free the disk again.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,7 +18,15 @@ struct ChildReports {
     int exitCode = -1;                  // -1 when the child did not exit normally
 };
 
-// Lifts the limit set by RunOnFullDisk, as freeing space would.
+// From now on no file of this process may grow past `bytes`, as on a full disk.
+inline bool FillDisk(std::uint64_t bytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Lifts the limit FillDisk set, as freeing space would.
 inline bool FreeDiskSpace() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
@@ -26,9 +34,8 @@ inline bool FreeDiskSpace() {
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-// Runs `work(report)` in a child where no file may grow past `bytes`.
-inline ChildReports RunOnFullDisk(std::uint64_t bytes,
-                                  const std::function<void(const std::function<void(std::int64_t)>&)>& work) {
+// Runs `work(report)` in a child that may fill its disk (FillDisk) and free it again.
+inline ChildReports RunInChild(const std::function<void(const std::function<void(std::int64_t)>&)>& work) {
     ChildReports result;
     int fds[2];
     if (::pipe(fds) != 0) return result;
@@ -38,10 +45,6 @@ inline ChildReports RunOnFullDisk(std::uint64_t bytes,
         ::close(fds[0]);
         // Past the limit the kernel would otherwise end the process with SIGXFSZ.
         ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
         work([fd = fds[1]](std::int64_t value) {
             if (::write(fd, &value, sizeof value) != sizeof value) ::_exit(3);
         });

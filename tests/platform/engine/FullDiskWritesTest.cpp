@@ -11,8 +11,9 @@ std::string TextOfStep(std::int64_t step) { return std::string(static_cast<std::
 
 // On a full disk (writes cut short, then refused) a flush is confirmed only when its values are
 // on disk: after the program ends there, every confirmed flush is read back whole, no refused
-// one is, and the database is never taken for damaged. Once space is free again the changes a
-// refused flush kept are written by the next one.
+// one is, and the database is never taken for damaged. A store started on the full disk reads
+// the values and refuses changes; once space is free again the changes a refused flush kept are
+// written by the next one.
 TEST(FullDiskWrites, SettingsKeepEveryConfirmedFlushAndRefuseTheRestUntilSpaceIsFree) {
     struct Case {
         const char* name;
@@ -29,8 +30,9 @@ TEST(FullDiskWrites, SettingsKeepEveryConfirmedFlushAndRefuseTheRestUntilSpaceIs
         }
         const std::uint64_t limit = c.spareBytes == 0 ? 0 : std::filesystem::file_size(path) + c.spareBytes;
 
-        const auto filling = testing_support::RunOnFullDisk(limit, [&](const auto& report) {
+        const auto filling = testing_support::RunInChild([&](const auto& report) {
             engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
             engine::SettingsStore store(path);
             int refused = 0;
             for (std::int64_t step = 1; refused < 3 && step < 2000; ++step) {
@@ -63,9 +65,22 @@ TEST(FullDiskWrites, SettingsKeepEveryConfirmedFlushAndRefuseTheRestUntilSpaceIs
             EXPECT_FALSE(quiet.Contains("moved aside")) << "a full disk was taken for a damaged database";
         }
 
-        const auto freeing = testing_support::RunOnFullDisk(limit, [&](const auto& report) {
+        // Started on the full disk, the store reads what is there and refuses to write.
+        const auto startedFull = testing_support::RunInChild([&](const auto&) {
+            engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
+            engine::SettingsStore store(path);
+            if (store.GetInt("step", -1) != confirmed) ::_exit(4);
+            store.SetString("text", std::string(limit + 1, 'z'));
+            if (store.Flush()) ::_exit(5);
+        });
+        EXPECT_EQ(startedFull.exitCode, 0) << "4: the values were not read, 5: a write was confirmed";
+
+        // Space running out while the store is open, then freed again.
+        const auto freeing = testing_support::RunInChild([&](const auto& report) {
             engine::LogCapture quiet(false);
             engine::SettingsStore store(path);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
             store.SetString("text", std::string(limit + 1, 'z'));
             if (store.Flush()) ::_exit(5);
             if (!testing_support::FreeDiskSpace()) ::_exit(6);

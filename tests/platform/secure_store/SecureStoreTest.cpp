@@ -279,8 +279,9 @@ TEST_F(SecureStoreTest, FullDisk_RefusesWritesThatDoNotFitAndKeepsThePreviousVal
         fs::remove_all(folder_);
         ASSERT_TRUE(SecureStore(folder_).Set("authKey", "first"));
 
-        const auto filling = testing_support::RunOnFullDisk(limit, [&](const auto& report) {
+        const auto filling = testing_support::RunInChild([&](const auto& report) {
             engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
             SecureStore store(folder_);
             std::string kept = "first";
             int refused = 0;
@@ -311,8 +312,9 @@ TEST_F(SecureStoreTest, FullDisk_RefusesWritesThatDoNotFitAndKeepsThePreviousVal
             EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
                 << "a refused write left " << entry.path();
 
-        const auto freeing = testing_support::RunOnFullDisk(limit, [&](const auto& report) {
+        const auto freeing = testing_support::RunInChild([&](const auto& report) {
             engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
             SecureStore store(folder_);
             if (store.Set("authKey", std::string(limit + 1, 'z'))) ::_exit(5);
             if (!testing_support::FreeDiskSpace()) ::_exit(6);
