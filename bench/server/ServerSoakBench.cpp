@@ -5,7 +5,8 @@
 //    no 5xx answer and every client callback run.
 //  - GET /user under wrk while hostile clients trickle, close downloads early, send oversized
 //    chunked bodies, header floods and bodies with NaN, huge numbers and malformed UTF-8,
-//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class.
+//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class,
+//    memory before, halfway and after.
 // TW_SOAK_SECONDS sets the hostile run's length (default 60).
 #include "bench/server/ServerBench.h"
 #include "platform/engine/MainThread.h"
@@ -75,13 +76,14 @@ void BM_Soak_100kMixedRequestsBesideTheClient(benchmark::State& state) {
     const auto& s = Shared();
     const std::string script = WriteMixScript();
     for (auto _ : state) {
-        RunWrk(s.server.BaseUrl() + "/user", s.headers, 3);  // warm: threads, pools, caches
+        // Warm: threads, pools, caches. Its rate sets the run's length: wrk's threads stop at
+        // their shares, but wrk itself waits out its whole duration.
+        const double rate = RunWrk(s.server.BaseUrl() + "/user", s.headers, 3).requestsPerSecond;
+        const int seconds = static_cast<int>(1.5 * kMixedRequests / rate) + 2;
         const double before = ResidentBytes();
 
-        auto wrk = std::async(std::launch::async, [&] {
-            // Long enough for any machine: the threads stop once their shares are answered.
-            return RunWrk(s.server.BaseUrl(), "-s '" + script + "'", 600);
-        });
+        auto wrk = std::async(std::launch::async,
+                              [&] { return RunWrk(s.server.BaseUrl(), "-s '" + script + "'", seconds); });
         platform::HttpClient client;
         std::atomic<long> sent{0}, answered{0}, clientOk{0};
         auto ask = [&] {
@@ -105,9 +107,10 @@ void BM_Soak_100kMixedRequestsBesideTheClient(benchmark::State& state) {
         const double after = ResidentBytes();
 
         Report(state, result);
+        state.counters.erase("req_per_s");  // wrk idles once the shares are answered
         const double requests = result.reported.at("ok") + result.reported.at("refused") +
                                 result.reported.at("failed") + static_cast<double>(answered);
-        state.SetIterationTime(result.requests / result.requestsPerSecond);
+        state.SetIterationTime(seconds);
         state.counters["requests"] = requests;
         state.counters["answers_5xx"] = result.reported.at("failed");
         state.counters["answers_4xx"] = result.reported.at("refused");  // the missing file, by design
@@ -238,8 +241,16 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         std::vector<std::thread> hostiles;
         for (int kind = 0; kind < 6; ++kind) hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
         hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts));
+        // Memory halfway as well: a level reached early and held is not growth.
+        double halfway = 0;
+        std::thread sampler([&] {
+            for (int second = 0; second < seconds / 2 && !stop; ++second)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            halfway = ResidentBytes();
+        });
         const WrkResult loaded = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
         stop = true;
+        sampler.join();
         for (auto& t : hostiles) t.join();
         const double after = ResidentBytes();
         const bool stillAnswers = Fetch(s.server.BaseUrl() + "/user", "", s.key).find("\"name\"") != std::string::npos;
@@ -255,6 +266,7 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         state.counters["hostile_5xx"] = static_cast<double>(counts.answered5xx);
         state.counters["hostile_unanswered"] = static_cast<double>(counts.unanswered);
         state.counters["rss_before_MB"] = before / (1 << 20);
+        state.counters["rss_halfway_MB"] = halfway / (1 << 20);
         state.counters["rss_after_MB"] = after / (1 << 20);
         state.counters["answers_after"] = stillAnswers;
     }
