@@ -148,4 +148,11 @@ void Report(benchmark::State& state, const WrkResult& result) {
     state.counters["failed"] = result.failures;
 }
 
+int RunQuietly(int argc, char** argv) {
+    if (!freopen("/dev/null", "w", stderr)) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
+
 }  // namespace server_bench

@@ -51,4 +51,8 @@ SeededServer& Shared();
 // Counters for one wrk run: requests per second, percentiles, failures.
 void Report(benchmark::State& state, const WrkResult& result);
 
+// Runs the registered benchmarks. Every request is logged to stderr, as in service; those
+// lines are kept off the terminal.
+int RunQuietly(int argc, char** argv);
+
 }  // namespace server_bench

@@ -98,10 +98,4 @@ BENCHMARK(BM_GetUser_AfterDownloadsClosedUnread)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_LargeMediaFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv) {
-    // Every request is logged to stderr, as in service; keep those lines off the terminal.
-    if (!freopen("/dev/null", "w", stderr)) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return server_bench::RunQuietly(argc, argv); }

@@ -277,10 +277,4 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
 BENCHMARK(BM_Soak_100kMixedRequestsBesideTheClient)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Soak_GetUserAmongHostileClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv) {
-    // Every request is logged to stderr, as in service; keep those lines off the terminal.
-    if (!freopen("/dev/null", "w", stderr)) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return server_bench::RunQuietly(argc, argv); }

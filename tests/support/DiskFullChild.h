@@ -13,9 +13,22 @@
 
 namespace testing_support {
 
+// What a child reported: by convention a step it confirmed as itself, a refused one negated.
 struct ChildReports {
     std::vector<std::int64_t> reports;  // in the order the child sent them
     int exitCode = -1;                  // -1 when the child did not exit normally
+
+    std::int64_t LastConfirmed() const {
+        std::int64_t last = 0;
+        for (std::int64_t r : reports)
+            if (r > 0) last = r;
+        return last;
+    }
+    std::int64_t Refusals() const {
+        std::int64_t count = 0;
+        for (std::int64_t r : reports) count += r < 0;
+        return count;
+    }
 };
 
 // From now on no file of this process may grow past `bytes`, as on a full disk.

@@ -50,12 +50,8 @@ TEST(FullDiskWrites, SettingsKeepEveryConfirmedFlushAndRefuseTheRestUntilSpaceIs
             }
         });
         ASSERT_EQ(filling.exitCode, 0);
-        std::int64_t confirmed = 0, refusals = 0;
-        for (std::int64_t r : filling.reports) {
-            if (r > 0) confirmed = r;
-            refusals += r < 0;
-        }
-        ASSERT_EQ(refusals, 3) << "the disk never filled";
+        const std::int64_t confirmed = filling.LastConfirmed();
+        ASSERT_EQ(filling.Refusals(), 3) << "the disk never filled";
 
         {
             engine::LogCapture quiet(false);

@@ -297,12 +297,8 @@ TEST_F(SecureStoreTest, FullDisk_RefusesWritesThatDoNotFitAndKeepsThePreviousVal
             }
         });
         ASSERT_EQ(filling.exitCode, 0) << "a refused write changed the value the program reads";
-        std::int64_t confirmed = 0, refusals = 0;
-        for (std::int64_t r : filling.reports) {
-            if (r > 0) confirmed = r;
-            refusals += r < 0;
-        }
-        ASSERT_EQ(refusals, 3) << "the disk never filled";
+        const std::int64_t confirmed = filling.LastConfirmed();
+        ASSERT_EQ(filling.Refusals(), 3) << "the disk never filled";
         {
             engine::LogCapture quiet(false);
             EXPECT_EQ(SecureStore(folder_).Get("authKey"), confirmed == 0 ? "first" : ValueOfStep(confirmed));
