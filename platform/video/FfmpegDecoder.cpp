@@ -30,10 +30,9 @@ constexpr unsigned kConverterThreads = 4;
 constexpr const char* kNetworkTimeout = "20000000";
 // A master playlist larger than this is not one.
 constexpr int kMaxPlaylistBytes = 1 << 20;
-// The throughput is a running mean over windows of this much time spent reading (or data, or
-// time passed),
-// each weighing as much as all before it. The packets the open buffered come at no cost and
-// lift the first window a little.
+// The throughput is a running mean over windows of this much time spent reading (or this much
+// data, or time passed), each weighing as much as all before it. The packets the open buffered
+// come at no cost and lift the first window a little.
 constexpr double kWindowSeconds = 0.5;
 constexpr std::int64_t kWindowBytes = 2 << 20;
 constexpr auto kWindowWallTime = std::chrono::seconds(1);

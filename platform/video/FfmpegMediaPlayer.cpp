@@ -230,8 +230,10 @@ void FfmpegMediaPlayer::HandOverToVariant() {
     if (info.failed) {
         engine::Log::Warning("{}: variant {} cannot be played; staying on variant {}", objectName(), nextVariant_,
                              variant_);
+        // Never tried again: the list keeps only what plays.
+        variants_.erase(variants_.begin() + nextVariant_);
+        if (nextVariant_ < variant_) --variant_;
         DropVariantSwitch();
-        sinceSwitch_ = 0;
         return;
     }
     // Hand over once its first frame (at switchAt_) is due, or at once when the old one has run dry.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -446,6 +447,25 @@ TEST_F(AdaptiveStreamTest, LoweredCap_SwitchesAheadOfTheClockWithoutAStall) {
         StepUntil([&] { return p->variant() == 0 || Saw(E::FinishedPlaying); });
     }
     EXPECT_EQ(p->variant(), 0);
+    EXPECT_FALSE(Saw(E::Stalled));
+}
+
+TEST_F(AdaptiveStreamTest, AVariantThatCannotBePlayed_IsDroppedAndTheVideoPlaysOn) {
+    // A master playlist beside the samples whose lower variant is missing.
+    std::ofstream(Sample("Broken.m3u8")) << "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000000,RESOLUTION=512x256\n"
+                                            "Sample_360_0.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=200000\nMissing.m3u8\n";
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Broken.m3u8"), true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    ASSERT_EQ(p->variants().size(), 2u);
+    video::SetMaxBitrate(500'000);
+    engine::LogCapture log;
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "variant 1 cannot be played"));
+    EXPECT_EQ(log.Count("cannot be played;"), 1) << "tried once";
+    EXPECT_EQ(p->variants().size(), 1u);
+    EXPECT_EQ(p->variant(), 0);
+    EXPECT_FALSE(Saw(E::Error));
     EXPECT_FALSE(Saw(E::Stalled));
 }
 
