@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace tidewander::server::MediaSeeder {
 namespace {
@@ -45,6 +46,16 @@ bool WritePattern(const Sample& sample, const Pattern& pattern, const std::files
     }
     if (std::filesystem::exists(FileOf(folder, sample.base, ".m3u8"))) return true;
     return HlsPackager::Package(mp4, folder, sample.base, sample.ladder, 24, 1);
+}
+
+// Test patterns seeded before the samples came in variants have a plain media playlist.
+bool HoldsSingleRateSamples(const std::filesystem::path& folder) {
+    for (const auto& sample : Samples()) {
+        std::ifstream in(FileOf(folder, sample.base, ".m3u8"));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in && text.find("#EXT-X-STREAM-INF") == std::string::npos) return true;
+    }
+    return false;
 }
 
 // Every file of a sample in `folder`: its own and its variants'.
@@ -98,7 +109,7 @@ bool SeedSamples(const std::filesystem::path& mediaFolder, const std::filesystem
         std::ofstream(mark) << "";
         return WriteSamples(mediaFolder);
     }
-    const bool replacePatterns = std::filesystem::exists(mark);
+    const bool replacePatterns = std::filesystem::exists(mark) || HoldsSingleRateSamples(mediaFolder);
     if (HoldsSamples(mediaFolder) && !replacePatterns) return true;
     std::filesystem::create_directories(mediaFolder);
     std::error_code error;

@@ -93,6 +93,17 @@ TEST_F(ServerSeed, RenderedSetReplacesTestPatternsAndItsAbsenceFallsBackToThem) 
         EXPECT_TRUE(std::filesystem::exists(media / (base + "_0_000.ts")));
         EXPECT_FALSE(std::filesystem::exists(media / (base + "_1.m3u8"))) << "the patterns' own variant is gone";
     }
+    // Test patterns from before the samples came in variants (a plain playlist, no mark) give way too.
+    const std::filesystem::path older = folder_ / "older";
+    std::filesystem::create_directories(older);
+    for (const auto& base : MediaSeeder::SampleBaseNames())
+        for (const char* suffix : {".mp4", ".vtt", "_000.ts"}) std::ofstream(older / (base + suffix)) << "pattern";
+    for (const auto& base : MediaSeeder::SampleBaseNames())
+        std::ofstream(older / (base + ".m3u8")) << "#EXTM3U\n#EXTINF:1.0,\n" << base << "_000.ts\n";
+    ASSERT_TRUE(MediaSeeder::SeedSamples(older, rendered));
+    EXPECT_EQ(std::filesystem::file_size(older / "Sample_360.mp4"), std::string("rendered .mp4").size());
+    EXPECT_FALSE(std::filesystem::exists(older / "Sample_360_000.ts"));
+
     // Once rendered media is in place, a seed without the set keeps it.
     std::filesystem::remove_all(rendered);
     ASSERT_TRUE(MediaSeeder::SeedSamples(media, rendered));
