@@ -505,8 +505,8 @@ void BuildMenu(engine::Scene&) {
         const char* title;
         bool flat;
     };
-    const Sample samples[] = {{"Sample_360", "360 video", "A 360-degree test card", false},
-                              {"Sample_Flat", "Flat video", "A flat test card", true}};
+    const Sample samples[] = {{"Sample_360", "360 video", "A reef all around you", false},
+                              {"Sample_Flat", "Flat video", "The humpback whale", true}};
     float y = 12.f;
     for (const Sample& sample : samples) {
         engine::Button* button = AddButton(videoButtons, std::string(sample.base) + "Button", sample.label, {1.f, 0.f},
