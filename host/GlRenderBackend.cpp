@@ -68,16 +68,6 @@ LookKind LookOf(const engine::DrawCall& d) {
     return name == "Lit" ? LookKind::Lit : LookKind::Unlit;
 }
 
-// The mesh a draw shows; none for sprites and lines.
-std::shared_ptr<engine::Mesh> MeshOf(const engine::DrawCall& d) {
-    if (auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(d.renderer)) {
-        if (auto* filter = meshRenderer->sceneObject()->GetComponent<engine::MeshFilter>()) return filter->mesh;
-    } else if (auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(d.renderer)) {
-        return skinned->sharedMesh;
-    }
-    return nullptr;
-}
-
 constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
 }  // namespace
@@ -370,7 +360,7 @@ void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine
                                           const std::vector<engine::Light*>& lights, Look look) {
     Color color = d.material || d.renderer->propertyBlock().HasVector("_Color") ? d.GetColor("_Color")
                                                                                 : Color::White();
-    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) color = color * sprite->color;
+    if (d.renderer->kind() == engine::Renderer::Kind::Sprite) color = color * static_cast<const engine::SpriteRenderer*>(d.renderer)->color;
     glUniform4f(program[Uniform::Color], color.r, color.g, color.b, color.a);
     glUniform1f(program[Uniform::Opacity], FloatOr(d, "_Opacity", 1.f));
     bool alphaTest = d.renderQueue >= engine::RenderQueue::kAlphaTest && !IsTransparent(d.renderQueue);
@@ -411,7 +401,7 @@ void GlRenderBackend::OrderDraws(const engine::CameraView& view) {
                              });
         begin = end;
     }
-    for (const engine::DrawCall* d : order_) meshes_.push_back(MeshOf(*d));
+    for (const engine::DrawCall* d : order_) meshes_.push_back(d->mesh);
     // Within one material, the same mesh next to itself.
     for (std::size_t begin = 0; begin < order_.size();) {
         std::size_t end = begin + 1;
@@ -528,7 +518,8 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         return;
     }
     glDisable(GL_CULL_FACE);
-    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) {
+    if (d.renderer->kind() == engine::Renderer::Kind::Sprite) {
+        const auto* sprite = static_cast<const engine::SpriteRenderer*>(d.renderer);
         const engine::Sprite& s = *sprite->sprite;
         engine::Vector2 size = sprite->size();
         float tw = static_cast<float>(std::max(s.texture->width(), 1)),
@@ -548,7 +539,8 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         });
         return;
     }
-    if (auto* line = dynamic_cast<const engine::LineRenderer*>(d.renderer)) {
+    if (d.renderer->kind() == engine::Renderer::Kind::Line) {
+        const auto* line = static_cast<const engine::LineRenderer*>(d.renderer);
         std::vector<Vector3> points = line->WorldPositions();
         if (line->loop && points.size() > 2) points.push_back(points.front());
         lineVertices_.clear();
