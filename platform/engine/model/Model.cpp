@@ -134,17 +134,21 @@ private:
 
     // Reads the N-float elements of accessor `index` into `out` in one pass: each element is
     // handed to `store` (which may mirror or flip it on the way) and checked to be finite.
+    // The check ORs exponent tests together rather than summing, so the loop carries no chain
+    // of float additions.
     template <int N, typename T, typename Store>
     void ReadInto(int index, const char* what, std::vector<T>& out, Store store) const {
         const View v = Floats(index, N, what);
         out.resize(v.count);
-        float nan = 0;  // a NaN or infinity anywhere leaves this NaN
+        bool notFinite = false;
         std::array<float, N> f;
         if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
             const unsigned char* p = v.data;
             for (std::size_t i = 0; i < v.count; ++i, p += v.stride) {
-                std::memcpy(f.data(), p, sizeof f);
-                for (int c = 0; c < N; ++c) nan += f[c] * 0.f;
+                std::array<std::uint32_t, N> bits;
+                std::memcpy(bits.data(), p, sizeof bits);
+                for (int c = 0; c < N; ++c) notFinite |= (bits[c] & 0x7f800000u) == 0x7f800000u;
+                std::memcpy(f.data(), bits.data(), sizeof f);
                 store(out[i], f);
             }
         } else {
@@ -153,7 +157,7 @@ private:
                 store(out[i], f);
             }
         }
-        if (!std::isfinite(nan)) Fail("{}: accessor {} holds a value that is not finite", what, index);
+        if (notFinite) Fail("{}: accessor {} holds a value that is not finite", what, index);
     }
 
     template <typename T, int N>
@@ -187,22 +191,20 @@ private:
             }
             return value;
         };
-        std::uint32_t largest = 0;
+        bool outOfRange = false;
         if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
-            std::uint32_t t[3];
-            for (std::size_t i = 0; i < v.count; i += 3) {
-                std::memcpy(t, v.data + i * 4, sizeof t);
-                largest = std::max({largest, t[0], t[1], t[2]});
-                out[i] = t[0], out[i + 1] = t[2], out[i + 2] = t[1];
-            }
+            std::memcpy(out.data(), v.data, v.count * 4);
+            for (std::uint32_t i : out) outOfRange |= i >= vertexCount;
+            for (std::size_t i = 0; i < v.count; i += 3) std::swap(out[i + 1], out[i + 2]);
         } else {
             for (std::size_t i = 0; i < v.count; i += 3) {
                 const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
-                largest = std::max({largest, a, b, c});
+                outOfRange |= a >= vertexCount || b >= vertexCount || c >= vertexCount;
                 out[i] = a, out[i + 1] = c, out[i + 2] = b;
             }
         }
-        if (!out.empty() && largest >= vertexCount) Fail("indices: index {} out of range of {} vertices", largest, vertexCount);
+        if (outOfRange)
+            Fail("indices: index {} out of range of {} vertices", *std::max_element(out.begin(), out.end()), vertexCount);
         return out;
     }
 
