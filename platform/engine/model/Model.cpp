@@ -133,13 +133,14 @@ private:
     }
 
     // Reads the N-float elements of accessor `index` into `out` in one pass: each element is
-    // handed to `store` (which may mirror or flip it on the way) and checked to be finite.
+    // checked to be finite and made by `make` (which may mirror or flip it on the way).
     // The check ORs exponent tests together rather than summing, so the loop carries no chain
     // of float additions.
-    template <int N, typename T, typename Store>
-    void ReadInto(int index, const char* what, std::vector<T>& out, Store store) const {
+    template <int N, typename T, typename Make>
+    void ReadInto(int index, const char* what, std::vector<T>& out, Make make) const {
         const View v = Floats(index, N, what);
-        out.resize(v.count);
+        out.clear();
+        out.reserve(v.count);
         bool notFinite = false;
         std::array<float, N> f;
         if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
@@ -149,12 +150,12 @@ private:
                 std::memcpy(bits.data(), p, sizeof bits);
                 for (int c = 0; c < N; ++c) notFinite |= (bits[c] & 0x7f800000u) == 0x7f800000u;
                 std::memcpy(f.data(), bits.data(), sizeof f);
-                store(out[i], f);
+                out.push_back(make(f));
             }
         } else {
             for (std::size_t i = 0; i < v.count; ++i) {
                 for (int c = 0; c < N; ++c) f[c] = Component(v, i, c);
-                store(out[i], f);
+                out.push_back(make(f));
             }
         }
         if (notFinite) Fail("{}: accessor {} holds a value that is not finite", what, index);
@@ -164,7 +165,11 @@ private:
     std::vector<T> ReadVectors(int index, const char* what) const {
         static_assert(sizeof(T) == N * sizeof(float));
         std::vector<T> out;
-        ReadInto<N>(index, what, out, [](T& to, const std::array<float, N>& f) { std::memcpy(&to, f.data(), sizeof to); });
+        ReadInto<N>(index, what, out, [](const std::array<float, N>& f) {
+            T to;
+            std::memcpy(&to, f.data(), sizeof to);
+            return to;
+        });
         return out;
     }
 
@@ -279,7 +284,7 @@ private:
         if (position < 0) Fail("mesh '{}': no POSITION attribute", name);
         // Into the engine's space as they are read: z mirrored, v from the bottom.
         auto mesh = std::make_shared<Mesh>(name);
-        const auto mirrored = [](Vector3& to, const std::array<float, 3>& f) { to = Vector3(f[0], f[1], -f[2]); };
+        const auto mirrored = [](const std::array<float, 3>& f) { return Vector3(f[0], f[1], -f[2]); };
         ReadInto<3>(position, "POSITION", mesh->vertices, mirrored);
         const std::size_t n = mesh->vertices.size();
         auto sameCount = [&](std::size_t count, const char* what) {
@@ -290,16 +295,16 @@ private:
             sameCount(mesh->normals.size(), "NORMAL");
         }
         if (int uv = attribute("TEXCOORD_0"); uv >= 0) {
-            ReadInto<2>(uv, "TEXCOORD_0", mesh->uv, [](Vector2& to, const std::array<float, 2>& f) { to = Vector2(f[0], 1.f - f[1]); });
+            ReadInto<2>(uv, "TEXCOORD_0", mesh->uv, [](const std::array<float, 2>& f) { return Vector2(f[0], 1.f - f[1]); });
             sameCount(mesh->uv.size(), "TEXCOORD_0");
         }
         if (int color = attribute("COLOR_0"); color >= 0) {
             View v = Access(color, "COLOR_0");
             if (v.components != 3 && v.components != 4) Fail("mesh '{}': COLOR_0 is neither vec3 nor vec4", name);
             if (v.components == 4)
-                ReadInto<4>(color, "COLOR_0", mesh->colors, [](Color& to, const std::array<float, 4>& f) { to = Color(f[0], f[1], f[2], f[3]); });
+                ReadInto<4>(color, "COLOR_0", mesh->colors, [](const std::array<float, 4>& f) { return Color(f[0], f[1], f[2], f[3]); });
             else
-                ReadInto<3>(color, "COLOR_0", mesh->colors, [](Color& to, const std::array<float, 3>& f) { to = Color(f[0], f[1], f[2], 1.f); });
+                ReadInto<3>(color, "COLOR_0", mesh->colors, [](const std::array<float, 3>& f) { return Color(f[0], f[1], f[2], 1.f); });
             sameCount(mesh->colors.size(), "COLOR_0");
         }
         if (p.indices >= 0) {
