@@ -25,6 +25,7 @@
 #include "content/KitDemoScene.h"
 #include "content/MenuScene.h"
 #include "content/OnboardingScreens.h"
+#include "content/ProfileScreens.h"
 #include "content/PhotoOpScenes.h"
 #include "content/PopUpBuilder.h"
 #include "content/QuizScene.h"
@@ -144,8 +145,9 @@ void BuildBase(engine::Scene&) {
     events->AddComponent<Vantorel::Events::TouchableEventSystem>();
     events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
 
-    // The first-run and account screens, run once the menu opens.
-    BuildOnboardingScreens(root);
+    // The first-run and account screens, run once the menu opens, and the profile editing
+    // window that the account badge and the menu's profile panel open.
+    BuildProfileEditWindow(root, BuildOnboardingScreens(root));
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
