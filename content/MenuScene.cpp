@@ -15,7 +15,6 @@
 #include "app/menu/MenuManager.h"
 #include "app/menu/OpeningVideo.h"
 #include "content/Content.h"
-#include "content/GeneratedTextures.h"
 #include "content/MenuStandInParts.h"
 #include "content/ProfileScreens.h"
 #include "content/SceneWidgets.h"
