@@ -11,6 +11,8 @@
 //
 // Opaque draws of one queue are grouped by program, material and mesh (depth testing makes
 // their order free), and a run of one mesh with one material becomes a single instanced draw.
+// Transparent draws keep their back-to-front order; neighbours in it that share mesh and
+// material are one instanced draw too, its instances in that order.
 //
 // The screen is the current context's default framebuffer (a window), or an off-screen
 // framebuffer the backend keeps at the screen's size (headless).
