@@ -1,8 +1,9 @@
 #pragma once
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
-// tracker's found/lost, the Phone/Goggles toggle, opening an experience, and quitting. The
-// input script's commands ("capture" with an optional file name, "found", "lost", "goggles",
-// "open" with an experience name, "quit") and the window's keys both come here.
+// tracker's found/lost, the Phone/Goggles toggle, opening an experience or a quiz, and quitting.
+// The input script's commands ("capture" with an optional file name, "found", "lost",
+// "goggles", "open" with an experience name, "quiz" with a quiz name, "quit") and the window's
+// keys both come here.
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
     // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
     // false (and a line saying why) for an unknown name or before the app has started.
     bool OpenExperience(const std::string& name);
+    // Completes the menu's quiz panel of that quiz ("Whales"), as a look or a tap on it does:
+    // the quiz opens on it. False (and a line naming the quizzes offered) when the menu offers
+    // no such quiz.
+    bool ChooseQuiz(const std::string& name);
     // Whether captures produce pictures (false when nothing is drawn).
     void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
 

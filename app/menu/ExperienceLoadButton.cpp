@@ -1,13 +1,12 @@
 #include "app/menu/ExperienceLoadButton.h"
 
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/gaze/GazeDwell.h"
 #include "app/menu/OpenProvidedExperience.h"
 #include "app/server/ErrorHandler.h"
 #include "app/server/TidewanderServer.h"
 #include "app/video/VRVideoPlayerManager.h"
-
-#include <algorithm>
 
 namespace app {
 
@@ -50,9 +49,21 @@ void ExperienceLoadButton::OnFrame() {
     }
 }
 
+void ExperienceLoadButton::OnPointerClick(engine::PointerEventData&) {
+    const bool phone = BuildSetup::IsAvailable() && BuildSetup::Instance()->controlType() == ExperienceControlType::Phone;
+    if (!phone || stillWithin) return;
+    engine::Ref<ExperienceLoadButton> self = this;
+    clicked_ = true;
+    OnFocusComplete();
+    if (!self) return;
+    clicked_ = false;
+    // Spent only until the gaze leaves: without the gaze on it, the next tap opens it again.
+    if (!isWithin_) stillWithin = false;
+}
+
 void ExperienceLoadButton::OnFocusComplete() {
     engine::Ref<ExperienceLoadButton> self = this;
-    if (button) button->onClick.Invoke();
+    if (button && !clicked_) button->onClick.Invoke();
     if (!self) return;
     if (experienceAudioController) experienceAudioController->PlayConfirmedAudio();
     ResetButton();
@@ -83,23 +94,23 @@ void ExperienceLoadButton_Interactive::LoadExperience() {
     OpenProvidedExperience(experience);
 }
 
-namespace {
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+void ExperienceLoadQuiz::LoadExperience() {
+    ExperienceLoadButton::LoadExperience();
+    engine::Ref<ExperienceLoadQuiz> self = this;
+    OpenProvidedExperience(experience);
+    if (!self || !quizAssigner) return;
+    quizAssigner->QuizData = quizToLoad;
+    quizAssigner->QuizName = quizToLoad ? quizToLoad->QuizName() : std::string();
 }
-VRVideoPlayerManager* VideoExperience() {
-    return dynamic_cast<VRVideoPlayerManager*>(ExperienceManager::CheckActiveList(Experience::VRVideoPlayer));
-}
-}  // namespace
 
 void ExperienceLoadButton_Video::LoadExperience() {
     ExperienceLoadButton::LoadExperience();
-    if (VRVideoPlayerManager* player = VideoExperience()) {
+    if (VRVideoPlayerManager* player = VRVideoPlayerManager::Registered()) {
         player->SetVideoData(videoPath, videoLocation, stereoPacking, alphaPacking);
         if (thumbnailDetails) player->SetVideoDetails(thumbnailDetails->experienceTitle, thumbnailDetails->experienceLocation);
         player->SetReturnExperience(Experience::Menu);
     }
-    if (IsBlank(videoPath)) return;
+    if (VRVideoPlayerManager::IsBlankPath(videoPath)) return;
     engine::Ref<ExperienceLoadButton_Video> self = this;
     TidewanderServer::GetVideoURL(
         videoPath, VRVideoPlayerManager::VIDEO_EXPIRY_TIME,
@@ -110,7 +121,7 @@ void ExperienceLoadButton_Video::LoadExperience() {
             }
             if (!self) return;
             if (const auto* url = std::get_if<URLData>(&data)) self->videoURL = url->url;
-            VRVideoPlayerManager* player = VideoExperience();
+            VRVideoPlayerManager* player = VRVideoPlayerManager::Registered();
             if (!player || !AppManager::IsAvailable()) return;
             player->SetVideo_URL(self->videoURL);
             AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);

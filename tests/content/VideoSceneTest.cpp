@@ -29,7 +29,7 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(tidewander::server::MediaSeeder::WriteSamples(data_ / "stand-in-server/media"));
         engine::SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
         player_ = engine::SceneObject::FindObjectOfType<video::FfmpegMediaPlayer>(true);
         ASSERT_NE(player_, nullptr);

@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "VantorelQuiz/QuizManager.h"
 #include "app/camera/CameraRig.h"
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/core/AppManager.h"
@@ -28,7 +29,7 @@ protected:
         content::RegisterContent();
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         // The onboarding ends with the user's choice of Phone: its screens go, the menu's world starts.
         ASSERT_NE(app::LiveMenuChooser(), nullptr);
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
@@ -200,3 +201,19 @@ TEST_F(HostCommandsTest, OpenSwitchesToTheNamedExperienceAndRefusesUnknownNames)
     EXPECT_EQ(apps->CurrentExperience(), app::Experience::PhotoOp);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No experience is named 'Nowhere'"));
 }
+
+TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers) {
+    StartApp();
+    host::HostCommands commands(data_.path());
+    commands.Listen(script_);
+    LogCapture log;
+    script_.Command(frame() + 1, "quiz", "Kelp").Command(frame() + 1, "quiz", "Whales");
+    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Quiz; ++i) Step();
+    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Quiz);
+    auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->QuizData, nullptr);
+    EXPECT_EQ(run->QuizData->QuizName(), "Whales");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
+}
+
