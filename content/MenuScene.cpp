@@ -15,6 +15,7 @@
 #include "content/Content.h"
 #include "content/GeneratedTextures.h"
 #include "content/MenuStandInParts.h"
+#include "content/OpeningVideoBuilder.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoStandInButton.h"
 #include "platform/ar.h"
@@ -331,8 +332,7 @@ void BuildMenu(engine::Scene&) {
         });
     }
 
-    SceneObject* openingObject = SceneObject::Create("OpeningVideo", menuT);
-    auto* opening = openingObject->AddComponent<app::OpeningVideo>();
+    app::OpeningVideo* opening = BuildOpeningVideo(menuT);
 
     auto* controller = menu->AddConfigured<app::MenuManager>([&](app::MenuManager& m) {
         m.experience = app::Experience::Menu;

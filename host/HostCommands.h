@@ -2,7 +2,9 @@
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
 // tracker's found/lost, the Phone/Goggles toggle, opening an experience, and quitting. The
 // input script's commands ("capture" with an optional file name, "found", "lost", "goggles",
-// "open" with an experience name, "quit") and the window's keys both come here.
+// "open" with an experience name, "quit") and the window's keys both come here. Scripts
+// alone have "wait" (hold the timeline until the app shows something, see Wait) and
+// "type-code" (type the code the embedded server last mailed to an address).
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -38,6 +40,19 @@ public:
     // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
     // false (and a line saying why) for an unknown name or before the app has started.
     bool OpenExperience(const std::string& name);
+    // Holds the script's timeline until `condition` holds: "experience <name>" (the open
+    // experience), "screen <object name>" (that onboarding screen is showing), "object <name>"
+    // (an active object of that name exists) or "mail <address>" (a code was mailed there).
+    // Gives up with an error line after kWaitLimitFrames. False (and an error line) for a
+    // condition it does not know, or without a script.
+    bool Wait(const std::string& condition);
+    static constexpr std::uint64_t kWaitLimitFrames = 1800;  // 30 s of the app's frames
+    // Types the code of the newest e-mail the embedded server sent to `email` into the field
+    // that has the focus; false (and an error line) when there is none.
+    bool TypeMailedCode(const std::string& email);
+    // What the app shows: the open experience, the onboarding screen, the stored account.
+    static std::string DescribeAppState();
+
     // Whether captures produce pictures (false when nothing is drawn).
     void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     cli.add_option("--camera-file", options.cameraFile, "Play this video file as the AR camera")
         ->check(CLI::ExistingFile)
         ->excludes("--camera");
+    cli.add_flag("--fail-on-error", options.failOnError, "Exit with status 1 when any error line was logged");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;
