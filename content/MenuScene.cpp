@@ -349,6 +349,7 @@ void BuildMenu(engine::Scene&) {
         m.NormalMenuScale = Vector3(1.f);
     });
     opening->manager = controller;
+    controller->returnButton = BuildReturnButton(menuT, controller);
 }
 
 }  // namespace

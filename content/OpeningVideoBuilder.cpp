@@ -1,5 +1,6 @@
 #include "content/OpeningVideoBuilder.h"
 
+#include "app/content/MediaPlayerEncryption.h"
 #include "app/menu/OpeningVideo.h"
 #include "app/tween/InterfaceTweeners.h"
 #include "app/video/VideoImage.h"
@@ -16,10 +17,14 @@ namespace content {
 app::OpeningVideo* BuildOpeningVideo(engine::Transform* parent) {
     using engine::SceneObject;
     SceneObject* root = SceneObject::Create("OpeningVideo", parent);
+    // The streaming-assets media stay protected at rest: created first, the decoder makes them
+    // plain before the player opens its file.
+    auto* decoder = root->AddComponent<app::MediaPlayerEncryption>();
     auto* player = root->AddConfigured<video::FfmpegMediaPlayer>([](video::FfmpegMediaPlayer& p) {
         p.videoLocation = video::FileLocation::StreamingAssets;
         p.videoPath = kOpeningVideoPath;
     });
+    decoder->media = player;
 
     // Over the onboarding screens (10), under the pop-ups.
     SceneObject* ui = SceneObject::CreateInactive("OpeningUI", &root->transform());

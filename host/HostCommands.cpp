@@ -8,6 +8,9 @@
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/render/ScreenCapture.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/InterfaceRect.h"
 #include "server/MailOutbox.h"
 
 #include <filesystem>
@@ -21,17 +24,17 @@ bool IsPlainFileName(const std::string& name) {
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-// The onboarding screens showing, by their objects' names ("" when none is).
+// The onboarding screens showing, by their ScreenID names ("none" when none is).
 std::string ShownScreens() {
-    if (!app::MenuUIController::IsAvailable()) return {};
+    if (!app::MenuUIController::IsAvailable()) return "none";
     std::string shown;
     for (int id = 0; id < app::kScreenCount; ++id) {
         const auto screen = static_cast<app::ScreenID>(id);
         if (screen == app::ScreenID::baseBackground || !app::MenuUIController::Instance()->IsScreenActive(screen)) continue;
         if (!shown.empty()) shown += "+";
-        shown += app::MenuUIController::Instance()->GetScreen(screen)->name();
+        shown += app::ScreenName(screen);
     }
-    return shown;
+    return shown.empty() ? "none" : shown;
 }
 
 std::string CurrentExperienceName() {
@@ -65,6 +68,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "open") OpenExperience(arg);
     else if (name == "wait") Wait(arg);
     else if (name == "type-code") TypeMailedCode(arg);
+    else if (name == "tap-button") TapButton(arg);
     else if (name == "quit") engine::Application::Quit();
     else engine::Log::Warning("Unknown host command '{}'", name);
 }
@@ -93,14 +97,12 @@ bool HostCommands::Capture(const std::string& name) {
 }
 
 std::string HostCommands::DescribeAppState() {
-    const std::string screen = ShownScreens();
     // The account as stored, which is what the next start reads.
     std::string account = "signed out";
     if (engine::Settings::GetInt(app::AccountManager::KEY_LOGGED_IN) == 1)
         account = fmt::format("signed in as {} <{}>", engine::Settings::GetString(app::AccountManager::KEY_USERNAME),
                               engine::Settings::GetString(app::AccountManager::KEY_EMAIL));
-    return fmt::format("experience {}, screen {}, {}", CurrentExperienceName(), screen.empty() ? "none" : screen,
-                       account);
+    return fmt::format("experience {}, screen {}, {}", CurrentExperienceName(), ShownScreens(), account);
 }
 
 bool HostCommands::Wait(const std::string& condition) {
@@ -132,6 +134,24 @@ bool HostCommands::Wait(const std::string& condition) {
         },
         kWaitLimitFrames, condition);
     return true;
+}
+
+bool HostCommands::TapButton(const std::string& name) {
+    engine::SceneObject* object = engine::SceneObject::Find(name);
+    auto* rect = object && object->GetComponent<engine::Button>() ? object->GetComponent<engine::InterfaceRect>() : nullptr;
+    // Overlay canvases are laid out in screen pixels.
+    const auto* canvas = rect ? object->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!rect || !canvas || canvas->renderMode != engine::CanvasRenderMode::ScreenSpaceOverlay) {
+        engine::Log::Info("tap-button: no button '{}' is showing", name);
+        return false;
+    }
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 middle((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    if (middle.x < 0 || middle.y < 0 || middle.x >= engine::Screen::width() || middle.y >= engine::Screen::height()) {
+        engine::Log::Info("tap-button: '{}' is off the screen", name);
+        return false;
+    }
+    return script_ && script_->TapNow(middle);
 }
 
 bool HostCommands::TypeMailedCode(const std::string& email) {

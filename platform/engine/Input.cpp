@@ -344,6 +344,7 @@ void ScriptedInput::Poll(InputState& state, std::uint64_t frame, double time) {
             return;
         }
     }
+    polling_ = &state;
     // The timeline's own clock: the engine's less the time it was held.
     frame -= std::min(frame, heldFrames_);
     time -= heldSeconds_;
@@ -372,6 +373,15 @@ void ScriptedInput::Poll(InputState& state, std::uint64_t frame, double time) {
             case Entry::Kind::Command: onCommand.Invoke(e.text, e.arg); break;
         }
     }
+    polling_ = nullptr;
+}
+
+bool ScriptedInput::TapNow(Vector2 position) {
+    if (!polling_ || !Math::IsFinite(position)) return false;
+    polling_->SetPointer(position);
+    polling_->PressPointer(0);
+    pendingRelease_.push_back({.kind = Entry::Kind::Pointer, .position = position});
+    return true;
 }
 
 void ScriptedInput::Hold(std::function<bool()> ready, std::uint64_t limitFrames, std::string what) {

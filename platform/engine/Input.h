@@ -159,6 +159,9 @@ public:
     bool holding() const { return static_cast<bool>(hold_.ready); }
     // The frames the timeline has been held so far.
     std::uint64_t heldFrames() const { return heldFrames_; }
+    // A tap at `position` in the frame being polled, released next frame: for the host's
+    // commands, which run inside the poll. False outside a poll.
+    bool TapNow(Vector2 position);
 
     Event<const std::string&, const std::string&> onCommand;
 
@@ -175,6 +178,7 @@ private:
         std::string what;
     } hold_;
     std::uint64_t heldFrames_ = 0;
+    InputState* polling_ = nullptr;  // the state being written, during Poll
     double heldSeconds_ = 0, lastPollTime_ = 0;
 };
 
