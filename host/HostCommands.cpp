@@ -10,6 +10,7 @@
 #include "platform/engine/render/ScreenCapture.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "server/MailOutbox.h"
 
@@ -138,7 +139,10 @@ bool HostCommands::Wait(const std::string& condition) {
 
 bool HostCommands::TapButton(const std::string& name) {
     engine::SceneObject* object = engine::SceneObject::Find(name);
-    auto* rect = object && object->GetComponent<engine::Button>() ? object->GetComponent<engine::InterfaceRect>() : nullptr;
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    // A panel put away may stay active, faded out by its interface group.
+    const bool shown = button && button->IsInteractable() && engine::InterfaceGroup::CombinedAlpha(object) > 0.01f;
+    auto* rect = shown ? object->GetComponent<engine::InterfaceRect>() : nullptr;
     // Overlay canvases are laid out in screen pixels.
     const auto* canvas = rect ? object->GetComponentInParent<engine::Canvas>() : nullptr;
     if (!rect || !canvas || canvas->renderMode != engine::CanvasRenderMode::ScreenSpaceOverlay) {
