@@ -16,15 +16,19 @@
 #include "app/experiences/LookAtComponents.h"
 #include "app/experiences/Rotators.h"
 #include "app/experiences/TileTreadmill.h"
+#include "app/experiences/TorchController.h"
 #include "app/experiences/TrackTransform.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
+#include "content/AnatomyScenes.h"
 #include "content/CameraRigBuilder.h"
 #include "content/GazeBuilder.h"
 #include "content/GeneratedTextures.h"
+#include "content/HabitatScene.h"
 #include "content/KitDemoScene.h"
 #include "content/MenuScene.h"
 #include "content/OnboardingScreens.h"
+#include "content/ProfileScreens.h"
 #include "content/PhotoOpScenes.h"
 #include "content/PopUpBuilder.h"
 #include "content/QuizScene.h"
@@ -70,6 +74,26 @@ engine::Text* VersionLabel(const char* name, engine::Transform* parent, float ce
     auto* text = object->AddComponent<engine::Text>();
     if (centre > 0.f) text->alignment = engine::TextAnchor::LowerCenter;
     return text;
+}
+
+// The camera torch's switch in the screen's top-left corner, under the experiences' back
+// buttons: a ring while off, a disc while on.
+void BuildTorch(engine::Transform* root) {
+    SceneObject* canvas = SceneObject::Create("TorchCanvas", root);
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 5;
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    SceneObject* button = SceneObject::Create("TorchButton", &canvas->transform());
+    PlaceRect(button, {0.f, 1.f}, {12.f, -80.f}, {56.f, 56.f});
+    auto* icon = button->AddComponent<engine::Image>();
+    icon->color = engine::Color(1.f, 0.92f, 0.5f, 1.f);
+    auto* torchButton = button->AddConfigured<app::TorchButton>([&](app::TorchButton& t) {
+        t.torchImage = icon;
+        t.torchIcon_Off = engine::Sprite::FromTexture(RingTexture(96, 0.3f));
+        t.torchIcon_On = engine::Sprite::FromTexture(RingTexture(96, 1.f));
+    });
+    auto* torch = SceneObject::Create("TorchController", root)->AddComponent<app::TorchController>();
+    torch->torchButtons = {torchButton};
+    button->AddComponent<engine::Button>()->onClick.Add(torch, &app::TorchController::ToggleTorchlightOn);
 }
 
 // The managers. AppManager comes first so that it is registered before any experience
@@ -135,6 +159,7 @@ void BuildBase(engine::Scene&) {
     auto* loading = SceneObject::Create("LoadingManager", root)->AddComponent<app::LoadingManager>();
     loading->loadingScreen = loadingScreen;
 
+    BuildTorch(root);
     BuildGaze(root, *BuildCameraRig(nullptr));
     BuildPopUps(root);
 
@@ -144,8 +169,9 @@ void BuildBase(engine::Scene&) {
     events->AddComponent<Vantorel::Events::TouchableEventSystem>();
     events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
 
-    // The first-run and account screens, run once the menu opens.
-    BuildOnboardingScreens(root);
+    // The first-run and account screens, run once the menu opens, and the profile editing
+    // window that the account badge and the menu's profile panel open.
+    BuildProfileEditWindow(root, BuildOnboardingScreens(root));
 
     SceneObject::Create("StartupEntry", root)->AddComponent<app::StartupEntry>();
 }
@@ -172,19 +198,10 @@ void BuildEndlessRunner(engine::Scene&) {
                                                                 "Tile" + std::to_string(i), &tiles->transform());
         tile->transform().SetLocalScale({6.f, ridge ? 0.6f : 0.2f, 3.9f});
         tile->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ridge ? ridgeMaterial : sandMaterial);
-        tile->AddConfigured<app::TileScript>([&](app::TileScript& t) {
-            t.hasNext = i == 3 || i == 4;
-            t.hasPrevious = i == 4 || i == 5;
-        });
+        JoinRun(tile, i, 3, 5);
         tile->SetActive(false);
     }
-    SceneObject* cube = SceneObject::Create("RenderCube", &floor->transform());
-    cube->transform().SetLocalScale({app::TileGeneration::kReferenceScale, 1.f, 1.f});
-    floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
-        t.manager = settings;
-        t.tileList = tiles;
-        t.renderCube = cube;
-    });
+    AddTreadmill(floor, tiles, settings);
     // The player's whale swims ahead of the camera, following its turns at the floor's height.
     SceneObject* whale = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Sphere, "Whale", &runner->transform());
     whale->transform().SetLocalScale({0.6f, 0.4f, 1.4f});
@@ -240,6 +257,8 @@ void RegisterContent() {
     app::FBXAttributeAnimator::RegisterProperties();
     engine::SceneManager::RegisterScene(kFirstScene, BuildBase);
     RegisterMenuScene();
+    RegisterAnatomyScenes();
+    RegisterHabitatScene();
     engine::SceneManager::RegisterScene(kEndlessRunnerScene, BuildEndlessRunner);
     RegisterKitDemoScene();
     RegisterPhotoOpScenes();

@@ -4,6 +4,8 @@
 #include "app/analytics/AnalyticsSenders.h"
 #include "app/art/RotateOverTime.h"
 #include "app/art/ScrollTexture.h"
+#include "app/camera/ControlTypeUISwapper.h"
+#include "app/screens/ProfileScreens.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
 #include "app/menu/ARFocus.h"
@@ -16,6 +18,7 @@
 #include "content/GeneratedTextures.h"
 #include "content/MenuStandInParts.h"
 #include "content/OpeningVideoBuilder.h"
+#include "content/ProfileScreens.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoStandInButton.h"
 #include "platform/ar.h"
@@ -298,6 +301,10 @@ void BuildMenu(engine::Scene&) {
 
     BuildDwellRow(menuT);
     BuildMiniMenu(menuT);
+    // The profile side panel (edit profile, support, help, privacy, leaderboards, sign out), a
+    // touch interface: shown in Phone mode only.
+    SceneObject::Create("ProfilePanelSwapper", menuT)->AddComponent<app::ControlTypeUISwapper>()->phoneUI =
+        BuildProfilePanel(menuT)->sceneObject();
 
     // The quiz the next run asks; the catalog's first until the menu's quiz buttons choose.
     SceneObject::Create("QuizAssigner", menuT)->AddComponent<Vantorel::Quiz::QuizAssigner>();

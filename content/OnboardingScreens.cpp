@@ -4,10 +4,10 @@
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
 #include "app/screens/ResendCode.h"
-#include "app/core/AppBuildSettings.h"
 #include "app/screens/Screen_AccountDisplay.h"
-#include "app/screens/SupportScreens.h"
 #include "app/tween/InterfaceTweeners.h"
+#include "content/InterfaceParts.h"
+#include "content/ProfileScreens.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
@@ -27,70 +27,9 @@ using app::ScreenID;
 using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
+using namespace screen_colours;
 
 constexpr float kColumnWidth = 440.f;
-const Color kSea(0.02f, 0.16f, 0.26f, 1.f);
-const Color kPanel(0.05f, 0.25f, 0.38f, 1.f);
-const Color kButton(0.1f, 0.55f, 0.65f, 1.f);
-const Color kQuiet(0.2f, 0.34f, 0.44f, 1.f);
-const Color kError(0.9f, 0.3f, 0.25f, 1.f);
-const Color kField(0.93f, 0.96f, 0.98f, 1.f);
-
-engine::InterfaceRect* Stretch(SceneObject* o) {
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
-
-// `top` is the element's top edge below the top centre of its parent (negative downwards).
-engine::InterfaceRect* PlaceFromTop(SceneObject* o, float top, Vector2 size) {
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0.5f, 1.f});
-    rect->SetAnchorMax({0.5f, 1.f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition({0, top - size.y / 2});
-    return rect;
-}
-
-engine::Text* AddText(SceneObject* parent, const std::string& name, const std::string& text, float y,
-                      Vector2 size, int fontSize = 20, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    PlaceFromTop(o, y, size);
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return label;
-}
-
-engine::Text* AddCaption(SceneObject* parent, const std::string& text, int fontSize, Color color) {
-    SceneObject* o = SceneObject::Create(parent->name() + "Label", &parent->transform());
-    Stretch(o);
-    auto* label = o->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
-
-engine::Button* AddButton(SceneObject* parent, const std::string& name, const std::string& text, float y,
-                          Vector2 size = {300, 56}, Color color = kButton) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform());
-    PlaceFromTop(o, y, size);
-    auto* face = o->AddComponent<platform::RoundedRect>();  // a pill with a light rim
-    face->color = color;
-    face->cornerRadius = size.y * 0.5f;
-    face->borderWidth = 2;
-    face->borderColor = Color(1.f, 1.f, 1.f, 0.35f);
-    auto* button = o->AddComponent<engine::Button>();
-    AddCaption(o, text, 22, Color::White());
-    return button;
-}
 
 // A screen: a full-column panel, hidden until the controller shows it.
 SceneObject* AddScreen(SceneObject* column, const std::string& name, const std::string& title) {
@@ -101,49 +40,9 @@ SceneObject* AddScreen(SceneObject* column, const std::string& name, const std::
     return screen;
 }
 
-// An input field with its placeholder, its error border and the message shown under it.
-app::Input_Validator* AddField(SceneObject* screen, const std::string& name, const std::string& placeholder,
-                               float y, engine::InputContentType type, app::fieldEntryType rule,
-                               const std::string& errorText, int minimumLength = 0) {
-    SceneObject* border = SceneObject::Create(name + "ErrorBorder", &screen->transform());
-    PlaceFromTop(border, y + 3, {346, 56});
-    border->AddComponent<platform::RoundedRect>()->color = kError;
-    border->GetComponent<engine::Image>()->raycastTarget = false;
-
-    SceneObject* o = SceneObject::Create(name, &screen->transform());
-    PlaceFromTop(o, y, {340, 50});
-    o->AddComponent<platform::RoundedRect>()->color = kField;
-    auto* field = o->AddComponent<engine::InputField>();
-    field->SetContentType(type);
-    field->SetCharacterLimit(128);
-    engine::Text* shown = AddCaption(o, "", 20, Color(0.05f, 0.1f, 0.15f, 1.f));
-    shown->alignment = engine::TextAnchor::MiddleLeft;
-    field->textComponent = shown;
-    engine::Text* hint = AddCaption(o, placeholder, 20, Color(0.45f, 0.5f, 0.55f, 1.f));
-    hint->sceneObject()->SetName(name + "Placeholder");
-    hint->alignment = engine::TextAnchor::MiddleLeft;
-    field->placeholder = hint;
-
-    engine::Text* message = AddText(screen, name + "Error", errorText, y - 52, {340, 24}, 16);
-    message->color = kError;
-    auto* validator = o->AddComponent<app::Input_Validator>();
-    validator->inputField = field;
-    validator->errorMessage = message;
-    validator->errorBorder = border;
-    validator->validationType = rule;
-    validator->minimumEntryLength = minimumLength;
-    return validator;
-}
-
-engine::Text* AddNotification(SceneObject* screen, float y) {
-    engine::Text* line = AddText(screen, "Notification", "", y, {kColumnWidth - 40, 50}, 18);
-    line->color = Color(1.f, 0.85f, 0.4f, 1.f);
-    return line;
-}
-
 // The form's way back, in the column's top-left corner.
 void AddBack(SceneObject* screen, app::Screen_AccountBase* form) {
-    engine::Button* back = AddButton(screen, "Back", "Back", -12, {100, 40}, kQuiet);
+    engine::Button* back = AddPillButton(screen, "Back", "Back", -12, {100, 40}, kQuiet);
     engine::InterfaceRect::Of(back->sceneObject())->SetAnchoredPosition({-kColumnWidth / 2 + 70, -32});
     back->onClick.Add(form, &app::Screen_AccountBase::GoBack);
 }
@@ -178,8 +77,8 @@ void BuildBackground(SceneObject* screen) {
 void BuildTerms(SceneObject* screen) {
     auto* terms = AddBehaviour<app::Screen_PermissionsTermsConditions>(screen, ScreenID::termsconditions);
     AddText(screen, "Body", kTermsText, -120, {kColumnWidth - 60, 300}, 19, engine::TextAnchor::UpperLeft);
-    terms->_acceptTerms = AddButton(screen, "AcceptTerms", "Accept", -460);
-    terms->_visitWebsite = AddButton(screen, "VisitWebsite", "Read them on our website", -530, {300, 56}, kQuiet);
+    terms->_acceptTerms = AddPillButton(screen, "AcceptTerms", "Accept", -460);
+    terms->_visitWebsite = AddPillButton(screen, "VisitWebsite", "Read them on our website", -530, {300, 56}, kQuiet);
 }
 
 void BuildCube(SceneObject* screen) {
@@ -188,7 +87,7 @@ void BuildCube(SceneObject* screen) {
             "The menu world stands on the printed explorer cube. Print the cube sheet from the build folder, "
             "or explore without it: the menu then floats in front of you.",
             -140, {kColumnWidth - 60, 200}, 20);
-    cube->hasCubeButton = AddButton(screen, "Continue", "Continue", -420);
+    cube->hasCubeButton = AddPillButton(screen, "Continue", "Continue", -420);
 }
 
 void BuildCameraRequest(SceneObject* screen) {
@@ -206,21 +105,21 @@ void BuildCameraRequest(SceneObject* screen) {
     AddCaption(icon, "CAMERA", 18, Color::White());
     AddText(screen, "Body", "Tidewander looks through your camera to find the explorer cube and to place the sea around you.",
             -260, {kColumnWidth - 60, 120}, 20);
-    Bind(AddButton(screen, "AllowCamera", "Allow the camera", -420), request, &app::Screen_CameraRequest::RequestCameraAccess);
+    Bind(AddPillButton(screen, "AllowCamera", "Allow the camera", -420), request, &app::Screen_CameraRequest::RequestCameraAccess);
 }
 
 template <typename Denied>
 void BuildDenied(SceneObject* screen, ScreenID id, const std::string& text) {
     auto* denied = AddBehaviour<Denied>(screen, id);
     AddText(screen, "Body", text, -140, {kColumnWidth - 60, 200}, 20);
-    Bind(AddButton(screen, "CloseApp", "Close the app", -420), denied, &Denied::OpenSettings);
+    Bind(AddPillButton(screen, "CloseApp", "Close the app", -420), denied, &Denied::OpenSettings);
 }
 
 void BuildPhotoLibraryRequest(SceneObject* screen) {
     auto* request = AddBehaviour<app::Screen_PhotoLibraryRequest>(screen, ScreenID::photoLibraryAccess);
     AddText(screen, "Body", "Photos you take under the sea are saved to your pictures. Allow Tidewander to save them.",
             -140, {kColumnWidth - 60, 160}, 20);
-    Bind(AddButton(screen, "AllowPhotos", "Allow saving photos", -420), request,
+    Bind(AddPillButton(screen, "AllowPhotos", "Allow saving photos", -420), request,
          &app::Screen_PhotoLibraryRequest::RequestLibraryAccess);
 }
 
@@ -228,32 +127,17 @@ void BuildWelcome(SceneObject* screen) {
     auto* welcome = AddBehaviour<app::Screen_Welcome_CreateSignIn>(screen, ScreenID::accountWelcome);
     AddText(screen, "Body", "Dive in with an account: it keeps your progress on every phone you use.", -140,
             {kColumnWidth - 60, 120}, 20);
-    Bind(AddButton(screen, "CreateAccount", "Create an account", -360), welcome,
+    Bind(AddPillButton(screen, "CreateAccount", "Create an account", -360), welcome,
          &app::Screen_Welcome_CreateSignIn::CreateAccount);
-    Bind(AddButton(screen, "SignIn", "Sign in", -430, {300, 56}, kQuiet), welcome, &app::Screen_Welcome_CreateSignIn::SignIn);
-}
-
-// The support, help and privacy entries of the account panel, from `y` down.
-void AddSupportEntries(SceneObject* panel, float y) {
-    app::AppBuildSettings settings = app::AppBuildSettings::Load().value_or(app::AppBuildSettings{});
-    auto addEntry = [&](const std::string& name, const std::string& caption, float at) {
-        SceneObject* entry = AddButton(panel, name, caption, at, {180, 56}, kQuiet)->sceneObject();
-        entry->AddComponent<app::ProfileButton>();
-        return entry;
-    };
-    auto* support = addEntry("Support", "Contact support", y)->AddComponent<app::ContactSupport>();
-    support->supportEmail = settings.supportEmail;
-    support->supportPageURL = settings.supportPageURL;
-    addEntry("Help", "Help", y - 68)->AddComponent<app::FAQ>()->faqURL = settings.supportPageURL;
-    addEntry("Privacy", "Privacy", y - 136)->AddComponent<app::Privacy>();
+    Bind(AddPillButton(screen, "SignIn", "Sign in", -430, {300, 56}, kQuiet), welcome, &app::Screen_Welcome_CreateSignIn::SignIn);
 }
 
 void BuildDisplayMode(SceneObject* screen) {
     auto* display = AddBehaviour<app::Screen_DisplayMode>(screen, ScreenID::displayMode);
     AddText(screen, "Body", "Hold the phone in your hand, or put it into the goggles viewer.", -200,
             {kColumnWidth - 60, 100}, 20);
-    Bind(AddButton(screen, "Phone", "Phone", -330), display, &app::Screen_DisplayMode::ChoosePhoneExperience);
-    Bind(AddButton(screen, "Goggles", "Goggles", -400), display, &app::Screen_DisplayMode::ChooseGogglesExperience);
+    Bind(AddPillButton(screen, "Phone", "Phone", -330), display, &app::Screen_DisplayMode::ChoosePhoneExperience);
+    Bind(AddPillButton(screen, "Goggles", "Goggles", -400), display, &app::Screen_DisplayMode::ChooseGogglesExperience);
 
     // The account badge at the top right, with its bubble under it.
     SceneObject* badge = SceneObject::Create("AccountDisplay", &screen->transform());
@@ -261,12 +145,16 @@ void BuildDisplayMode(SceneObject* screen) {
     auto* account = badge->AddComponent<app::Screen_AccountDisplay>();
     account->labelAccountName = AddText(badge, "Name", "", 0, {kColumnWidth - 140, 30}, 20, engine::TextAnchor::MiddleLeft);
     account->labelEmailAccount = AddText(badge, "Email", "", -30, {kColumnWidth - 140, 26}, 16, engine::TextAnchor::MiddleLeft);
-    engine::Button* toggle = AddButton(badge, "AccountButton", "Account", 0, {90, 56}, kQuiet);
+    engine::Button* toggle = AddPillButton(badge, "AccountButton", "Account", 0, {90, 56}, kQuiet);
     engine::InterfaceRect::Of(toggle->sceneObject())->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 45, -28});
     Bind(toggle, account, &app::Screen_AccountDisplay::ToggleCallOutVisibility);
 
+    // Shown, the bubble hangs below the button (which must stay free to close it); hidden, it
+    // has slid up behind the labels.
+    account->YstartPos = -250.f;
+    account->YPos = -160.f;
     SceneObject* bubble = SceneObject::Create("AccountBubble", &badge->transform());
-    engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 290});
+    engine::InterfaceRect* bubbleRect = PlaceFromTop(bubble, account->YstartPos, {220, 360});
     bubbleRect->SetAnchoredPosition({(kColumnWidth - 40) / 2 - 110, account->YstartPos});
     auto* bubbleFace = bubble->AddComponent<platform::RoundedRect>();
     bubbleFace->color = kSea;
@@ -274,9 +162,8 @@ void BuildDisplayMode(SceneObject* screen) {
     bubbleFace->shadow.color = Color(0, 0, 0, 0.4f);
     account->canvasGroup = bubble->AddComponent<engine::InterfaceGroup>();
     account->rectToMove = bubbleRect;
-    account->YPos = -60.f;
-    Bind(AddButton(bubble, "SignOut", "Sign out", -12, {180, 56}), account, &app::Screen_AccountDisplay::SignOut);
-    AddSupportEntries(bubble, -80);
+    Bind(AddPillButton(bubble, "SignOut", "Sign out", -12, {180, 56}), account, &app::Screen_AccountDisplay::SignOut);
+    AddProfileEntries(bubble, -80, 180);
     account->accountPanel = bubble;
     display->accountIcon = account;
 }
@@ -299,19 +186,19 @@ void BuildLogin(SceneObject* screen) {
         AddField(screen, "Password", "Password", -190, engine::InputContentType::Password,
                  app::fieldEntryType::passwordEntry, "Please enter your password", 1),
     };
-    login->displayNotification = AddNotification(screen, -265);
+    login->displayNotification = AddNotification(screen, -265, kColumnWidth - 40);
     engine::Text* reset = AddText(screen, "PasswordResetNotice", "Your password has been reset: log in with the new one.",
                                   -265, {kColumnWidth - 40, 50}, 18);
     reset->color = Color(0.5f, 0.95f, 0.6f, 1.f);
     reset->sceneObject()->SetActive(false);
     login->passResetNotification = reset->sceneObject();
-    login->button = AddButton(screen, "LogIn", "Log in", -330);
+    login->button = AddPillButton(screen, "LogIn", "Log in", -330);
     Bind(login->button.get(), login, static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
-    Bind(AddButton(screen, "CreateFreeAccount", "Create a free account", -400, {300, 50}, kQuiet), login,
+    Bind(AddPillButton(screen, "CreateFreeAccount", "Create a free account", -400, {300, 50}, kQuiet), login,
          &app::Screen_AccountLogin::CreateFreeAccount);
-    Bind(AddButton(screen, "ForgotPassword", "Forgot your password?", -460, {300, 50}, kQuiet), login,
+    Bind(AddPillButton(screen, "ForgotPassword", "Forgot your password?", -460, {300, 50}, kQuiet), login,
          &app::Screen_AccountLogin::ForgotPassword);
-    Bind(AddButton(screen, "HaveCode", "I have an activation code", -520, {300, 50}, kQuiet), login,
+    Bind(AddPillButton(screen, "HaveCode", "I have an activation code", -520, {300, 50}, kQuiet), login,
          &app::Screen_AccountLogin::SkipToAuthorisationCode);
     AddBack(screen, login);
 }
@@ -350,12 +237,12 @@ void BuildCreate(SceneObject* screen) {
         parts[i]->color = ink;
         engine::InterfaceRect::Of(parts[i]->sceneObject())->SetAnchoredPosition({columns[i], -25});
     }
-    create->calendarButton = AddButton(row, "PickDate", "Birth date", 0, {130, 50});
+    create->calendarButton = AddPillButton(row, "PickDate", "Birth date", 0, {130, 50});
     engine::InterfaceRect::Of(create->calendarButton->sceneObject())->SetAnchoredPosition({105, -25});
 
-    create->displayNotification = AddNotification(screen, -438);
-    create->createAccountButton = AddButton(screen, "CreateAccount", "Create account", -488);
-    Bind(AddButton(screen, "HaveCode", "I have an activation code", -550, {300, 48}, kQuiet), create,
+    create->displayNotification = AddNotification(screen, -438, kColumnWidth - 40);
+    create->createAccountButton = AddPillButton(screen, "CreateAccount", "Create account", -488);
+    Bind(AddPillButton(screen, "HaveCode", "I have an activation code", -550, {300, 48}, kQuiet), create,
          &app::Screen_AccountCreate::SkipToAuthorisationCode);
     AddBack(screen, create);
 }
@@ -371,9 +258,9 @@ void BuildActivation(SceneObject* screen) {
     activation->inputFields = {AddField(screen, "Code", "Activation code", -180, engine::InputContentType::IntegerNumber,
                                         app::fieldEntryType::minMaxEntry, "The code has 6 digits", 6)};
     activation->inputFields[0]->maximumEntryLength = 6;
-    activation->displayNotification = AddNotification(screen, -255);
+    activation->displayNotification = AddNotification(screen, -255, kColumnWidth - 40);
     activation->developmentCodeNote = AddText(screen, "DevelopmentNote", "", -300, {kColumnWidth - 40, 70}, 15);
-    activation->button = AddButton(screen, "Activate", "Activate", -370);
+    activation->button = AddPillButton(screen, "Activate", "Activate", -370);
     Bind(activation->button.get(), activation,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
     AddBack(screen, activation);
@@ -385,14 +272,14 @@ void BuildActivation(SceneObject* screen) {
     resend->canvasGroup->SetAlpha(0.f);
     resend->emailLabel = address;
     resend->displayNotification = activation->displayNotification;
-    resend->button = AddButton(resendObject, "Resend", "Resend Code", 0, {240, 50}, kQuiet);
+    resend->button = AddPillButton(resendObject, "Resend", "Resend Code", 0, {240, 50}, kQuiet);
     resend->countdownLabel = AddText(resendObject, "Countdown", "", -56, {240, 36}, 18);
 }
 
 void BuildActivated(SceneObject* screen) {
     auto* activated = AddBehaviour<app::Screen_AccountActivated>(screen, ScreenID::accountActivated);
     AddText(screen, "Body", "Your account is active. Welcome aboard!", -160, {kColumnWidth - 60, 100}, 22);
-    Bind(AddButton(screen, "Continue", "Continue", -330), activated, &app::Screen_AccountActivated::StartExperience);
+    Bind(AddPillButton(screen, "Continue", "Continue", -330), activated, &app::Screen_AccountActivated::StartExperience);
 }
 
 void BuildForgotPassword(SceneObject* screen) {
@@ -401,8 +288,8 @@ void BuildForgotPassword(SceneObject* screen) {
     AddText(screen, "Body", "We'll e-mail you a code to set a new password.", -90, {kColumnWidth - 60, 50}, 18);
     forgot->inputFields = {AddField(screen, "Email", "E-mail address", -150, engine::InputContentType::EmailAddress,
                                     app::fieldEntryType::emailEntry, "Please enter a valid e-mail address")};
-    forgot->displayNotification = AddNotification(screen, -225);
-    forgot->button = AddButton(screen, "SendCode", "Send the code", -290);
+    forgot->displayNotification = AddNotification(screen, -225, kColumnWidth - 40);
+    forgot->button = AddPillButton(screen, "SendCode", "Send the code", -290);
     Bind(forgot->button.get(), forgot,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
     AddBack(screen, forgot);
@@ -420,8 +307,8 @@ void BuildPasswordReset(SceneObject* screen) {
                  app::fieldEntryType::confirmPassEntry, ""),
     };
     reset->inputFields[0]->maximumEntryLength = 6;
-    reset->displayNotification = AddNotification(screen, -325);
-    reset->button = AddButton(screen, "ResetPassword", "Set the new password", -390);
+    reset->displayNotification = AddNotification(screen, -325, kColumnWidth - 40);
+    reset->button = AddPillButton(screen, "ResetPassword", "Set the new password", -390);
     Bind(reset->button.get(), reset,
          static_cast<void (app::Screen_AccountBase::*)()>(&app::Screen_AccountBase::SubmitEntry));
     AddBack(screen, reset);

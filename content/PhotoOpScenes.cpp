@@ -6,6 +6,7 @@
 #include "app/experiences/PhotoOPManager.h"
 #include "app/experiences/ScreenshotManager.h"
 #include "app/gaze/GazeButtonSimpleClick.h"
+#include "content/ARSceneParts.h"
 #include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "platform/engine.h"
@@ -30,17 +31,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-SceneObject* Shape(PrimitiveType type, const std::string& name, engine::Transform* parent, Vector3 position,
-                   Vector3 scale, const Color& color, const char* shader = "Lit") {
-    SceneObject* o = engine::PrimitiveMesh::CreateObject(type, name, parent);
-    o->transform().SetLocalPosition(position);
-    o->transform().SetLocalScale(scale);
-    auto material = engine::Material::Create(shader, name);
-    material->SetColor(color);
-    o->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-    return o;
-}
-
 engine::InterfaceRect* Rect(SceneObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* rect = engine::InterfaceRect::Of(o);
     rect->SetAnchorMin(anchor);
@@ -58,7 +48,7 @@ app::GazeLocationMove* TeleportPoint(engine::Transform* parent, const std::strin
     point->transform().SetLocalRotation(engine::Math::Euler(0, facing, 0));
     auto* collider = point->AddComponent<engine::BoxCollider>();
     collider->size = {1.2f, 0.3f, 1.2f};
-    SceneObject* marker = Shape(PrimitiveType::Sphere, name + "Marker", &point->transform(), {0, 0.05f, 0},
+    SceneObject* marker = ColouredShape(PrimitiveType::Sphere, name + "Marker", &point->transform(), {0, 0.05f, 0},
                                 {0.9f, 0.06f, 0.9f}, Color(0.35f, 0.95f, 0.9f), "Unlit/Color");
     SceneObject* socket = SceneObject::Create(name + "Socket", &point->transform());
     socket->transform().SetLocalPosition({0, 1.6f, 0});
@@ -112,7 +102,7 @@ void BuildPhotoOp(engine::Scene&) {
 
     // Goggles: a gaze shutter that rides with the view, and a close target at every viewpoint.
     SceneObject* vrUI = SceneObject::Create("VRUI", rootT);
-    SceneObject* vrShutter = Shape(PrimitiveType::Sphere, "GazeShutter", &vrUI->transform(), {0.45f, -0.4f, 1.4f},
+    SceneObject* vrShutter = ColouredShape(PrimitiveType::Sphere, "GazeShutter", &vrUI->transform(), {0.45f, -0.4f, 1.4f},
                                    Vector3(0.16f), Color(1, 1, 1), "Unlit/Color");
     vrShutter->AddComponent<engine::SphereCollider>();
     auto* vrShutterButton = vrShutter->AddComponent<engine::Button>();
@@ -121,7 +111,7 @@ void BuildPhotoOp(engine::Scene&) {
         g.button = vrShutterButton;
     });
     SceneObject* vrClose = SceneObject::Create("VRCloseButton", rootT);
-    SceneObject* closeTarget = Shape(PrimitiveType::Sphere, "CloseTarget", &vrClose->transform(),
+    SceneObject* closeTarget = ColouredShape(PrimitiveType::Sphere, "CloseTarget", &vrClose->transform(),
                                      {-0.45f, -0.4f, 1.4f}, Vector3(0.16f), Color(0.95f, 0.35f, 0.3f), "Unlit/Color");
     closeTarget->AddComponent<engine::SphereCollider>();
     auto* closeButton = closeTarget->AddComponent<app::GazePhotoOPCloseButton>();
@@ -198,25 +188,25 @@ void BuildPhotoOpArt(engine::Scene&) {
         for (int i = 0; i < 4; ++i) {
             const float angle = glm::radians(90.f * i + 30.f * c);
             const Vector3 at = clumps[c] + Vector3(0.9f * std::sin(angle), 0.35f + 0.15f * (i % 2), 0.9f * std::cos(angle));
-            Shape(PrimitiveType::Sphere, "Coral" + std::to_string(c * 4 + i), artT, at,
+            ColouredShape(PrimitiveType::Sphere, "Coral" + std::to_string(c * 4 + i), artT, at,
                   {0.6f + 0.1f * (i % 3), 0.8f + 0.3f * (i % 2), 0.6f}, coralColours[(c + i) % 3]);
         }
     for (int i = 0; i < 6; ++i) {
-        SceneObject* kelp = Shape(PrimitiveType::Cube, "Kelp" + std::to_string(i), artT,
+        SceneObject* kelp = ColouredShape(PrimitiveType::Cube, "Kelp" + std::to_string(i), artT,
                                   {5.5f + 0.6f * (i % 3), 1.4f + 0.3f * (i % 2), -1.f + 0.9f * i},
                                   {0.12f, 2.8f + 0.4f * (i % 3), 0.12f}, Color(0.2f, 0.6f, 0.3f));
         kelp->AddConfigured<app::RotateOverTime>([i](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.1f + 0.05f * i, 0}; });
     }
     for (int i = 0; i < 5; ++i)
-        Shape(PrimitiveType::Sphere, "Rock" + std::to_string(i), artT, {-7.f + 3.5f * i, 0.2f, -7.5f},
+        ColouredShape(PrimitiveType::Sphere, "Rock" + std::to_string(i), artT, {-7.f + 3.5f * i, 0.2f, -7.5f},
               {1.4f, 0.6f, 1.1f}, Color(0.45f, 0.45f, 0.5f));
 
     // Frames on the far wall, each a coloured picture in a dark border.
     const Color pictures[] = {Color(0.2f, 0.6f, 0.9f), Color(0.95f, 0.75f, 0.3f), Color(0.4f, 0.85f, 0.6f)};
     for (int i = 0; i < 3; ++i) {
         const Vector3 at(-3.f + 3.f * i, 1.7f, 8.5f);
-        Shape(PrimitiveType::Cube, "Frame" + std::to_string(i), artT, at, {2.1f, 1.5f, 0.1f}, Color(0.15f, 0.1f, 0.08f));
-        Shape(PrimitiveType::Cube, "Picture" + std::to_string(i), artT, at - Vector3(0, 0, 0.06f), {1.8f, 1.2f, 0.02f},
+        ColouredShape(PrimitiveType::Cube, "Frame" + std::to_string(i), artT, at, {2.1f, 1.5f, 0.1f}, Color(0.15f, 0.1f, 0.08f));
+        ColouredShape(PrimitiveType::Cube, "Picture" + std::to_string(i), artT, at - Vector3(0, 0, 0.06f), {1.8f, 1.2f, 0.02f},
               pictures[i], "Unlit/Color");
     }
 }

@@ -328,26 +328,7 @@ void BuildQuiz(engine::Scene&) {
         s.countStrings = {"3", "2", "1", "Go!"};
     });
 
-    // The board screens of the leaderboard service.
-    SceneObject* boardCanvas = SceneObject::Create("LeaderboardCanvas", &root->transform());
-    boardCanvas->AddComponent<engine::Canvas>()->sortingOrder = 6;
-    boardCanvas->AddComponent<engine::GraphicRaycaster>();
-    SceneObject* board = Place(boardCanvas, "Board", {0.5f, 0.5f}, {0, 0}, {620, 820});
-    Backdrop(board, Color(0.01f, 0.08f, 0.15f, 0.95f));
-    engine::Text* boardTitle = Words(Place(board, "BoardTitle", {0.5f, 1.f}, {0, -50}, {560, 60}), "", 36);
-    engine::Text* boardRows = Words(Place(board, "BoardRows", {0.5f, 0.5f}, {0, 20}, {560, 560}), "", 24);
-    SceneObject* boardClose = Place(board, "BoardClose", {0.5f, 0.f}, {140, 60}, {240, 70});
-    MakeButton(boardClose, "Close");
-    // Until the profile area exists, the board screen itself leads to every board.
-    SceneObject* allBoards = Place(board, "AllBoards", {0.5f, 0.f}, {-140, 60}, {240, 70});
-    MakeButton(allBoards, "All boards");
-    allBoards->AddComponent<quiz::Leaderboards::ShowAllLeaderboards>();
-    boardCanvas->AddConfigured<app::LeaderboardPanel>([&](app::LeaderboardPanel& p) {
-        p.panel = board;
-        p.title = boardTitle;
-        p.rows = boardRows;
-        p.closeButton = boardClose->GetComponent<engine::Button>();
-    });
+    BuildLeaderboardCanvas(&root->transform());
 
     auto* experience = root->AddConfigured<app::QuizExperienceManager>([&](app::QuizExperienceManager& q) {
         q.experience = app::Experience::Quiz;
@@ -368,6 +349,28 @@ void BuildQuiz(engine::Scene&) {
 }
 
 }  // namespace
+
+app::LeaderboardPanel* BuildLeaderboardCanvas(engine::Transform* parent) {
+    SceneObject* boardCanvas = SceneObject::Create("LeaderboardCanvas", parent);
+    boardCanvas->AddComponent<engine::Canvas>()->sortingOrder = 6;
+    boardCanvas->AddComponent<engine::GraphicRaycaster>();
+    SceneObject* board = Place(boardCanvas, "Board", {0.5f, 0.5f}, {0, 0}, {620, 820});
+    Backdrop(board, Color(0.01f, 0.08f, 0.15f, 0.95f));
+    engine::Text* boardTitle = Words(Place(board, "BoardTitle", {0.5f, 1.f}, {0, -50}, {560, 60}), "", 36);
+    engine::Text* boardRows = Words(Place(board, "BoardRows", {0.5f, 0.5f}, {0, 20}, {560, 560}), "", 24);
+    SceneObject* boardClose = Place(board, "BoardClose", {0.5f, 0.f}, {140, 60}, {240, 70});
+    MakeButton(boardClose, "Close");
+    // From one board to every board.
+    SceneObject* allBoards = Place(board, "AllBoards", {0.5f, 0.f}, {-140, 60}, {240, 70});
+    MakeButton(allBoards, "All boards");
+    allBoards->AddComponent<quiz::Leaderboards::ShowAllLeaderboards>();
+    return boardCanvas->AddConfigured<app::LeaderboardPanel>([&](app::LeaderboardPanel& p) {
+        p.panel = board;
+        p.title = boardTitle;
+        p.rows = boardRows;
+        p.closeButton = boardClose->GetComponent<engine::Button>();
+    });
+}
 
 void RegisterQuizScene() { engine::SceneManager::RegisterScene(kQuizScene, BuildQuiz); }
 

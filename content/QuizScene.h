@@ -1,5 +1,12 @@
 #pragma once
-// The "Quiz" scene, loaded on top of the menu when a quiz is chosen.
+// The "Quiz" scene, loaded on top of the menu when a quiz is chosen, and the leaderboard
+// service's board screens, which the quiz and the profile panel show.
+#include "platform/engine.h"
+
+namespace app {
+class LeaderboardPanel;
+}
+
 namespace content {
 
 inline constexpr const char* kQuizScene = "Quiz";
@@ -7,5 +14,7 @@ inline constexpr const char* kQuizScene = "Quiz";
 inline constexpr const char* kQuizControllerId = "QuizExperience";
 
 void RegisterQuizScene();
+// A canvas with the board panel, hidden until the service asks for a board.
+app::LeaderboardPanel* BuildLeaderboardCanvas(engine::Transform* parent);
 
 }  // namespace content

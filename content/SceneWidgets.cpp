@@ -14,13 +14,6 @@ engine::InterfaceRect* PlaceRect(engine::SceneObject* o, engine::Vector2 anchor,
     return rect;
 }
 
-void Stretch(engine::SceneObject* o) {
-    auto* rect = engine::InterfaceRect::Of(o);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-}
-
 engine::Text* AddLabel(engine::SceneObject* parent, const std::string& name, const std::string& text, int size,
                        engine::TextAnchor alignment) {
     engine::SceneObject* o = engine::SceneObject::Create(name, &parent->transform());

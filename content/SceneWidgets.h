@@ -1,5 +1,6 @@
 #pragma once
 // Small builders of interface pieces shared by the scene builders.
+#include "content/InterfaceParts.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/InterfaceRect.h"
@@ -13,8 +14,6 @@ namespace content {
 // stays in the middle: children stretched over a rectangle with another pivot are drawn shifted.
 engine::InterfaceRect* PlaceRect(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 offset,
                                  engine::Vector2 size);
-// The object's rectangle covers its parent's.
-void Stretch(engine::SceneObject* o);
 // A label covering `parent`, which passes pointer rays through.
 engine::Text* AddLabel(engine::SceneObject* parent, const std::string& name, const std::string& text, int size,
                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

@@ -74,6 +74,17 @@ engine::Slider* MakeSlider(SceneObject* parent, const std::string& name, Vector2
     return slider;
 }
 
+// A plain-coloured sphere round the viewer, inside the video sphere, that hides it.
+void Backdrop(SceneObject* parent, const std::string& name, const Color& color) {
+    SceneObject* room =
+        engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, name, &parent->transform());
+    room->transform().SetLocalPosition({0, kEyeHeight, 0});
+    room->transform().SetLocalScale(Vector3(30.f));
+    auto material = engine::Material::Create("Unlit/Color", name);
+    material->SetColor(color);
+    room->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+}
+
 // The sphere around the viewer and the flat screen in front of them, both fed by the player.
 video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDisplay) {
     SceneObject* sphere = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "VideoSphere",
@@ -85,19 +96,31 @@ video::FfmpegMediaPlayer* BuildDisplays(SceneObject* root, SceneObject*& flatDis
 
     // The flat display hides the sphere behind a dark room of its own.
     flatDisplay = SceneObject::Create("FlatDisplay", &root->transform());
-    SceneObject* room = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::InsideOutSphere, "FlatRoom",
-                                                            &flatDisplay->transform());
-    room->transform().SetLocalPosition({0, kEyeHeight, 0});
-    room->transform().SetLocalScale(Vector3(30.f));
-    auto roomMaterial = engine::Material::Create("Unlit/Color", "FlatRoom");
-    roomMaterial->SetColor({0.02f, 0.04f, 0.06f, 1});
-    room->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(roomMaterial);
+    Backdrop(flatDisplay, "FlatRoom", {0.02f, 0.04f, 0.06f, 1});
     SceneObject* screen = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Quad, "FlatScreen",
                                                               &flatDisplay->transform());
     screen->transform().SetLocalPosition({0, kEyeHeight + kFlatScreenRaise, 2.5f});
     screen->transform().SetLocalScale({2.8f, 1.575f, 1});
     auto* screenRenderer = screen->GetComponent<engine::MeshRenderer>();
     screenRenderer->SetSharedMaterial(engine::Material::Create("Unlit/Textured", "FlatScreen"));
+
+    // The other background of the flat display: an iceberg in pale water, off until chosen.
+    SceneObject* iceberg = SceneObject::CreateInactive("Iceberg", &flatDisplay->transform());
+    Backdrop(iceberg, "IcebergWater", {0.2f, 0.45f, 0.6f, 1});
+    auto iceMaterial = engine::Material::Create("Lit", "Ice");
+    iceMaterial->SetColor({0.9f, 0.96f, 1.f, 1});
+    const struct {
+        Vector3 position, scale, euler;
+    } blocks[] = {{{-4.f, -1.f, 7.f}, {3.f, 4.f, 3.f}, {0, 20, 8}},
+                  {{-2.2f, -1.5f, 6.f}, {2.f, 2.2f, 2.f}, {0, -15, -6}},
+                  {{4.5f, -1.2f, 8.f}, {2.5f, 3.f, 2.5f}, {5, 40, 0}}};
+    for (const auto& b : blocks) {
+        SceneObject* block = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Cube, "IceBlock", &iceberg->transform());
+        block->transform().SetLocalPosition(b.position);
+        block->transform().SetLocalScale(b.scale);
+        block->transform().SetLocalRotation(engine::Math::Euler(b.euler.x, b.euler.y, b.euler.z));
+        block->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(iceMaterial);
+    }
 
     SceneObject* playerObject = SceneObject::Create("MediaPlayer", &root->transform());
     auto* player = playerObject->AddComponent<video::FfmpegMediaPlayer>();
@@ -167,6 +190,47 @@ ModeUI AddTimeLine(SceneObject* panel, float width, int fontSize) {
     return ui;
 }
 
+// The video menu at the top of the phone interface: volume steps, and the display settings
+// (the flat display's background) behind "Settings".
+void BuildVideoMenu(SceneObject* phoneUI, video::MediaPlayer* player, SceneObject* flatDisplay) {
+    Panel bar = MakePanel(phoneUI, "VideoMenu", {1, 1}, {-100, -16}, {560, 64});
+    auto* menu = bar.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
+        m.menuName = "VideoMenu";
+        m.media = player;
+    });
+    const Vector2 size{110, 48};
+    engine::Button* down = AddButton(bar.object, "VolumeDown", "Vol -", {0, 0.5f}, {8, 0}, size);
+    menu->volumeSlider = MakeSlider(bar.object, "Volume", {0.5f, 0.5f}, {-25, 0}, {170, 14});
+    menu->volumeSlider->SetValueWithoutNotify(player->volume());
+    engine::Button* up = AddButton(bar.object, "VolumeUp", "Vol +", {0.5f, 0.5f}, {110, 0}, size);
+    engine::Button* settings = AddButton(bar.object, "VideoSettings", "Settings", {1, 0.5f}, {-8, 0}, size);
+    down->onClick.Add(menu, &app::MainMenuUI::VolumeDownPressed);
+    up->onClick.Add(menu, &app::MainMenuUI::VolumeUpPressed);
+    settings->onClick.Add(menu, &app::MainMenuUI::SettingsButtonPressed);
+
+    Panel box = MakePanel(phoneUI, app::MainMenuUI::kSettingsMenu, {1, 1}, {-100, -16}, {560, 150});
+    auto* panel = box.object->AddConfigured<app::MainMenuUI>([&](app::MainMenuUI& m) {
+        m.menuName = app::MainMenuUI::kSettingsMenu;
+        m.media = player;
+        m.hiddenAtStart = true;  // until "Settings"
+    });
+    SceneObject* heading = SceneObject::Create("BackgroundHeading", &box.object->transform());
+    PlaceRect(heading, {0.5f, 1}, {0, -8}, {540, 36});
+    AddLabel(heading, "BackgroundHeadingText", "Flat video background", 22);
+    box.object->AddConfigured<app::BackgroundUI>([&](app::BackgroundUI& b) {
+        b.icebergButton = AddButton(box.object, "IcebergBackground", "Iceberg", {0, 0.5f}, {8, -6}, size);
+        b.darkButton = AddButton(box.object, "DarkBackground", "Dark", {0, 0.5f}, {126, -6}, size);
+        b.clearFlagsBUtton = AddButton(box.object, "NoBackground", "None", {0, 0.5f}, {244, -6}, size);
+        b.darkSphere = flatDisplay->transform().Find("FlatRoom")->sceneObject();
+        b.icebergModel = flatDisplay->transform().Find("Iceberg")->sceneObject();
+    });
+    engine::Button* back = AddButton(box.object, "SettingsBack", "Back", {1, 0.5f}, {-8, -6}, size);
+    engine::Ref<app::MainMenuUI> self(panel);
+    back->onClick.Add(panel, [self] {
+        if (self) app::GUIManager::ShowAndHide("VideoMenu", self.get());
+    });
+}
+
 void BuildVideo(engine::Scene&) {
     SceneObject* root = SceneObject::Create("VRVideoPlayer");
     SceneObject* socket = SceneObject::Create("CameraSocket", &root->transform());
@@ -194,6 +258,8 @@ void BuildVideo(engine::Scene&) {
     SceneObject* phoneBuffering = SceneObject::Create("PhoneBuffering", &phoneUI->transform());
     PlaceRect(phoneBuffering, {0.5f, 0.5f}, {0, 0}, {400, 60});
     AddLabel(phoneBuffering, "PhoneBufferingText", "Buffering...", 32);
+
+    BuildVideoMenu(phoneUI, player, flatDisplay);
 
     const float phoneWidth = 760.f;
     Panel phonePanel = MakePanel(phoneUI, "PhoneControls", {0.5f, 0}, {0, 0}, {phoneWidth, 150});

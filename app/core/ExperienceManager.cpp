@@ -77,6 +77,11 @@ void ExperienceManager::OpenExperience() {
 
 void ExperienceManager::CloseExperience() { onExperienceClosed().Invoke(); }
 
+void ExperienceManager::ReturnToMenu() {
+    if (AppManager::IsAvailable()) AppManager::Instance()->OpenExperience(Experience::Menu);
+    else CloseExperience();
+}
+
 void ExperienceManager::SetActiveExperience() {
     if (!AppManager::IsAvailable()) return;
     if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName))

@@ -35,6 +35,9 @@ public:
     virtual void CleanupExperience();
     virtual void OpenExperience();
     virtual void CloseExperience();
+    // Back to the menu: the application manager opens it (closing this one first); without one
+    // this experience just closes.
+    virtual void ReturnToMenu();
     // Re-parents `experienceT` under `newParent` with an identity local pose, scaled.
     virtual void UnSocketExperience(engine::Transform& experienceT, engine::Transform* newParent);
     virtual void UnSocketExperience(engine::Transform& experienceT, engine::Transform* newParent, float scaleFactor);

@@ -128,8 +128,7 @@ void PhotoOPManager::ReturnToMenu() {
     if (VRReticle::IsAvailable()) VRReticle::Instance()->SetReticleExperience(VRReticle::ReticleExperienceState::Menu);
     if (GazeLocationMove* here = Point(teleporter.get()); VRUI && here && here->cameraSocket)
         VRUI->transform().SetParent(&here->cameraSocket->transform());
-    if (AppManager::IsAvailable()) AppManager::Instance()->OpenExperience(Experience::Menu);
-    else CloseExperience();
+    ExperienceManager::ReturnToMenu();
 }
 
 void PhotoOPManager::CloseExperience() {

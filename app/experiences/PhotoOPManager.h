@@ -37,7 +37,7 @@ public:
     void CloseExperience() override;
     void CleanupExperience() override;
 
-    void ReturnToMenu();
+    void ReturnToMenu() override;
     void TeleportSequence() override;
     void SocketVRUI() override;
 

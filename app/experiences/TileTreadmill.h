@@ -74,8 +74,10 @@ private:
 // The block of floor that is in place when the habitat opens and slides away from there.
 class MoveDirectionTile : public engine::Component {
 public:
+    static constexpr float kDefaultSpeed = 2;
+
     engine::Ref<HabitatManager> manager;
-    float speed = 2;
+    float speed = kDefaultSpeed;
     engine::RoutineHandle movementRoutine;
 
     void StartMovement();

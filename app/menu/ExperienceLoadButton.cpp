@@ -7,8 +7,6 @@
 #include "app/server/TidewanderServer.h"
 #include "app/video/VRVideoPlayerManager.h"
 
-#include <algorithm>
-
 namespace app {
 
 void ExperienceLoadButton::SetIsWithin(bool within) {
@@ -83,23 +81,14 @@ void ExperienceLoadButton_Interactive::LoadExperience() {
     OpenProvidedExperience(experience);
 }
 
-namespace {
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-VRVideoPlayerManager* VideoExperience() {
-    return dynamic_cast<VRVideoPlayerManager*>(ExperienceManager::CheckActiveList(Experience::VRVideoPlayer));
-}
-}  // namespace
-
 void ExperienceLoadButton_Video::LoadExperience() {
     ExperienceLoadButton::LoadExperience();
-    if (VRVideoPlayerManager* player = VideoExperience()) {
+    if (VRVideoPlayerManager* player = VRVideoPlayerManager::Registered()) {
         player->SetVideoData(videoPath, videoLocation, stereoPacking, alphaPacking);
         if (thumbnailDetails) player->SetVideoDetails(thumbnailDetails->experienceTitle, thumbnailDetails->experienceLocation);
         player->SetReturnExperience(Experience::Menu);
     }
-    if (IsBlank(videoPath)) return;
+    if (VRVideoPlayerManager::IsBlankPath(videoPath)) return;
     engine::Ref<ExperienceLoadButton_Video> self = this;
     TidewanderServer::GetVideoURL(
         videoPath, VRVideoPlayerManager::VIDEO_EXPIRY_TIME,
@@ -110,7 +99,7 @@ void ExperienceLoadButton_Video::LoadExperience() {
             }
             if (!self) return;
             if (const auto* url = std::get_if<URLData>(&data)) self->videoURL = url->url;
-            VRVideoPlayerManager* player = VideoExperience();
+            VRVideoPlayerManager* player = VRVideoPlayerManager::Registered();
             if (!player || !AppManager::IsAvailable()) return;
             player->SetVideo_URL(self->videoURL);
             AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);

@@ -24,6 +24,11 @@ void GlobalARTarget::SocketTarget(engine::Transform* socket) {
     Vantorel::Utils::TransformExtensions::Identity(transform());
 }
 
+void GlobalARTarget::Release() {
+    DisableTarget();
+    SocketTarget(nullptr);
+}
+
 void GlobalARTarget::SocketObjectToTarget(engine::Transform& objectToSocket) {
     if (!multiTargetObject) return;
     objectToSocket.SetParent(&multiTargetObject->transform());

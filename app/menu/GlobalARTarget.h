@@ -25,6 +25,8 @@ public:
     void SocketTarget(engine::Transform* socket);
     // Parents `objectToSocket` under the tracked object with an identity local pose.
     void SocketObjectToTarget(engine::Transform& objectToSocket);
+    // What a closing experience does with the target: disabled and back at the scene root.
+    void Release();
     void TrackingFound();
     void TrackingLost();
 

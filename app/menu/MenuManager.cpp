@@ -10,6 +10,7 @@
 #include "app/gaze/VRReticle.h"
 #include "app/menu/GlobalARTarget.h"
 #include "app/menu/MiniMenuController.h"
+#include "app/menu/PivotScaleTween.h"
 #include "app/screens/MenuUIController.h"
 #include "platform/ar.h"
 #include "platform/tween.h"
@@ -68,22 +69,9 @@ void MenuManager::TweenWorld(bool grow) {
     isTweenDirectionForward = grow;
     const float delay = grow ? 0.f : lostTrackingWaitTime;
     engine::Ref<MenuManager> self = this;
-    tween::Tweens::Shared()
-        .DelayedCall(delay,
-                     [self, target] {
-                         if (!self || !self->worldPivotTransform) return;
-                         engine::Ref<engine::SceneObject> pivot = self->worldPivotTransform;
-                         tween::Tweens::Shared()
-                             .To<float>([pivot] { return pivot->transform().localScale().x; },
-                                        [pivot](const float& s) { pivot->transform().SetLocalScale(engine::Vector3(s)); },
-                                        target, self->tweenDuration)
-                             .SetId(SCALE_TWEEN_ID)
-                             .SetTarget({pivot.get(), [pivot] { return static_cast<bool>(pivot); }})
-                             .OnComplete([self] {
-                                 if (self) self->TweenFinished();
-                             });
-                     })
-        .SetId(START_WAIT_TWEEN_ID);
+    TweenPivotScale(worldPivotTransform, target, delay, tweenDuration, START_WAIT_TWEEN_ID, SCALE_TWEEN_ID, [self] {
+        if (self) self->TweenFinished();
+    });
 }
 
 void MenuManager::TweenFinished() {
@@ -94,10 +82,7 @@ void MenuManager::TweenFinished() {
         if (closingExperience) {
             sceneObject()->SetActive(false);
             if (world) UnSocketExperience(world->transform(), arTargetSocket ? &arTargetSocket->transform() : nullptr);
-            if (GlobalARTarget::IsAvailable()) {
-                GlobalARTarget::Instance()->DisableTarget();
-                GlobalARTarget::Instance()->SocketTarget(nullptr);
-            }
+            if (GlobalARTarget::IsAvailable()) GlobalARTarget::Instance()->Release();
             if (CameraRig::IsAvailable()) CameraRig::Instance()->SocketCamera(nullptr);
             ExperienceManager::CloseExperience();
             CleanupExperience();

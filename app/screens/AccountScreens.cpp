@@ -31,6 +31,14 @@ std::string TextOf(const ServerData& data) {
 
 }  // namespace
 
+void ShowDevelopmentCodeNote(const engine::Ref<engine::Text>& note) {
+    if (!note) return;
+    const std::string& outbox = TidewanderServer::LocalServerOutbox();
+    const bool show = engine::Application::isDevelopmentBuild() && !outbox.empty();
+    note->sceneObject()->SetActive(show);
+    if (show) note->text = fmt::format("Development build: the e-mail with your code is in {}", outbox);
+}
+
 // Login.
 
 void Screen_AccountLogin::HandleFormSubmission() {
@@ -201,11 +209,7 @@ void Screen_AccountCreate::SkipToAuthorisationCode() { MoveTo(ScreenID::activati
 void Screen_AccountActivationCode::OnEnable() {
     Screen_AccountBase::OnEnable();
     if (emailField) emailField->SetText(AccountManager::Instance()->EmailAccount());
-    if (!developmentCodeNote) return;
-    const std::string& outbox = TidewanderServer::LocalServerOutbox();
-    const bool show = engine::Application::isDevelopmentBuild() && !outbox.empty();
-    developmentCodeNote->sceneObject()->SetActive(show);
-    if (show) developmentCodeNote->text = fmt::format("Development build: the e-mail with your code is in {}", outbox);
+    ShowDevelopmentCodeNote(developmentCodeNote);
 }
 
 void Screen_AccountActivationCode::HandleFormSubmission() {

@@ -11,6 +11,10 @@ namespace app {
 
 inline constexpr const char* kPasswordsDoNotMatch = "Passwords do not match - please try again";
 
+// In a development build with the in-process server, says in `note` which folder holds the
+// e-mails with the codes; hides it otherwise.
+void ShowDevelopmentCodeNote(const engine::Ref<engine::Text>& note);
+
 class Screen_AccountLogin : public Screen_AccountBase {
 public:
     static constexpr int FORM_ENTRY_EMAIL = 0;

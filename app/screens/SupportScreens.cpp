@@ -12,14 +12,6 @@
 
 namespace app {
 
-void ProfileButton::OnEnable() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.Register(true, this, &ProfileButton::Clicked);
-}
-
-void ProfileButton::OnDisable() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.Remove(this, &ProfileButton::Clicked);
-}
-
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -115,7 +107,10 @@ void Privacy::OnDestroy() {
 }
 
 void GUIControl::OnCreate() { GUIManager::Register(this); }
-void GUIControl::OnFirstFrame() { GUIManager::Register(this); }
+void GUIControl::OnFirstFrame() {
+    GUIManager::Register(this);
+    if (hiddenAtStart) OnHide();
+}
 void GUIControl::OnDestroy() { GUIManager::Unregister(this); }
 
 void GUIManager::Register(GUIControl* pControl) {

@@ -2,6 +2,7 @@
 // The support, help and privacy entries of the profile side panel, and the small interface
 // pieces around the menus: named menu panels, the video experience's back button and the
 // switch between the two decorative backgrounds.
+#include "app/screens/ProfileScreens.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Slider.h"
@@ -17,18 +18,6 @@ class MediaPlayer;
 namespace app {
 
 class VRVideoPlayerManager;
-
-// An entry of the profile side panel: its button's clicks are raised as onButtonClick.
-class ProfileButton : public engine::Component {
-public:
-    engine::Event<> onButtonClick;
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void Clicked() { onButtonClick.Invoke(); }
-};
 
 // Every character outside the unreserved set as %XX (UTF-8 bytes), so that text placed in an
 // address cannot add parameters or a fragment.
@@ -83,6 +72,10 @@ public:
 // A named menu panel, registered with the GUIManager while it exists.
 class GUIControl : public engine::Component {
 public:
+    // A panel that waits to be shown must exist to be registered: it starts shown and hides
+    // itself on its first frame.
+    bool hiddenAtStart = false;
+
     virtual const std::string& Name() const = 0;
     virtual void OnShow() { sceneObject()->SetActive(true); }
     virtual void OnHide() { sceneObject()->SetActive(false); }

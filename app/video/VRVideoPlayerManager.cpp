@@ -7,6 +7,9 @@
 #include "app/video/MiniMenuGutter.h"
 #include "platform/tween.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace app {
 
 void VRVideoPlayerManager::SetVideoData(const std::string& videoPath, video::FileLocation location,
@@ -21,6 +24,14 @@ void VRVideoPlayerManager::SetVideoData(const std::string& videoPath, video::Fil
 void VRVideoPlayerManager::SetVideoDetails(const std::string& title, const std::string& location) {
     if (videoTitleLabel) videoTitleLabel->text = title;
     if (videoLocationLabel) videoLocationLabel->text = location;
+}
+
+VRVideoPlayerManager* VRVideoPlayerManager::Registered() {
+    return dynamic_cast<VRVideoPlayerManager*>(CheckActiveList(Experience::VRVideoPlayer));
+}
+
+bool VRVideoPlayerManager::IsBlankPath(const std::string& path) {
+    return std::all_of(path.begin(), path.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 bool VRVideoPlayerManager::IsPaused() const { return media && media->IsPaused(); }

@@ -39,6 +39,11 @@ public:
 
     VRVideoPlayerManager() { experience = Experience::VRVideoPlayer; }
 
+    // The video experience in the experience list; empty when none is registered.
+    static VRVideoPlayerManager* Registered();
+    // A path of nothing but blanks names no video: no address is asked for it.
+    static bool IsBlankPath(const std::string& path);
+
     // The video to open next and its layout; clears both labels.
     void SetVideoData(const std::string& videoPath, video::FileLocation location, video::StereoPacking stereoPacking,
                       video::AlphaPacking alphaPacking);

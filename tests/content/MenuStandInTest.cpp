@@ -23,7 +23,7 @@ protected:
         content::RegisterContent();
         EngineTest::SetUp();
         engine::SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         // The onboarding ends with the user's choice of Phone: the menu's world starts.
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()

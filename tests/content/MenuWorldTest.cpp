@@ -24,7 +24,7 @@ protected:
         content::RegisterContent();
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         // The onboarding ends with the user's choice of Phone: the menu starts the AR runtime.
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()

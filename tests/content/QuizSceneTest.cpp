@@ -23,7 +23,7 @@ protected:
         content::RegisterContent();
         EngineTest::SetUp();
         SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
     }
 

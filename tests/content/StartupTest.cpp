@@ -2,14 +2,22 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
+#include "app/experiences/AnatomyButtons.h"
+#include "app/experiences/AnatomyManager.h"
+#include "app/experiences/HabitatExperienceManager.h"
+#include "app/experiences/HabitatGaze.h"
 #include "app/experiences/LineTracker.h"
 #include "app/experiences/TileTreadmill.h"
 #include "app/core/IPairingLoadedHandler.h"
 #include "app/core/LevelPairingLoader.h"
 #include "app/core/LoadingManager.h"
+#include "app/menu/GlobalARTarget.h"
 #include "content/Content.h"
 #include "platform/vr.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "tests/support/EngineTest.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -63,17 +71,18 @@ TEST_F(StartupTest, BaseSceneLoadsItsPairingInTheBackgroundThenOpensTheMenuBefor
     });
     EXPECT_EQ(manager->CurrentExperience(), app::Experience::None);
 
-    Steps(10);
+    Steps(30);
     EXPECT_TRUE(capture.Contains("LoadLevel: Base called. Async = True"));
     EXPECT_EQ(g_events, (std::vector<std::string>{"show", "finished", "changed:Menu", "handler:Base with Menu", "hide"}));
     EXPECT_EQ(capture.Count("Experience opened: Menu"), 1);
 
-    EXPECT_EQ(SceneManager::sceneCount(), 5);
+    EXPECT_EQ(SceneManager::sceneCount(), 8);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), content::kMenuScene);
     EXPECT_FALSE(SceneObject::FindObjectOfType<app::LoadingManager>()->loadingScreen->activeSelf());
     // The other experiences registered while loading but stay closed; the camera sits in the
     // menu's socket.
-    for (app::Experience closed : {app::Experience::Hungry_Hungry_Whale, app::Experience::PhotoOp}) {
+    for (app::Experience closed : {app::Experience::Hungry_Hungry_Whale, app::Experience::PhotoOp, app::Experience::Anatomy_Humpback,
+                                   app::Experience::Anatomy_Shark, app::Experience::Natural_Habitat}) {
         app::ExperienceManager* other = app::ExperienceManager::CheckActiveList(closed);
         ASSERT_NE(other, nullptr) << app::ExperienceName(closed);
         EXPECT_FALSE(other->sceneObject()->activeSelf()) << app::ExperienceName(closed);
@@ -92,7 +101,7 @@ TEST_F(StartupTest, QuitKeyEndsTheRun) {
 
 TEST_F(StartupTest, BackKeyLeavesGogglesWithoutQuitting) {
     SceneManager::LoadScene(content::kFirstScene);
-    Steps(10);
+    Steps(30);
     app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
     EXPECT_TRUE(vr::stereoEnabled());
     script_.Key(frame() + 1, KeyCode::Escape);
@@ -104,7 +113,7 @@ TEST_F(StartupTest, BackKeyLeavesGogglesWithoutQuitting) {
 
 TEST_F(StartupTest, CameraRigFollowsTheMenuAndTurnsWithTheDeviceInPhoneMode) {
     SceneManager::LoadScene(content::kFirstScene);
-    Steps(10);
+    Steps(30);
     ASSERT_TRUE(app::CameraRig::IsAvailable());
     app::CameraRig* rig = app::CameraRig::Instance();
     EXPECT_EQ(rig->transform().parent()->sceneObject()->name(), "CameraSocket");
@@ -117,7 +126,7 @@ TEST_F(StartupTest, CameraRigFollowsTheMenuAndTurnsWithTheDeviceInPhoneMode) {
 
 TEST_F(StartupTest, EndlessRunnerOpensOnARunningFloorWithTheWhaleAheadOfTheCamera) {
     SceneManager::LoadScene(content::kFirstScene);
-    Steps(10);
+    Steps(30);
     app::AppManager::Instance()->OpenExperience(app::Experience::Hungry_Hungry_Whale);
     Advance(5.f, 0.05f);
     ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Hungry_Hungry_Whale);
@@ -136,6 +145,52 @@ TEST_F(StartupTest, EndlessRunnerOpensOnARunningFloorWithTheWhaleAheadOfTheCamer
     app::AppManager::Instance()->OpenExperience(app::Experience::Menu);
     Steps(5);
     EXPECT_TRUE(treadmill->tileDictionary.empty()) << "closed, its tiles are put away";
+}
+
+TEST_F(StartupTest, AnatomyScenesOpenFromTheMenuWithTheirModelGrownOnTheCubeAndHotspotsOnNamedParts) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(30);
+    app::GlobalARTarget::Instance()->TrackingFound();
+    for (app::Experience anatomy : {app::Experience::Anatomy_Humpback, app::Experience::Anatomy_Shark}) {
+        SCOPED_TRACE(app::ExperienceName(anatomy));
+        app::AppManager::Instance()->OpenExperience(anatomy);
+        Advance(1.f, 0.05f);  // the menu shrinks away, then the model grows
+        ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), anatomy);
+        auto* manager = static_cast<app::AnatomyManager*>(app::ExperienceManager::CheckActiveList(anatomy));
+        EXPECT_NEAR(manager->worldPivotTransform->transform().localScale().x, manager->maxWorldScaleMode, 1e-4f);
+        EXPECT_TRUE(manager->anatomy->transform().IsChildOf(&app::GlobalARTarget::Instance()->transform()));
+        std::vector<std::string> parts;
+        for (auto* hotspot : manager->anatomy->GetComponentsInChildren<app::AnatomyButton>())
+            parts.push_back(hotspot->transform().parent()->sceneObject()->name());
+        EXPECT_EQ(parts.size(), 6u);
+        EXPECT_NE(std::find(parts.begin(), parts.end(), "Eye_R"), parts.end());
+        EXPECT_EQ(manager->anatomy->GetComponentsInChildren<app::AnatomyVideoButton>(true).size(), 1u);
+
+        manager->ReturnToMenu();
+        Advance(0.5f, 0.05f);
+        EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
+        EXPECT_EQ(manager->anatomy->transform().parent(), &manager->arTargetSocket->transform());
+    }
+}
+
+TEST_F(StartupTest, HabitatOpensWithItsFloorRunningAndClosesBackToTheMenu) {
+    SceneManager::LoadScene(content::kFirstScene);
+    Steps(30);
+    app::AppManager::Instance()->OpenExperience(app::Experience::Natural_Habitat);
+    Advance(3.f, 0.05f);
+    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Natural_Habitat);
+    auto* manager = static_cast<app::HabitatExperienceManager*>(app::ExperienceManager::CheckActiveList(app::Experience::Natural_Habitat));
+    auto* treadmill = manager->habitat->GetComponentInChildren<app::TileGeneration>();
+    ASSERT_NE(treadmill, nullptr);
+    EXPECT_EQ(treadmill->tileDictionary.size(), 2u);
+    EXPECT_TRUE(RenderSettings::Current().fog);
+    EXPECT_GT(manager->habitat->GetComponentsInChildren<app::PlasticBagGaze>().size(), 0u) << "a bag from the start";
+
+    manager->ReturnToMenu();
+    Advance(0.5f, 0.05f);
+    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
+    EXPECT_FALSE(RenderSettings::Current().fog);
+    EXPECT_EQ(manager->habitat->transform().localScale(), Vector3(1.5f));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
 #include "app/video/VRVideoPlayerManager.h"
+#include "app/screens/SupportScreens.h"
 #include "app/video/VideoCaptionsUI.h"
 #include "content/Content.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/video.h"
 #include "server/MediaSeeder.h"
 #include "tests/support/EngineTest.h"
@@ -27,7 +29,7 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(tidewander::server::MediaSeeder::WriteSamples(data_ / "stand-in-server/media"));
         engine::SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
         player_ = engine::SceneObject::FindObjectOfType<video::FfmpegMediaPlayer>(true);
         ASSERT_NE(player_, nullptr);
@@ -121,6 +123,57 @@ TEST_F(VideoSceneTest, InGoggles_GazingAtTheControlsButtonOpensTheGogglesPanel) 
     script_.Attitude(frame() + 1, {glm::degrees(std::atan2(-toButton.y, toButton.z)), 0, 0});
     Steps(5);
     EXPECT_TRUE(panel->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoSceneTest, BackButton_LeavesTheVideoForTheMenuBeforeItEnds) {
+    Press("Sample_360Button");
+    Steps(5);
+    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::VRVideoPlayer);
+    engine::SceneObject* back = engine::SceneObject::Find("BackButton");
+    ASSERT_NE(back, nullptr);
+    back->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int i = 0; i < 60 && app::AppManager::Instance()->CurrentExperience() != Experience::Menu; ++i) Step();
+    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
+    EXPECT_FALSE(player_->IsVideoOpen());
+}
+
+TEST_F(VideoSceneTest, VideoMenu_StepsTheVolumeAndItsSettingsSwitchTheFlatBackground) {
+    Press("Sample_FlatButton");
+    Steps(3);
+    player_->SetVolume(1.f);
+    auto* slider = engine::SceneObject::Find("VideoMenu/Volume")->GetComponent<engine::Slider>();
+    struct VolumeStep {
+        const char* button;
+        float volume;
+    };
+    const VolumeStep volumeSteps[] = {{"VolumeUp", 1.f}, {"VolumeDown", 0.9f}, {"VolumeDown", 0.8f}, {"VolumeUp", 0.9f}};
+    for (const VolumeStep& v : volumeSteps) {
+        Press(v.button);
+        EXPECT_NEAR(player_->volume(), v.volume, 1e-5f) << v.button;
+        EXPECT_NEAR(slider->value(), v.volume, 1e-5f);
+    }
+
+    Press("VideoSettings");
+    EXPECT_EQ(engine::SceneObject::Find("VideoMenu"), nullptr) << "the menu gives way to its settings";
+    engine::SceneObject* dark = video_->transform().Find("FlatDisplay/FlatRoom")->sceneObject();
+    engine::SceneObject* iceberg = video_->transform().Find("FlatDisplay/Iceberg")->sceneObject();
+    struct Background {
+        const char* button;
+        bool dark, iceberg;
+    };
+    const Background backgrounds[] = {{"IcebergBackground", false, true}, {"DarkBackground", true, false}, {"NoBackground", false, false}};
+    for (const Background& b : backgrounds) {
+        Press(b.button);
+        EXPECT_EQ(dark->activeSelf(), b.dark) << b.button;
+        EXPECT_EQ(iceberg->activeSelf(), b.iceberg) << b.button;
+    }
+    Press("SettingsBack");
+    EXPECT_NE(engine::SceneObject::Find("VideoMenu"), nullptr);
+    EXPECT_EQ(engine::SceneObject::Find(app::MainMenuUI::kSettingsMenu), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/core/AppManager.h"
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
+#include "app/screens/ProfileScreens.h"
 #include "content/Content.h"
 #include "app/menu/MenuManager.h"
 #include "platform/ar.h"
@@ -38,6 +39,9 @@ protected:
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
             ->ChoosePhoneExperience();
+        // So would the menu's profile button, at 110 pixels wide.
+        Step(kFrameTime);
+        if (auto* profile = SceneObject::FindObjectOfType<app::ToggleProfile>()) profile->sceneObject()->SetActive(false);
     }
     // Steps on until `seconds` of engine time have passed.
     void RunUntil(float seconds) {

@@ -29,7 +29,7 @@ protected:
         content::RegisterContent();
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
-        Steps(10);
+        Steps(30);  // the start-up pairing loads its scenes one after another
         // The onboarding ends with the user's choice of Phone: its screens go, the menu's world starts.
         ASSERT_NE(app::LiveMenuChooser(), nullptr);
         app::MenuUIController::Instance()->ReturnToDisplayMenu();

@@ -29,6 +29,14 @@ s -m "$tmp/arp.wav" "$tmp/drone.wav" -c 2 "$out/MusicLoop.wav" gain -n -3
 # Cues: a low rising pulse for the shark, bubbles for the diver.
 s -n -r 48000 -c 1 "$out/SharkCue.wav" synth 1.5 square 55:82 lowpass 400 tremolo 4 80 fade q 0.05 1.5 0.4 gain -6
 s -n -r 48000 -c 1 "$out/DiverCue.wav" synth 1.2 sine 600:1400 tremolo 18 90 fade q 0.02 1.2 0.3 gain -10
+# A second shark pulse, lower and longer, and the diver's breath through the regulator.
+s -n -r 48000 -c 1 "$out/SharkCue2.wav" synth 2 square 41:62 lowpass 300 tremolo 3 80 fade q 0.1 2 0.6 gain -6
+s -n -r 48000 -c 1 "$out/DiverBreath.wav" synth 1.6 pinknoise bandpass 1200 600 tremolo 0.7 100 fade q 0.3 1.6 0.5 gain -12
+
+# The habitat's narration.
+espeak-ng -v en-gb -s 145 -w "$tmp/habitat.wav" \
+  "Welcome to the sea floor. Look at a plastic bag to take it out of the water, and look around to discover the ocean."
+s "$tmp/habitat.wav" -r 48000 -c 1 "$out/HabitatNarration.wav"
 
 # One spoken line per anatomy hotspot, named after the part.
 say() { espeak-ng -v en-gb -s 150 -w "$tmp/say.wav" "$2"; s "$tmp/say.wav" -r 48000 -c 1 "$out/Hotspots/$1.wav"; }

@@ -1,6 +1,7 @@
 #include "app/screens/SupportScreens.h"
 
 #include "app/server/AccountManager.h"
+#include "app/video/VRVideoPlayerManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeMediaPlayer.h"
 
@@ -25,6 +26,11 @@ protected:
         return support;
     }
     const std::vector<std::string>& Opened() const { return engine::Application::openedUrls(); }
+    // A press, and frames until the entry's flash is over and its action has run.
+    void Press(engine::Button* button) {
+        button->onClick.Invoke();
+        Advance(0.25f);
+    }
 
     engine::Button* button_ = nullptr;
 };
@@ -57,7 +63,7 @@ TEST_F(SupportScreensTest, SupportPressOpensMailAndFallsBackToWebPageOnlyWhenFoc
         SCOPED_TRACE(c.name);
         RestartEngine();
         AddSupportEntry();
-        button_->onClick.Invoke();
+        Press(button_);
         ASSERT_EQ(Opened().size(), 1u);
         EXPECT_TRUE(Opened()[0].starts_with("mailto:help@tidewander.test?subject=Tidewander%20Support%20Request&body="));
         c.hostReacts();
@@ -78,7 +84,7 @@ TEST_F(SupportScreensTest, BodyKeepsTheEmailStoredAtCreationAndCannotAlterTheAdd
     account->SetEmailAccount("a&b?c#d@example.org");
     AddSupportEntry();
     account->SetEmailAccount("later@example.org");
-    button_->onClick.Invoke();
+    Press(button_);
     ASSERT_FALSE(Opened().empty());
     const std::string& address = Opened()[0];
     // One query separator, one parameter separator, no fragment: the body stays the body.
@@ -111,12 +117,12 @@ TEST_F(SupportScreensTest, FaqAndPrivacyEntries) {
     privacyObject->AddComponent<ProfileButton>();
     privacyObject->AddComponent<Privacy>();
 
-    button->onClick.Invoke();
-    privacyButton->onClick.Invoke();
+    Press(button);
+    Press(privacyButton);
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0], "https://tidewander.test/faq");
     faq->SetEnabled(false);
-    button->onClick.Invoke();
+    Press(button);
     EXPECT_EQ(Opened().size(), 1u);  // only while enabled
 }
 
@@ -195,6 +201,19 @@ TEST_F(SupportScreensTest, BackgroundButtonsShowAtMostOneBackground) {
     ui->clearFlagsBUtton->onClick.Invoke();
     EXPECT_FALSE(ui->icebergModel->activeSelf());
     EXPECT_FALSE(ui->darkSphere->activeSelf());
+}
+
+TEST_F(SupportScreensTest, BackWithoutAnAppManagerClosesTheVideoExperienceItFinds) {
+    engine::SceneObject::Create("Video")->AddComponent<VRVideoPlayerManager>();
+    auto* object = engine::SceneObject::Create("Back");
+    auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<BackButton>();
+    int closed = 0;
+    ExperienceManager::onExperienceClosed().Add(this, [&closed] { ++closed; });
+    Step();  // the first frame finds the experience and the button
+    button->onClick.Invoke();
+    EXPECT_EQ(closed, 1);
+    ExperienceManager::onExperienceClosed().Remove(this);
 }
 
 }  // namespace

@@ -1,0 +1,320 @@
+#include "app/core/AppManager.h"
+#include "app/experiences/BagSpawners.h"
+#include "app/experiences/FogController.h"
+#include "app/experiences/HabitatExperienceManager.h"
+#include "app/experiences/HabitatGaze.h"
+#include "app/experiences/RandomAudio.h"
+#include "app/experiences/TileTreadmill.h"
+#include "app/experiences/TorchController.h"
+#include "app/menu/ExperienceUIController.h"
+#include "app/menu/GlobalARTarget.h"
+#include "platform/ar.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "tests/app/gaze/GazeFixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector3;
+
+class HabitatTest : public app_test::GazeFixture {
+protected:
+    void Fresh() {
+        engine_.reset();
+        SetUp();
+    }
+};
+
+// ---- bags ----
+
+TEST_F(HabitatTest, BagGoesAfterTwoSecondsOfGazeOrATapWhileLookedAtAndStaysWhenTheGazeLeavesEarly) {
+    struct Case {
+        const char* name;
+        int heldFrames;  // of 0.125 s
+        bool tap;
+        bool lookAway;
+        bool gone;
+    };
+    for (const Case& c : {Case{"dwell", 17, false, false, true}, Case{"tap", 1, true, false, true},
+                          Case{"looked away at 1.5 s", 12, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto* bag = Ahead<app::PlasticBagGaze>(2.f, "Bag");
+        EXPECT_EQ(bag->loadTime, 2.f);
+        engine::Ref<SceneObject> bagObject(bag->sceneObject());
+        Frames(c.heldFrames);
+        if (c.tap) TapNextFrame();
+        if (c.lookAway) LookAway();
+        Frames(c.lookAway ? 16 : 2);
+        EXPECT_EQ(!bagObject, c.gone);
+    }
+}
+
+TEST_F(HabitatTest, SpawnerDropsABagAtOnceThenEveryFifteenToTwentyFiveSecondsInsideItsBox) {
+    engine::Resources::RegisterTemplate("Tests/Bag", [] { return SceneObject::Create("Bag"); });
+    SceneObject* floor = SceneObject::Create("Floor");
+    floor->AddComponent<app::HabitatManager>()->tileDestroyTime = 600;
+    SceneObject* spawnerObject = SceneObject::Create("Spawner", &floor->transform());
+    spawnerObject->transform().SetPosition({10, 0, 0});
+    auto* spawner = spawnerObject->AddConfigured<app::SpawnObject>([](app::SpawnObject& s) {
+        s.size = {2, 4, 6};
+        s.bagTemplates = {"Tests/Bag"};
+        s.driftSpeed = 0;
+    });
+    auto count = [&] { return spawnerObject->transform().childCount(); };
+    Step();
+    EXPECT_EQ(count(), 1);
+    Advance(14.9f, 0.1f);
+    EXPECT_EQ(count(), 1);
+    Advance(10.2f, 0.1f);
+    EXPECT_EQ(count(), 2);
+    for (int i = 0; i < count(); ++i) {
+        const Vector3 offset = spawnerObject->transform().GetChild(i)->position() - Vector3(10, 0, 0);
+        EXPECT_LE(std::abs(offset.x), 1.f);
+        EXPECT_LE(std::abs(offset.y), 2.f);
+        EXPECT_LE(std::abs(offset.z), 3.f);
+        auto* drift = spawnerObject->transform().GetChild(i)->sceneObject()->GetComponent<app::MoveDirectionTile>();
+        ASSERT_NE(drift, nullptr);
+        EXPECT_TRUE(drift->movementRoutine);
+    }
+    // Hidden and shown again, it drops a bag at once again.
+    spawnerObject->SetActive(false);
+    spawnerObject->SetActive(true);
+    Step();
+    EXPECT_EQ(count(), 3);
+    // A hostile range never spawns every frame.
+    spawner->spawnTimerMin = std::numeric_limits<float>::quiet_NaN();
+    spawnerObject->SetActive(false);
+    spawnerObject->SetActive(true);
+    Advance(0.5f, 0.1f);
+    EXPECT_EQ(count(), 4);
+}
+
+// ---- fog ----
+
+TEST_F(HabitatTest, FogThickensAsTheCameraNearsTheTargetWithinItsRange) {
+    struct Case {
+        float distance;
+        float density;
+    };
+    SceneObject* target = SceneObject::Create("Target");
+    auto* fog = SceneObject::Create("Fog")->AddConfigured<app::FogController>([&](app::FogController& f) {
+        f.target = target;
+        f.cameraTransform = camera_->sceneObject();
+    });
+    for (const Case& c : {Case{5, 0.06f}, Case{10, 0.06f}, Case{55, 0.035f}, Case{100, 0.01f}, Case{400, 0.01f},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0.06f}}) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_NEAR(fog->DensityAt(c.distance), c.density, 1e-5f);
+    }
+    target->transform().SetPosition({0, 0, 55});
+    Step();
+    const engine::RenderSettingsValues& settings = engine::RenderSettings::Current();
+    EXPECT_TRUE(settings.fog);
+    EXPECT_NEAR(settings.fogDensity, 0.035f, 1e-5f);
+    fog->SetEnabled(false);
+    EXPECT_FALSE(settings.fog) << "off again as it was";
+    fog->maxDistance = fog->minDistance;  // no range: the thickest fog, never a division by zero
+    EXPECT_NEAR(fog->DensityAt(50), 0.06f, 1e-5f);
+}
+
+// ---- torch ----
+
+class TorchTest : public HabitatTest {
+protected:
+    void SetUp() override {
+        HabitatTest::SetUp();
+        app::TorchController::SetTorchLightOn(false);
+        SceneObject::Create("AppManager")->AddComponent<app::AppManager>();
+        for (app::Experience e : {app::Experience::Menu, app::Experience::PhotoOp, app::Experience::VRVideoPlayer})
+            SceneObject::Create(std::string(app::ExperienceName(e)))->AddComponent<app::ExperienceManager>()->experience = e;
+        SceneObject* buttonObject = SceneObject::Create("TorchButton");
+        icon_ = buttonObject->AddComponent<engine::Image>();
+        off_ = std::make_shared<engine::Sprite>();
+        on_ = std::make_shared<engine::Sprite>();
+        button_ = buttonObject->AddConfigured<app::TorchButton>([&](app::TorchButton& b) {
+            b.torchImage = icon_;
+            b.torchIcon_Off = off_;
+            b.torchIcon_On = on_;
+        });
+        controller_ = SceneObject::Create("Torch")->AddComponent<app::TorchController>();
+        controller_->torchButtons = {button_};
+        Step();
+    }
+    void TearDown() override {
+        app::TorchController::SetTorchLightOn(false);
+        HabitatTest::TearDown();
+    }
+    void Open(app::Experience e) {
+        app::AppManager::Instance()->OpenExperience(e);
+        Step();
+    }
+
+    engine::Image* icon_ = nullptr;
+    std::shared_ptr<engine::Sprite> off_, on_;
+    app::TorchButton* button_ = nullptr;
+    app::TorchController* controller_ = nullptr;
+};
+
+TEST_F(TorchTest, ToggleAnnouncesTheNewStateFirstThenSwitchesTheCameraTorchAndTheIcons) {
+    std::vector<std::pair<bool, bool>> seen;  // (announced, stored at that moment)
+    app::TorchController::onTorchLightModeChanged().Add(this, [&](bool on) { seen.emplace_back(on, app::TorchController::TorchLightOn()); });
+    controller_->ToggleTorchlightOn();
+    EXPECT_TRUE(ar::torch());
+    EXPECT_EQ(icon_->sprite, on_);
+    app::TorchController::SetTorchLightOn(true);  // the same value: nothing
+    controller_->ToggleTorchlightOn();
+    app::TorchController::onTorchLightModeChanged().Remove(this);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+    EXPECT_FALSE(ar::torch());
+    EXPECT_EQ(icon_->sprite, off_);
+}
+
+TEST_F(TorchTest, PhotoOpHidesTheButtonsAndTheVideoPlayerTurnsALitTorchOff) {
+    struct Case {
+        app::Experience experience;
+        bool torchBefore;
+        bool buttonShown;
+        bool torchAfter;
+    };
+    for (const Case& c : {Case{app::Experience::PhotoOp, true, false, true}, Case{app::Experience::Menu, true, true, true},
+                          Case{app::Experience::VRVideoPlayer, true, true, false},
+                          Case{app::Experience::VRVideoPlayer, false, true, false}}) {
+        SCOPED_TRACE(app::ExperienceName(c.experience));
+        Fresh();
+        app::TorchController::SetTorchLightOn(c.torchBefore);
+        Open(c.experience);
+        EXPECT_EQ(button_->sceneObject()->activeSelf(), c.buttonShown);
+        EXPECT_EQ(app::TorchController::TorchLightOn(), c.torchAfter);
+        EXPECT_EQ(ar::torch(), c.torchAfter);
+        if (c.buttonShown) {
+            EXPECT_EQ(icon_->sprite, c.torchAfter ? on_ : off_);
+        }
+    }
+}
+
+// ---- the experience ----
+
+class HabitatExperienceTest : public HabitatTest {
+protected:
+    void SetUp() override {
+        HabitatTest::SetUp();
+        SceneObject* targetObject = SceneObject::Create("GlobalARTarget");
+        cube_ = SceneObject::CreateInactive("CubeTarget", &targetObject->transform());
+        targetObject->AddConfigured<app::GlobalARTarget>([&](app::GlobalARTarget& t) { t.multiTargetObject = cube_; });
+    }
+
+    app::HabitatExperienceManager* OpenHabitat() {
+        SceneObject* root = SceneObject::CreateInactive("Habitat");
+        socket_ = SceneObject::Create("ARTargetSocket", &root->transform());
+        habitat_ = SceneObject::Create("Diorama", &socket_->transform());
+        auto* settings = habitat_->AddComponent<app::HabitatManager>();
+        initial_ = SceneObject::Create("InitialTiles", &habitat_->transform());
+        initial_->AddConfigured<app::MoveDirectionTile>([&](app::MoveDirectionTile& m) { m.manager = settings; });
+        SceneObject* floor = SceneObject::Create("Treadmill", &habitat_->transform());
+        SceneObject* tiles = SceneObject::Create("Tiles", &floor->transform());
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* tile = SceneObject::Create("Tile" + std::to_string(i), &tiles->transform());
+            tile->AddComponent<app::TileScript>();
+            tile->SetActive(false);
+        }
+        treadmill_ = floor->AddConfigured<app::TileGeneration>([&](app::TileGeneration& t) {
+            t.manager = settings;
+            t.tileList = tiles;
+        });
+        music_ = root->AddComponent<engine::AudioSource>();
+        auto* ui = SceneObject::Create("ExitButtons", &root->transform())->AddComponent<app::ExperienceUIController>();
+        ui->exitGOs = {SceneObject::CreateInactive("PhoneExit", &root->transform()),
+                       SceneObject::CreateInactive("GogglesExit", &root->transform())};
+        auto* manager = root->AddConfigured<app::HabitatExperienceManager>([&](app::HabitatExperienceManager& m) {
+            m.experience = app::Experience::Natural_Habitat;
+            m.habitat = habitat_;
+            m.initialTiles = initial_;
+            m.uiController = ui;
+            m.arTargetSocket = socket_;
+            m.backgroundMusic = music_;
+        });
+        root->SetActive(true);  // no application manager: it opens at once
+        return manager;
+    }
+    int ShownTiles() const {
+        int shown = 0;
+        for (app::TileScript* t : habitat_->GetComponentsInChildren<app::TileScript>(true)) shown += t->sceneObject()->activeSelf();
+        return shown;
+    }
+
+    SceneObject* cube_ = nullptr;
+    SceneObject* socket_ = nullptr;
+    SceneObject* habitat_ = nullptr;
+    SceneObject* initial_ = nullptr;
+    app::TileGeneration* treadmill_ = nullptr;
+    engine::AudioSource* music_ = nullptr;
+};
+
+TEST_F(HabitatExperienceTest, ReopeningStartsTheInitialTilesAtZeroWithNoTileOfTheLastVisit) {
+    app::HabitatExperienceManager* manager = OpenHabitat();
+    EXPECT_EQ(habitat_->transform().parent(), &cube_->transform());
+    EXPECT_EQ(habitat_->transform().localScale(), Vector3(1.f)) << "scale 1 while open";
+    Advance(5.f, 0.1f);
+    EXPECT_EQ(ShownTiles(), 3) << "a tile every two seconds";
+    EXPECT_LT(initial_->transform().localPosition().z, -9.f);
+
+    manager->ReturnToMenu();
+    EXPECT_EQ(habitat_->transform().parent(), &socket_->transform());
+    EXPECT_EQ(habitat_->transform().localScale(), Vector3(1.5f));
+    EXPECT_FALSE(cube_->activeSelf());
+    EXPECT_FALSE(habitat_->activeSelf());
+    EXPECT_FALSE(treadmill_->tileManagement);
+
+    manager->OpenExperience();
+    EXPECT_EQ(initial_->transform().localPosition(), Vector3(0.f));
+    EXPECT_TRUE(initial_->activeSelf());
+    EXPECT_EQ(ShownTiles(), 1) << "only the first tile of the new visit";
+    Advance(1.f, 0.1f);
+    EXPECT_LT(initial_->transform().localPosition().z, -1.9f) << "and the initial block slides again";
+    EXPECT_TRUE(music_->isPlaying() || music_->clip() == nullptr);
+}
+
+// ---- random sounds ----
+
+TEST_F(HabitatTest, DiverSpeaksAtOnceThenAfterEachPauseAndTheSharkWhenSomethingSwimsIn) {
+    auto clip = std::make_shared<engine::AudioClip>("tone", 1, 48000, std::vector<float>(4800, 0.f));
+    SceneObject* diverObject = SceneObject::CreateInactive("Diver");
+    auto* diverVoice = diverObject->AddComponent<engine::AudioSource>();
+    diverObject->AddConfigured<app::DiverAudio>([&](app::DiverAudio& d) {
+        d.availableSounds = {clip};
+        d.requiredAudioSource = diverVoice;
+        d.minTime = d.maxTime = 3;
+    });
+    int plays = 0;
+    diverObject->SetActive(true);
+    plays += diverVoice->clip() == clip;
+    EXPECT_EQ(plays, 1);
+    diverVoice->SetClip(nullptr);
+    Advance(3.05f, 0.1f);
+    EXPECT_EQ(diverVoice->clip(), clip) << "again after the pause";
+
+    SceneObject* sharkObject = SceneObject::Create("Shark");
+    sharkObject->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    sharkObject->AddComponent<engine::Rigidbody>();
+    auto* sharkVoice = sharkObject->AddComponent<engine::AudioSource>();
+    sharkObject->AddConfigured<app::SharkAudio>([&](app::SharkAudio& s) {
+        s.availableSounds = {clip};
+        s.requiredAudioSource = sharkVoice;
+    });
+    Step();
+    EXPECT_EQ(sharkVoice->clip(), nullptr);
+    SceneObject* swimmer = SceneObject::Create("Swimmer");
+    swimmer->transform().SetPosition({5, 0, 0});
+    swimmer->AddComponent<engine::SphereCollider>();
+    Steps(3, 0.02f);
+    EXPECT_EQ(sharkVoice->clip(), nullptr);
+    swimmer->transform().SetPosition({0.2f, 0, 0});
+    Steps(3, 0.02f);
+    EXPECT_EQ(sharkVoice->clip(), clip);
+}
+
+}  // namespace
