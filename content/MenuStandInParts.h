@@ -12,7 +12,8 @@ namespace content {
 
 void BuildDwellRow(engine::Transform* parent);
 void BuildMiniMenu(engine::Transform* parent);
-// The way from the world back to the account screens (shown in Phone mode), top left.
+// The way from the world back to the account screens (shown in Phone mode), top left under
+// the profile button.
 engine::SceneObject* BuildReturnButton(engine::Transform* parent, app::MenuManager* menu);
 
 }  // namespace content

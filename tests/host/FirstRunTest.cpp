@@ -49,7 +49,7 @@ struct Step {
     const char* screenshot;
     const char* experience;
     const char* screen;
-    bool signedIn;
+    const char* account;  // as stored; null where it is still on its way from the server
     std::vector<Place> places;
 };
 
@@ -59,6 +59,8 @@ const Color kSkip(0.07f, 0.27f, 0.41f), kOpeningSea(0.07f, 0.32f, 0.46f);
 const Color kModeSelected(0.85f, 0.63f, 0.23f), kModeIdle(0.26f, 0.28f, 0.43f);
 const Color kYellow(1.f, 1.f, 0.f), kBlue(0.f, 0.f, 1.f), kWhite(1.f, 1.f, 1.f), kSand(0.8f, 0.72f, 0.52f);
 const Color kQuizBar(0.02f, 0.13f, 0.24f), kQuizSea(0.03f, 0.2f, 0.33f), kAnswer(0.12f, 0.4f, 0.59f);
+const char* const kIn = "signed in as Mara Reef <mara@example.com>";
+const char* const kOut = "signed out";
 const Color kBoardButton(0.95f, 0.6f, 0.25f), kGazePanel(0.18f, 0.37f, 0.38f);
 
 Place Spot(int x, int y, Color colour, float tolerance = 0.1f) { return {x - 2, y - 2, x + 3, y + 3, colour, 0.9f, tolerance}; }
@@ -68,36 +70,36 @@ Place Spot(int x, int y, Color colour, float tolerance = 0.1f) { return {x - 2, 
 // on the gutter; the test card's moving band is avoided likewise.
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
-        {"01-opening", "Menu", "none", false, {Spot(100, 1100, kOpeningBackdrop), Spot(360, 640, kOpeningSea)}},
-        {"02-opening-skip", "Menu", "none", false, {Spot(600, 52, kSkip, 0.06f)}},
-        {"03-terms", "Menu", "termsconditions", false, {Spot(360, 692, kButton), Spot(360, 300, kPanel)}},
-        {"04-cube", "Menu", "cubeRequired", false, {Spot(300, 732, kButton), Spot(360, 300, kPanel)}},
-        {"05-camera", "Menu", "cameraAccess", false, {Spot(360, 300, kPanel), Spot(50, 640, kSea)}},
-        {"06-photos", "Menu", "photoLibraryAccess", false, {Spot(360, 300, kPanel), Spot(50, 640, kSea)}},
-        {"07-welcome", "Menu", "accountWelcome", false, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
-        {"08-birth-date", "Menu", "newAccount", false, {}},
-        {"09-new-account", "Menu", "newAccount", false, {Spot(520, 1060, kField), Spot(300, 664, kButton)}},
-        {"10-activation", "Menu", "activationCode", false, {Spot(520, 975, kField), Spot(300, 782, kButton)}},
-        {"11-activated", "Menu", "accountActivated", true, {Spot(300, 822, kButton)}},
-        {"12-display-mode", "Menu", "displayMode", true, {Spot(300, 822, kButton), Spot(300, 752, kButton)}},
-        {"13-menu", "Menu", "none", true, {Spot(630, 716, kModeSelected, 0.06f), Spot(630, 640, kModeIdle, 0.08f)}},
-        {"14-video-360", "VRVideoPlayer", "none", true,
+        {"01-opening", "Menu", "none", kOut, {Spot(100, 1100, kOpeningBackdrop), Spot(360, 640, kOpeningSea)}},
+        {"02-opening-skip", "Menu", "none", kOut, {Spot(600, 52, kSkip, 0.06f)}},
+        {"03-terms", "Menu", "termsconditions", kOut, {Spot(360, 692, kButton), Spot(360, 300, kPanel)}},
+        {"04-cube", "Menu", "cubeRequired", kOut, {Spot(300, 732, kButton), Spot(360, 300, kPanel)}},
+        {"05-camera", "Menu", "cameraAccess", kOut, {Spot(360, 300, kPanel), Spot(50, 640, kSea)}},
+        {"06-photos", "Menu", "photoLibraryAccess", kOut, {Spot(360, 300, kPanel), Spot(50, 640, kSea)}},
+        {"07-welcome", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
+        {"08-birth-date", "Menu", "newAccount", kOut, {}},
+        {"09-new-account", "Menu", "newAccount", kOut, {Spot(520, 1060, kField), Spot(300, 664, kButton)}},
+        {"10-activation", "Menu", "activationCode", kOut, {Spot(520, 975, kField), Spot(300, 782, kButton)}},
+        {"11-activated", "Menu", "accountActivated", nullptr, {Spot(300, 822, kButton)}},
+        {"12-display-mode", "Menu", "displayMode", kIn, {Spot(300, 822, kButton), Spot(300, 752, kButton)}},
+        {"13-menu", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f), Spot(630, 640, kModeIdle, 0.08f)}},
+        {"14-video-360", "VRVideoPlayer", "none", kIn,
          {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}, {420, 1000, 700, 1080, kBlue, 0.95f, 0.1f}}},
-        {"15-menu-after-video", "Menu", "none", true, {Spot(630, 716, kModeSelected, 0.06f)}},
-        {"16-video-again", "VRVideoPlayer", "none", true, {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}}},
-        {"17-photo-op", "PhotoOp", "none", true, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
-        {"18-photo-taken", "PhotoOp", "none", true, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
-        {"19-quiz-question", "Quiz", "none", true, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
-        {"20-quiz-answered", "Quiz", "none", true, {Spot(360, 1100, kQuizBar, 0.06f)}},
-        {"21-quiz-end", "Quiz", "none", true, {Spot(360, 640, kQuizBar, 0.06f), Spot(360, 1100, kQuizSea, 0.06f)}},
-        {"22-leaderboard", "Quiz", "none", true, {Spot(220, 290, kBoardButton)}},
+        {"15-menu-after-video", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
+        {"16-video-again", "VRVideoPlayer", "none", kIn, {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}}},
+        {"17-photo-op", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
+        {"18-photo-taken", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
+        {"19-quiz-question", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
+        {"20-quiz-answered", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f)}},
+        {"21-quiz-end", "Quiz", "none", kIn, {Spot(360, 640, kQuizBar, 0.06f), Spot(360, 1100, kQuizSea, 0.06f)}},
+        {"22-leaderboard", "Quiz", "none", kIn, {Spot(220, 290, kBoardButton)}},
         // Stereo: the line between the eyes.
-        {"23-goggles-menu", "Menu", "none", true, {{359, 200, 361, 1100, kWhite, 0.9f, 0.15f}}},
-        {"24-goggles-dwell", "VRVideoPlayer", "none", true, {Spot(100, 1000, kYellow), Spot(260, 1000, kBlue)}},
-        {"25-goggles-controls", "VRVideoPlayer", "none", true, {Spot(100, 640, kGazePanel, 0.15f)}},
-        {"26-menu-phone", "Menu", "none", true, {Spot(630, 716, kModeSelected, 0.06f)}},
-        {"27-account", "Menu", "displayMode", true, {Spot(300, 822, kButton)}},
-        {"28-signed-out", "Menu", "accountWelcome", false, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
+        {"23-goggles-menu", "Menu", "none", kIn, {{359, 200, 361, 1100, kWhite, 0.9f, 0.15f}}},
+        {"24-goggles-dwell", "VRVideoPlayer", "none", kIn, {Spot(100, 1000, kYellow), Spot(260, 1000, kBlue)}},
+        {"25-goggles-controls", "VRVideoPlayer", "none", kIn, {Spot(100, 640, kGazePanel, 0.15f)}},
+        {"26-menu-phone", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
+        {"27-account", "Menu", "displayMode", kIn, {Spot(300, 822, kButton)}},
+        {"28-signed-out", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
     };
     return steps;
 }
@@ -194,7 +196,7 @@ TEST_F(FirstRun, ScriptWalksFromTheOpeningVideoToSignOutShowingEachStep) {
         const std::smatch& m = reported.at(step.screenshot);
         EXPECT_EQ(m[2], step.experience);
         EXPECT_EQ(m[3], step.screen);
-        EXPECT_EQ(m[4], step.signedIn ? "signed in as Mara Reef <mara@example.com>" : "signed out");
+        if (step.account) EXPECT_EQ(m[4], step.account);
 
         auto shot = engine::Texture2D::Load((shots_ / (std::string(step.screenshot) + ".png")).string());
         ASSERT_TRUE(shot);
