@@ -141,7 +141,7 @@ std::shared_ptr<ExtraData> ReadExtra(const Json& j) {
     return data;
 }
 
-std::shared_ptr<QuizData> ReadQuiz(const Json& j) {
+std::shared_ptr<QuizData> ReadQuizFields(const Json& j) {
     if (!j.is_object()) throw JsonFieldError("", "expected an object");
     auto quiz = std::make_shared<QuizData>();
     quiz->SetQuizName(Text(j, "", "quizName", true));
@@ -155,18 +155,20 @@ std::shared_ptr<QuizData> ReadQuiz(const Json& j) {
 
 }  // namespace
 
+std::shared_ptr<QuizData> ReadQuiz(const engine::Json& json, std::string_view source) {
+    try {
+        return ReadQuizFields(json);
+    } catch (const JsonFieldError& e) {
+        if (e.field.empty()) engine::Log::Error("Quiz refused: {}: {}", source, e.what());
+        else engine::Log::Error("Quiz refused: {}: field '{}': {}", source, e.field, e.what());
+    }
+    return nullptr;
+}
+
 std::shared_ptr<QuizData> LoadQuiz(std::string_view assetPath) {
     auto json = engine::Resources::LoadJson(assetPath);
     if (!json) return nullptr;  // the loader has said why
-    try {
-        return ReadQuiz(*json);
-    } catch (const JsonFieldError& e) {
-        if (e.field.empty()) engine::Log::Error("Quiz refused: {}: {}", engine::Resources::AssetFile(assetPath), e.what());
-        else
-            engine::Log::Error("Quiz refused: {}: field '{}': {}", engine::Resources::AssetFile(assetPath), e.field,
-                               e.what());
-    }
-    return nullptr;
+    return ReadQuiz(*json, engine::Resources::AssetFile(assetPath));
 }
 
 QuizCatalog& QuizCatalog::Current() { return engine::Engine::Current().service<QuizCatalog>(); }

@@ -2,6 +2,8 @@
 // The quiz content: a quiz is a bank of questions read from a data asset under
 // "Resources/Quizzes/"; each run draws its live questions from the bank. Questions are shared,
 // so an answer order shuffled for one showing stays in the question until the app ends.
+#include "platform/engine/Json.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +75,8 @@ public:
 // Reads a quiz asset ("Quizzes/Sharks" → "<content>/Resources/Quizzes/Sharks.json"). A
 // malformed one is refused: empty, with an error line naming the file and the field.
 std::shared_ptr<QuizData> LoadQuiz(std::string_view assetPath);
+// The same checks on JSON already read; `source` names it in the error line.
+std::shared_ptr<QuizData> ReadQuiz(const engine::Json& json, std::string_view source);
 
 // The quizzes the app offers: those listed in "Quizzes/Catalog" that load. Each is read once
 // per running engine and shared from then on.

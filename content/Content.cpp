@@ -33,6 +33,8 @@
 #include "content/PopUpBuilder.h"
 #include "content/QuizScene.h"
 #include "VantorelEventSystem/MousePointerBehaviour.h"
+#include "app/camera/CameraRig.h"
+#include "app/camera/CameraRigCanvasController.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoScene.h"
@@ -160,14 +162,23 @@ void BuildBase(engine::Scene&) {
     loading->loadingScreen = loadingScreen;
 
     BuildTorch(root);
-    BuildGaze(root, *BuildCameraRig(nullptr));
+    app::CameraRigCanvasController* rigCanvases = BuildCameraRig(nullptr);
+    BuildGaze(root, *rigCanvases);
     BuildPopUps(root);
 
     // Screen taps for the interface, the pop-ups and the dialog: the mouse (or the first
     // touch) as the pointer.
     SceneObject* events = SceneObject::Create("EventSystem", root);
     events->AddComponent<Vantorel::Events::TouchableEventSystem>();
-    events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+    auto* mouse = events->AddComponent<Vantorel::Events::MousePointerBehaviour>();
+    // The mouse sees the world through the rig's current camera, so taps reach its 3D panels too.
+    if (auto* rig = rigCanvases->GetComponent<app::CameraRig>()) {
+        mouse->SetCamera(rig->GetActiveCamera() ? rig->GetActiveCamera() : rig->normalCamera.get());
+        engine::Ref<Vantorel::Events::MousePointerBehaviour> pointer(mouse);
+        rig->onCameraChange.Add(mouse, [pointer](engine::Camera* camera) {
+            if (pointer) pointer->SetCamera(camera);
+        });
+    }
 
     // The first-run and account screens, run once the menu opens, and the profile editing
     // window that the account badge and the menu's profile panel open.

@@ -2,6 +2,7 @@
 
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
+#include "app/menu/ExperienceLoadButton.h"
 #include "app/screens/MenuUIController.h"
 #include "app/server/AccountManager.h"
 #include "app/server/TidewanderServer.h"
@@ -67,6 +68,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "lost") SetTrackerFound(false);
     else if (name == "goggles") ToggleGoggles();
     else if (name == "open") OpenExperience(arg);
+    else if (name == "quiz") ChooseQuiz(arg);
     else if (name == "wait") Wait(arg);
     else if (name == "type-code") TypeMailedCode(arg);
     else if (name == "tap-button") TapButton(arg);
@@ -181,6 +183,21 @@ bool HostCommands::OpenExperience(const std::string& name) {
         return true;
     }
     engine::Log::Error("No experience is named '{}'", name);
+    return false;
+}
+
+bool HostCommands::ChooseQuiz(const std::string& name) {
+    std::string offered;
+    for (app::ExperienceLoadQuiz* button : engine::SceneObject::FindObjectsOfType<app::ExperienceLoadQuiz>(true)) {
+        if (!button->quizToLoad) continue;
+        const std::string& quiz = button->quizToLoad->QuizName();
+        if (quiz == name) {
+            button->OnFocusComplete();
+            return true;
+        }
+        offered += (offered.empty() ? "" : ", ") + quiz;
+    }
+    engine::Log::Error("No quiz is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
     return false;
 }
 

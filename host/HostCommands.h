@@ -1,11 +1,11 @@
 #pragma once
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
-// tracker's found/lost, the Phone/Goggles toggle, opening an experience, and quitting. The
-// input script's commands ("capture" with an optional file name, "found", "lost", "goggles",
-// "open" with an experience name, "quit") and the window's keys both come here. Scripts
-// alone have "wait" (hold the timeline until the app shows something, see Wait), "type-code"
-// (type the code the embedded server last mailed to an address) and "tap-button" (tap a
-// button that may or may not be showing, see TapButton).
+// tracker's found/lost, the Phone/Goggles toggle, opening an experience or a quiz, and quitting.
+// The input script's commands ("capture" with an optional file name, "found", "lost",
+// "goggles", "open" with an experience name, "quiz" with a quiz name, "quit") and the window's
+// keys both come here. Scripts alone have "wait" (hold the timeline until the app shows
+// something, see Wait), "type-code" (type the code the embedded server last mailed to an
+// address) and "tap-button" (tap a button that may or may not be showing, see TapButton).
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -41,6 +41,10 @@ public:
     // Opens the experience of that name ("Menu", "PhotoOp", ...) through the app manager;
     // false (and a line saying why) for an unknown name or before the app has started.
     bool OpenExperience(const std::string& name);
+    // Completes the menu's quiz panel of that quiz ("Whales"), as a look or a tap on it does:
+    // the quiz opens on it. False (and a line naming the quizzes offered) when the menu offers
+    // no such quiz.
+    bool ChooseQuiz(const std::string& name);
     // Holds the script's timeline until `condition` holds: "experience <name>" (the open
     // experience), "screen <ScreenID name>" (that onboarding screen alone is showing),
     // "object <name>" (an active object of that name exists) or "mail <address>" (a code was

@@ -1,5 +1,6 @@
 // tidewander: the app.
 #include "host/AppRunner.h"
+#include "platform/video.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,8 +25,22 @@ int main(int argc, char** argv) {
     cli.add_option("--camera-file", options.cameraFile, "Play this video file as the AR camera")
         ->check(CLI::ExistingFile)
         ->excludes("--camera");
+    std::string maxBitrate;
+    cli.add_option("--max-bitrate", maxBitrate,
+                   "Highest HLS variant the video player picks, in bits a second (k and M allowed, e.g. 800k)");
     cli.add_flag("--fail-on-error", options.failOnError, "Exit with status 1 when any error line was logged");
     CLI11_PARSE(cli, argc, argv);
+    if (!maxBitrate.empty()) {
+        double value = 0;
+        char unit = 0, tail = 0;
+        int read = std::sscanf(maxBitrate.c_str(), "%lf%c%c", &value, &unit, &tail);
+        const double scale = read == 1 ? 1 : unit == 'k' ? 1e3 : unit == 'M' ? 1e6 : 0;
+        if (read < 1 || read > 2 || scale == 0 || !(value > 0) || value * scale > 1e12) {
+            std::fprintf(stderr, "--max-bitrate: expected bits a second, such as 800000, 800k or 2M\n");
+            return 2;
+        }
+        video::SetMaxBitrate(static_cast<std::int64_t>(value * scale));
+    }
     if (!size.empty()) {
         int w = 0, h = 0;
         char tail = 0;

@@ -44,16 +44,22 @@ public:
     virtual std::shared_ptr<engine::Texture2D> image() { return nullptr; }
     // The horizontal field of view of that image, degrees.
     virtual float horizontalFieldOfView() const { return 60.f; }
+    // True when the cube stays where it was first seen while the camera moves: its first pose
+    // is fixed in the world, and later polls only say whether it is seen.
+    virtual bool fixedInWorld() const { return false; }
 };
 
 // Found/lost set by hand, by a key, or by the input script's "found"/"lost" commands. Its
-// cube floats 0.5 m straight ahead of the camera, upright, its front face turned to the
-// camera: what the camera tracker reports for the front face seen head-on.
+// cube floats where it is first seen, 0.5 m straight ahead of the camera, upright, its front
+// face turned to the camera (what the camera tracker reports for the front face seen
+// head-on), and stays there in the world as the camera turns, so the view can be turned onto
+// any part of what stands on it.
 class SimulatedTracker : public TrackerSource {
 public:
     explicit SimulatedTracker(bool found = false) : found_(found) {}
     bool Start(std::string&) override { return true; }
     std::optional<CubePose> Poll() override;
+    bool fixedInWorld() const override { return true; }
     void SetFound(bool found) { found_ = found; }
     bool found() const { return found_; }
     CubePose pose{{0, 0, 0.5f}, {0, 0, 1, 0}};  // half a turn about y

@@ -72,6 +72,25 @@ private:
     std::vector<CaptionCue> cues_;
 };
 
+// ---- adaptive streaming ----
+// One variant of an HLS master playlist: a rendition of the same video at its own bitrate.
+struct StreamVariant {
+    std::int64_t bandwidth = 0;  // bits a second, as the playlist states it
+    int width = 0, height = 0;   // 0 when the playlist does not say
+    std::string url;             // resolved against the master playlist's address
+};
+// The variants of a master playlist, highest bandwidth first; empty for a media playlist or
+// any other text. Relative addresses are resolved against `playlistUrl`.
+std::vector<StreamVariant> ParseMasterPlaylist(std::string_view text, const std::string& playlistUrl);
+// The variant that fits: the highest whose bandwidth fits within the measured throughput
+// (with a margin) and within `cap` (0: none); the lowest when none does. An unknown throughput
+// (0) picks the highest within the cap.
+int PickVariant(const std::vector<StreamVariant>& variants, double throughputBitsPerSecond, std::int64_t cap);
+// The cap every player applies to the variants it picks (bits a second, 0: none); the host
+// sets it from --max-bitrate.
+void SetMaxBitrate(std::int64_t bitsPerSecond);
+std::int64_t maxBitrate();
+
 class MediaPlayer;
 // (player, event, error code; None except for Error)
 using MediaPlayerEvents = engine::Event<MediaPlayer*, MediaPlayerEvent, ErrorCode>;
@@ -141,6 +160,9 @@ class FfmpegDecoder;
 // unscaled time; the sound plays through the engine's audio mixer, kept to the same clock. A
 // frame that is due and not decoded yet stalls the clock (Stalled) until frames come again
 // (Unstalled); opening and seeking are StartedBuffering / FinishedBuffering.
+// An HLS master playlist plays the variant that fits the throughput the worker measures; a
+// change of variant opens the new one a little ahead of the clock while the old one plays on,
+// and hands over once the new one's frames are due, so the picture never waits for it.
 class FfmpegMediaPlayer : public MediaPlayer {
 public:
     FfmpegMediaPlayer();
@@ -190,10 +212,15 @@ public:
     int videoHeight() const { return height_; }
     // Frames shown since the open.
     std::int64_t framesShown() const { return framesShown_; }
+    // The open HLS stream's variants (empty for anything else), the one playing, and the
+    // throughput measured on it (bits a second, 0 until known).
+    const std::vector<StreamVariant>& variants() const { return variants_; }
+    int variant() const { return variant_; }
+    double measuredThroughput() const;
     // Frames decoded and waiting to be shown.
     int queuedFrames() const;
-    // Waits until the worker has nothing left to do for now: the queue is full, the video has
-    // ended or failed, or nothing is open. False when `timeout` passed first (a stalled stream).
+    // Waits until the worker (and that of a variant being switched to) has nothing left to do
+    // for now: the queue is full, the video has ended or failed, or nothing is open. False when `timeout` passed first (a stalled stream).
     // For tests and benchmarks, which step the clock faster than the video plays.
     bool WaitUntilBuffered(std::chrono::milliseconds timeout) const;
 
@@ -217,8 +244,19 @@ private:
     // it while the clock does.
     void UpdateSound();
     void StopSound();
+    // Opens the variant that fits the measured throughput ahead of the clock, and hands over
+    // to it once its frames are due (or the old one has stalled).
+    void AdaptVariant();
+    void HandOverToVariant();
+    void DropVariantSwitch();
 
     std::unique_ptr<FfmpegDecoder> decoder_;
+    std::vector<StreamVariant> variants_;
+    int variant_ = -1;
+    std::unique_ptr<FfmpegDecoder> nextDecoder_;  // the variant being switched to
+    int nextVariant_ = -1;
+    double switchAt_ = 0;        // clock time the next variant starts at
+    double sinceSwitch_ = 0;     // seconds played since the last change of variant
     // What the decoder found when it opened the video.
     double duration_ = 0;  // seconds
     double frameInterval_ = 1.0 / 30;

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace tidewander::server {
 namespace {
@@ -152,20 +154,29 @@ void ContentRoutes::ServeFile(const httplib::Request& req, const std::filesystem
         res.set_header("Content-Range", fmt::format("bytes {}-{}/{}", first, last, size));
     }
     res.set_header("Accept-Ranges", "bytes");
+    const std::int64_t rate = bytesPerSecond_;
+    const auto started = std::chrono::steady_clock::now();
     res.set_content_provider(
         static_cast<size_t>(last - first + 1), MediaNames::ContentType(name).c_str(),
-        [stream, first](size_t offset, size_t length, httplib::DataSink& sink) {
+        [stream, first, rate, started](size_t offset, size_t length, httplib::DataSink& sink) {
             char buffer[64 * 1024];
+            // A held rate goes out in small pieces, each no earlier than the rate allows.
+            const size_t piece = rate > 0 ? std::clamp<size_t>(static_cast<size_t>(rate / 20), 1024, sizeof buffer)
+                                          : sizeof buffer;
             stream->clear();
             stream->seekg(static_cast<std::streamoff>(first) + static_cast<std::streamoff>(offset));
             while (length > 0) {
                 // A client that has gone is never writable again; answering true here would
                 // have the library call back at the same offset for ever.
                 if (!sink.is_writable()) return false;
-                stream->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+                stream->read(buffer, static_cast<std::streamsize>(std::min(length, piece)));
                 auto got = static_cast<size_t>(stream->gcount());
                 if (got == 0) return false;
+                if (rate > 0)
+                    std::this_thread::sleep_until(
+                        started + std::chrono::microseconds(static_cast<std::int64_t>(offset + got) * 1'000'000 / rate));
                 if (!sink.write(buffer, got)) return false;
+                offset += got;
                 length -= got;
             }
             return true;

@@ -24,6 +24,8 @@ public:
     void Register(httplib::Server& server);
     // Scheme, host and port that signed addresses start with (known once the port is bound).
     void SetBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
+    // Holds every media download to this rate; 0 sends as fast as the link goes.
+    void SetBytesPerSecond(std::int64_t rate) { bytesPerSecond_ = rate; }
 
     // "/media/<name>?expires=<t>&signature=<hex>"
     std::string SignedPath(const std::string& name, std::int64_t expiresAt) const;
@@ -41,6 +43,7 @@ private:
     const UrlSigner& signer_;
     AccessKeys& keys_;
     std::string baseUrl_;
+    std::int64_t bytesPerSecond_ = 0;
 };
 
 }  // namespace tidewander::server

@@ -16,6 +16,8 @@ std::string DefaultDataFolder() {
     return "tidewander-server-data";
 }
 
+std::string DefaultRenderedMediaFolder() { return TW_RENDERED_MEDIA_DIR; }
+
 std::filesystem::path ServerConfig::MediaFolder() const {
     return mediaFolder.empty() ? std::filesystem::path(dataFolder) / "media"
                                : std::filesystem::path(mediaFolder);

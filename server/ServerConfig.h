@@ -11,6 +11,8 @@ namespace tidewander::server {
 
 // $XDG_DATA_HOME/tidewander-server, else ~/.local/share/tidewander-server.
 std::string DefaultDataFolder();
+// "generated/Media" in the build folder.
+std::string DefaultRenderedMediaFolder();
 
 struct ServerConfig {
     std::string address = "127.0.0.1";
@@ -19,6 +21,11 @@ struct ServerConfig {
     std::string mediaFolder;     // empty: "media" inside the data folder
     std::string signingKeyFile;  // empty: "signing.key" inside the data folder
     std::string publicUrl;       // base of signed addresses; empty: http://address:port
+    // The sample media the build rendered, copied into the media folder by the seed step.
+    std::string renderedMediaFolder = DefaultRenderedMediaFolder();
+    // Each media download is held to this rate (0: as fast as the link goes), to try how
+    // players cope with a slow network.
+    std::int64_t mediaBytesPerSecond = 0;
     int workerThreads = 16;  // also the number of database connections
     // Where accounts, tokens, codes and rate limits live: empty for accounts.db (SQLite) in
     // the data folder, or a PostgreSQL address ("postgresql://user@host/db") shared by nodes.
@@ -81,6 +88,7 @@ struct ServerConfig {
 };
 
 TW_RECORD(ServerConfig, address, port, dataFolder, database, trustedProxy, mediaFolder, signingKeyFile, publicUrl,
+          renderedMediaFolder, mediaBytesPerSecond,
           workerThreads, connectionsPerAddress, maxConnections, requestDeadlineMilliseconds,
           idleTimeoutMilliseconds, maxHeaderCount, maxHeaderBytes, minimumAppVersion,
           codeLifetimeSeconds, codeAttempts, tokenLifetimeSeconds, maxAddressLifetimeSeconds,

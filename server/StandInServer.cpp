@@ -205,6 +205,7 @@ int StandInServer::Start(const ServerConfig& config) {
     running->port = port;
     running->baseUrl = fmt::format("http://{}:{}", settings.address, port);
     running->content.SetBaseUrl(settings.publicUrl.empty() ? running->baseUrl : settings.publicUrl);
+    running->content.SetBytesPerSecond(settings.mediaBytesPerSecond);
     running->listener = std::thread([&http] { http.Listen(); });
     // A stop that came before the listener loop began would be missed.
     while (!http.is_running()) std::this_thread::yield();
@@ -254,7 +255,7 @@ bool StandInServer::Seed() {
         running_->store->CreateAccount(demo, clock_());
         engine::Log::Info("demo account {} created", c.demoEmail);
     }
-    return MediaSeeder::WriteSamples(c.MediaFolder());
+    return MediaSeeder::SeedSamples(c.MediaFolder(), c.renderedMediaFolder);
 }
 
 }  // namespace tidewander::server

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     bool seed = false;
     std::string address, dataFolder, database, trustedProxy, mediaFolder, keyFile, minimumVersion, smtpUrl, publicUrl;
     int port = -1, threads = 0;
-    std::int64_t codeLifetime = 0, tokenLifetime = 0;
+    std::int64_t codeLifetime = 0, tokenLifetime = 0, mediaRate = -1;
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
     app.add_option("--address", address, "address to listen on (default 127.0.0.1)");
     app.add_option("--port", port, "port to listen on, 0 for any free one (default 8750)");
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     app.add_option("--public-url", publicUrl,
                    "base of signed media addresses (default http://address:port)");
     app.add_option("--threads", threads, "request worker threads (and database connections)");
+    app.add_option("--media-rate", mediaRate,
+                   "hold each media download to this many bytes a second, to try a slow network (default 0: no limit)");
     app.add_flag("--seed", seed, "create the demo account and the sample media, then serve");
     CLI11_PARSE(app, argc, argv);
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         if (!smtpUrl.empty()) config.smtpUrl = smtpUrl;
         if (!publicUrl.empty()) config.publicUrl = publicUrl;
         if (threads > 0) config.workerThreads = threads;
+        if (mediaRate >= 0) config.mediaBytesPerSecond = mediaRate;
 
         sigset_t stopSignals;
         sigemptyset(&stopSignals);

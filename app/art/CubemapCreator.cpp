@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace app {
 namespace {
@@ -14,6 +15,14 @@ namespace {
 // pixels per face pixel from (x0, y0), sampled bilinearly.
 void CopyIntoFace(const engine::Texture2D& read, engine::Texture2D& face, float x0, float y0, float scale) {
     const int size = face.width();
+    if (scale == 1.f && x0 == 0.f && y0 == 0.f && read.width() == size && read.height() == size) {
+        // Pixel for pixel: only the rows turn over (a capture per video frame relies on it).
+        const std::size_t row = static_cast<std::size_t>(size) * 4;
+        std::uint8_t* out = face.MutablePixels().data();
+        for (int y = 0; y < size; ++y)
+            std::memcpy(out + y * row, read.pixels().data() + (size - 1 - y) * row, row);
+        return;
+    }
     for (int row = 0; row < size; ++row) {
         for (int col = 0; col < size; ++col) {
             const float sx = x0 + (col + 0.5f) * scale - 0.5f;

@@ -47,8 +47,10 @@ void AppManager::OpenNextExperience() {
         if (nextAssigned_) engine::Log::Info("ACTIVE EXP NULL REF");
         return;
     }
-    if (!activeExperience) engine::Log::Info("NULL REF - In OpenNextExperience");
+    // Nothing is open at the first open; only an open experience that has gone is worth a line.
+    if (!activeExperience && activeAssigned_) engine::Log::Info("NULL REF - In OpenNextExperience");
     activeExperience = nextExperience;
+    activeAssigned_ = true;
     activeExperience->OpenExperience();
     engine::Log::DevInfo("Experience opened: {}", ExperienceName(CurrentExperience()));
     onExperienceChanged.Invoke();

@@ -33,7 +33,8 @@ private:
     void OpenNextExperience();
     void LoadQuizIndependently(engine::Scene* scene, engine::LoadSceneMode mode);
 
-    bool nextAssigned_ = false;  // nextExperience was given a controller (it may since be gone)
+    bool nextAssigned_ = false;    // nextExperience was given a controller (it may since be gone)
+    bool activeAssigned_ = false;  // an experience has been opened (it may since be gone)
 };
 
 }  // namespace app

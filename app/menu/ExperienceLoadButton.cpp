@@ -1,6 +1,7 @@
 #include "app/menu/ExperienceLoadButton.h"
 
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/gaze/GazeDwell.h"
 #include "app/menu/OpenProvidedExperience.h"
 #include "app/server/ErrorHandler.h"
@@ -48,9 +49,21 @@ void ExperienceLoadButton::OnFrame() {
     }
 }
 
+void ExperienceLoadButton::OnPointerClick(engine::PointerEventData&) {
+    const bool phone = BuildSetup::IsAvailable() && BuildSetup::Instance()->controlType() == ExperienceControlType::Phone;
+    if (!phone || stillWithin) return;
+    engine::Ref<ExperienceLoadButton> self = this;
+    clicked_ = true;
+    OnFocusComplete();
+    if (!self) return;
+    clicked_ = false;
+    // Spent only until the gaze leaves: without the gaze on it, the next tap opens it again.
+    if (!isWithin_) stillWithin = false;
+}
+
 void ExperienceLoadButton::OnFocusComplete() {
     engine::Ref<ExperienceLoadButton> self = this;
-    if (button) button->onClick.Invoke();
+    if (button && !clicked_) button->onClick.Invoke();
     if (!self) return;
     if (experienceAudioController) experienceAudioController->PlayConfirmedAudio();
     ResetButton();
@@ -79,6 +92,15 @@ void ExperienceLoadButton::LoadExperience() {
 void ExperienceLoadButton_Interactive::LoadExperience() {
     ExperienceLoadButton::LoadExperience();
     OpenProvidedExperience(experience);
+}
+
+void ExperienceLoadQuiz::LoadExperience() {
+    ExperienceLoadButton::LoadExperience();
+    engine::Ref<ExperienceLoadQuiz> self = this;
+    OpenProvidedExperience(experience);
+    if (!self || !quizAssigner) return;
+    quizAssigner->QuizData = quizToLoad;
+    quizAssigner->QuizName = quizToLoad ? quizToLoad->QuizName() : std::string();
 }
 
 void ExperienceLoadButton_Video::LoadExperience() {

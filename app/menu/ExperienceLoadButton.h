@@ -2,6 +2,7 @@
 // The dwell buttons of the menu world that open experiences. Completing one plays its
 // confirmation, marks its panel visited and loads its experience; it then does nothing more
 // until the gaze has left it. A tap while it fills completes it at once.
+#include "VantorelQuiz/QuizManager.h"
 #include "app/experiences/ThumbnailDisplay.h"
 #include "app/experiences/ThumbnailPOI_Details.h"
 #include "app/gaze/GazeButton.h"
@@ -10,6 +11,7 @@
 #include "app/core/Experience.h"
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/video.h"
 
@@ -17,7 +19,8 @@
 
 namespace app {
 
-class ExperienceLoadButton : public GazeButton {
+// In Phone mode a tap or click on the panel also completes it, wherever the view points.
+class ExperienceLoadButton : public GazeButton, public engine::IPointerClickHandler {
 public:
     engine::Ref<MenuButtonExperienceController> buttonController;
     engine::Ref<ThumbnailDisplay> thumbnailDisplay;      // optional
@@ -44,9 +47,11 @@ public:
     virtual void LoadExperience();
 
     void OnFrame() override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
 
 private:
     bool isWithin_ = false;
+    bool clicked_ = false;  // completing from a click: `button` has had the click already
 };
 
 // Opens `experience`.
@@ -65,6 +70,17 @@ public:
     video::StereoPacking stereoPacking = video::StereoPacking::None;
     video::AlphaPacking alphaPacking = video::AlphaPacking::None;
     std::string videoURL;  // the last signed address received
+
+    void LoadExperience() override;
+};
+
+// Opens the quiz on `quizToLoad`. The quiz scene loads in the background, so the choice is in
+// the assigner before the run reads it.
+class ExperienceLoadQuiz : public ExperienceLoadButton {
+public:
+    Experience experience = Experience::Quiz;
+    engine::Ref<Vantorel::Quiz::QuizAssigner> quizAssigner;
+    std::shared_ptr<Vantorel::Quiz::QuizData> quizToLoad;
 
     void LoadExperience() override;
 };

@@ -12,6 +12,7 @@
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/PivotScaleTween.h"
 #include "app/screens/MenuUIController.h"
+#include "app/server/ErrorHandler.h"
 #include "platform/ar.h"
 #include "platform/tween.h"
 
@@ -36,12 +37,15 @@ void MenuManager::OnCreate() {
     ExperienceManager::OnCreate();
     SetActive(returnButton, false);
     ShowGutter(false);
+    // Also while another experience is open and this object is inactive.
+    ErrorHandler::OnUserLoggedOutEvent().Register(true, this, &MenuManager::UserLoggedOut);
 }
 
 void MenuManager::OnEnable() { RegisterDelegates(true); }
 void MenuManager::OnDisable() { RegisterDelegates(false); }
 
 void MenuManager::OnDestroy() {
+    ErrorHandler::OnUserLoggedOutEvent().Remove(this, &MenuManager::UserLoggedOut);
     KillWorldTweens();
     ar::onInitError().Remove(this);
 }
@@ -102,6 +106,13 @@ void MenuManager::OpenWorld() {
     TweenWorld(true);
     SetReticleToCubeMenu();
     ForEachGroup(&ExperienceButtonManager::ResetButtons);
+    TrackLightToCamera();
+}
+
+void MenuManager::TrackLightToCamera() {
+    if (!lightCameraTracker || !CameraRig::IsAvailable()) return;
+    if (engine::Transform* camera = CameraRig::Instance()->GetActiveCameraTransform())
+        lightCameraTracker->target = camera->sceneObject();
 }
 
 void MenuManager::GlobalTrackingFound() { OpenWorld(); }
@@ -123,6 +134,7 @@ void MenuManager::CleanupExperience() {
 void MenuManager::OpenExperience() {
     SetActiveExperience();
     if (canvasController) canvasController->ActivateUI(CanvasType::scan);
+    TrackLightToCamera();
     sceneObject()->SetActive(true);
     ExperienceManager::OpenExperience();
     SetReticleToCubeMenu();

@@ -5,6 +5,7 @@
 // Closing shrinks the world first and reports the close when the shrink has finished.
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/core/ExperienceManager.h"
+#include "app/experiences/TrackTransform.h"
 #include "app/menu/ExperienceButtonManager.h"
 #include "app/menu/OpeningVideo.h"
 #include "app/screens/IExperienceControlTypeChooser.h"
@@ -36,6 +37,7 @@ public:
     std::shared_ptr<engine::AudioClip> cubeMenuClip;
     engine::Vector3 VRMenuScale{1, 1, 1};
     engine::Vector3 NormalMenuScale{1, 1, 1};
+    engine::Ref<TrackTransform> lightCameraTracker;  // makes the world's light follow the camera
     engine::Ref<engine::SceneObject> returnButton;
     engine::Ref<engine::SceneObject> worldPivotTransform;  // its uniform scale grows the world
     float tweenDuration = 0.25f;
@@ -71,6 +73,7 @@ private:
     void TweenFinished();
     void KillWorldTweens();
     void OpenWorld();
+    void TrackLightToCamera();
     void GlobalTrackingFound();
     void GlobalTrackingLost();
     void SetVRMode(ExperienceControlType controlType);

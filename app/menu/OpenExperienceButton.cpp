@@ -2,7 +2,9 @@
 
 #include "app/core/AppManager.h"
 #include "app/gaze/GazeDwell.h"
+#include "app/menu/MiniMenuController.h"
 #include "app/menu/OpenProvidedExperience.h"
+#include "app/video/VRVideoPlayerManager.h"
 
 namespace app {
 
@@ -82,8 +84,14 @@ void OpenExperienceButton::PlayClip(const std::shared_ptr<engine::AudioClip>& cl
 
 void OpenVRVideoButton::OnFocusComplete() {
     if (thumbnail) thumbnail->StopWaitToPlay();
-    // Opens the video experience like any open button; handing it this button's video waits
-    // for the video experience to be part of the app.
+    // No address is asked for here: a device path plays as it is, and an address plays
+    // whatever the video experience last received.
+    if (auto* player = dynamic_cast<VRVideoPlayerManager*>(ExperienceManager::CheckActiveList(Experience::VRVideoPlayer))) {
+        player->SetVideoData(videoPath, videoLocation, stereoPacking, alphaPacking);
+        if (thumbnailDetails) player->SetVideoDetails(thumbnailDetails->experienceTitle, thumbnailDetails->experienceLocation);
+        player->SetReturnExperience(Experience::Menu);
+    }
+    if (MiniMenuController::IsAvailable()) MiniMenuController::Instance()->DisableUI();
     OpenExperienceButton::OnFocusComplete();
 }
 

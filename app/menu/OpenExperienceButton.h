@@ -53,6 +53,8 @@ protected:
 // Opens the video experience on a video of the device or on the last signed address.
 class OpenVRVideoButton : public OpenExperienceButton {
 public:
+    OpenVRVideoButton() { experience = Experience::VRVideoPlayer; }
+
     video::FileLocation videoLocation = video::FileLocation::AbsolutePathOrUrl;
     std::string videoPath;
     video::StereoPacking stereoPacking = video::StereoPacking::None;

@@ -61,8 +61,13 @@ void ErrorHandler::HandleUnauthorisedAccess() {
     if (BuildSetup::IsAvailable() &&
         BuildSetup::Instance()->controlType() == ExperienceControlType::Goggles)
         BuildSetup::Instance()->SetControlType(ExperienceControlType::Phone);
-    // The menu world's logged-out layout follows here once the menu world exists.
+    OnUserLoggedOutEvent().Invoke();
     OnAccessExpiredEvent().Invoke();
+}
+
+engine::Event<>& ErrorHandler::OnUserLoggedOutEvent() {
+    static engine::Event<> event;
+    return event;
 }
 
 engine::Event<>& ErrorHandler::OnAccessExpiredEvent() {

@@ -28,6 +28,9 @@ public:
 
     // (errorCode, message); the error dialog listens while it is enabled.
     static engine::Event<int, std::string>& OnShowErrorEvent();
+    // Raised by HandleUnauthorisedAccess for the menu experience, which returns to its logged-out
+    // 2D menu; before OnAccessExpiredEvent.
+    static engine::Event<>& OnUserLoggedOutEvent();
     // Raised last by HandleUnauthorisedAccess: the screen controller moves from the welcome
     // screen to the login screen.
     static engine::Event<>& OnAccessExpiredEvent();

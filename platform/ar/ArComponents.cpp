@@ -46,6 +46,11 @@ void ArTracker::OnFrame() {
     if (rt.paused || !isInitialized()) return;
     std::optional<CubePose> pose = rt.source->Poll();
     engine::Camera* camera = arCamera ? arCamera.get() : engine::Camera::main();
+    if (pose && camera && rt.source->fixedInWorld()) {
+        const engine::Transform& cam = camera->transform();
+        if (!rt.worldPose) rt.worldPose = CubePose{cam.TransformPoint(pose->position), cam.rotation() * pose->rotation};
+        pose = CubePose{cam.InverseTransformPoint(rt.worldPose->position), glm::inverse(cam.rotation()) * rt.worldPose->rotation};
+    }
     if (auto image = rt.source->image(); image && camera && image->width() > 0 && image->height() > 0)
         camera->fieldOfView = FieldOfViewShowing(*image, rt.source->horizontalFieldOfView(), *camera);
     auto targets = rt.targets;

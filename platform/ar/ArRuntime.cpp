@@ -54,6 +54,7 @@ void UseSource(std::unique_ptr<TrackerSource> source) {
     ArRuntime& rt = ArRuntime::Get();
     if (rt.source) rt.source->Stop();
     rt.source = std::move(source);
+    rt.worldPose.reset();
     rt.state = InitState::NotStarted;
 }
 

@@ -20,6 +20,8 @@ public:
     engine::Event<> started;
     engine::Event<bool> pausedChanged;
     std::vector<CubeTarget*> targets;
+    // Where a source fixed in the world first saw the cube (world axes); reset with the source.
+    std::optional<CubePose> worldPose;
 };
 
 }  // namespace ar

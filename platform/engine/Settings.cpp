@@ -22,6 +22,8 @@ bool IsUnwritable(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
+// A full disk (or quota): SQLite cannot even size the log's shared index file.
+bool IsOutOfSpace(int rc) { return (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL; }
 bool IsLocked(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // `path` as an SQLite file URI with `parameters`.
@@ -61,6 +63,13 @@ void SettingsStore::Open() {
         Log::Warning("Settings store {} cannot be written; its values are read, but changes will not be kept", path_);
         return;
     }
+    if (IsOutOfSpace(rc) && (rc = ReadWithoutIndex()) == SQLITE_OK) {
+        readOnly_ = true;
+        Log::Warning("Settings store {} cannot be written (is the disk full?); its values are read, but changes "
+                     "will not be kept",
+                     path_);
+        return;
+    }
     if (IsCorruption(rc)) {
         if (!MoveAside()) return;
         rc = Connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -70,10 +79,11 @@ void SettingsStore::Open() {
                    sqlite3_errstr(rc));
 }
 
-int SettingsStore::Connect(const std::string& name, int flags) {
+int SettingsStore::Connect(const std::string& name, int flags, const char* firstStatement) {
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+    if (rc == SQLITE_OK && firstStatement) rc = Exec(db_, firstStatement);
     // A file the user may not write opens read-only even when asked for writing.
     if (rc == SQLITE_OK && writable && sqlite3_db_readonly(db_, "main") == 1) rc = SQLITE_READONLY;
     if (rc == SQLITE_OK && writable) rc = Exec(db_, "PRAGMA journal_mode=WAL;");
@@ -91,6 +101,15 @@ int SettingsStore::OpenReadOnly() {
     // cannot be written there is none, and the file is read as it stands.
     int rc = Connect(FileUri(path_, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (IsUnwritable(rc)) rc = Connect(FileUri(path_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return rc;
+}
+
+int SettingsStore::ReadWithoutIndex() {
+    // Holding the only lock, SQLite reads the log through memory of its own instead of the
+    // shared index file it cannot grow (a read-only connection would still need that file).
+    // Nothing is written; the lock is let go as soon as the values are loaded.
+    int rc = Connect(path_, SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE;");
+    Close();
     return rc;
 }
 

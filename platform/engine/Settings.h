@@ -4,7 +4,8 @@
 // database (the app and the content tool, two app windows): a write waits for the other's to
 // finish, and a write that still finds the database locked is kept for the next flush. A
 // corrupt database, or one holding a row the store cannot read, is moved aside with a warning
-// and a fresh one is started; one that cannot be written is read and left as it is.
+// and a fresh one is started; one that cannot be written (also on a full disk) is read and left
+// as it is.
 #include <chrono>
 #include <map>
 #include <memory>
@@ -49,9 +50,11 @@ private:
     using Value = std::variant<std::string, int, float>;
     void Open();
     // An SQLite result code; SQLITE_OK with the database open and its values loaded.
-    int Connect(const std::string& name, int flags);
+    int Connect(const std::string& name, int flags, const char* firstStatement = nullptr);
     int LoadAll();
     int OpenReadOnly();
+    // Loads the values of a database whose log index cannot be made (a full disk) and closes it.
+    int ReadWithoutIndex();
     bool MoveAside();
     void Close();
     // Changed values not yet written (a delete-all counts as one).

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -27,6 +28,14 @@ constexpr auto kAudioPoll = std::chrono::milliseconds(5);
 constexpr unsigned kConverterThreads = 4;
 // Network reads give up after this long without data (microseconds).
 constexpr const char* kNetworkTimeout = "20000000";
+// A master playlist larger than this is not one.
+constexpr int kMaxPlaylistBytes = 1 << 20;
+// The throughput is a running mean over windows of this much time spent reading (or this much
+// data, or time passed), each weighing as much as all before it. The packets the open buffered
+// come at no cost and lift the first window a little.
+constexpr double kWindowSeconds = 0.5;
+constexpr std::int64_t kWindowBytes = 2 << 20;
+constexpr auto kWindowWallTime = std::chrono::seconds(1);
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -39,6 +48,23 @@ std::string LoggedName(const std::string& url) { return url.substr(0, url.find('
 
 bool IsNetworkAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+bool IsPlaylist(const std::string& url) { return url.substr(0, url.find('?')).ends_with(".m3u8"); }
+
+AVDictionary* NetworkOptions(const std::string& url) {
+    AVDictionary* options = nullptr;
+    if (IsNetworkAddress(url)) {
+        av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
+        av_dict_set(&options, "reconnect", "1", 0);
+        av_dict_set(&options, "reconnect_on_network_error", "1", 0);
+        av_dict_set(&options, "reconnect_delay_max", "4", 0);
+    }
+    return options;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 }  // namespace
 
@@ -68,9 +94,10 @@ struct FfmpegDecoder::Codecs {
     }
 };
 
-FfmpegDecoder::FfmpegDecoder(std::string url, int maxQueuedFrames)
+FfmpegDecoder::FfmpegDecoder(std::string url, int maxQueuedFrames, bool followMaster)
     : url_(std::move(url)),
       maxFrames_(static_cast<std::size_t>(std::clamp(maxQueuedFrames, 1, 64))),
+      followMaster_(followMaster),
       audio_(std::make_shared<AudioRing>(kAudioSeconds)) {
     // The library's own lines would name signed addresses, signatures included.
     static std::once_flag quiet;
@@ -95,6 +122,27 @@ FfmpegDecoder::Info FfmpegDecoder::info() const {
 std::int64_t FfmpegDecoder::framesDecoded() const {
     std::lock_guard lock(mutex_);
     return framesDecoded_;
+}
+
+double FfmpegDecoder::throughput() const {
+    std::lock_guard lock(mutex_);
+    return throughput_;
+}
+
+void FfmpegDecoder::CountRead(std::int64_t bytes, double seconds, bool last) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(mutex_);
+    if (windowBytes_ == 0) windowStart_ = now;
+    windowBytes_ += bytes;
+    windowSeconds_ += seconds;
+    // A fast link spends little time reading: its window closes on the clock instead.
+    const bool longEnough = windowSeconds_ >= kWindowSeconds || windowBytes_ >= kWindowBytes ||
+                            now - windowStart_ >= kWindowWallTime || last;
+    if (!longEnough || windowBytes_ == 0) return;
+    const double measured = static_cast<double>(windowBytes_) * 8 / std::max(windowSeconds_, 1e-6);
+    throughput_ = throughput_ > 0 ? 0.5 * (throughput_ + measured) : measured;
+    windowBytes_ = 0;
+    windowSeconds_ = 0;
 }
 
 void FfmpegDecoder::Seek(double seconds, bool exact, int generation) {
@@ -136,6 +184,13 @@ bool FfmpegDecoder::HasFrame(int generation) const {
                        [generation](const DecodedFrame& f) { return f.generation == generation; });
 }
 
+double FfmpegDecoder::NextFrameTime(int generation) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& f : frames_)
+        if (f.generation == generation) return f.time;
+    return std::numeric_limits<double>::infinity();
+}
+
 int FfmpegDecoder::queuedFrames() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(frames_.size());
@@ -164,6 +219,31 @@ int FfmpegDecoder::Interrupt(void* self) {
     return d->quit_ || (d->seekPending_ && d->info_.opened) ? 1 : 0;
 }
 
+std::string FfmpegDecoder::FollowMaster(Codecs& c) {
+    if (!followMaster_ || !IsPlaylist(url_)) return url_;
+    AVIOContext* io = nullptr;
+    AVDictionary* options = NetworkOptions(url_);
+    int rc = avio_open2(&io, url_.c_str(), AVIO_FLAG_READ, &c.format->interrupt_callback, &options);
+    av_dict_free(&options);
+    if (rc < 0) return url_;  // the open that follows reports the failure
+    std::string text;
+    unsigned char buffer[16 * 1024];
+    while (text.size() < kMaxPlaylistBytes) {
+        int got = avio_read(io, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(got));
+    }
+    avio_closep(&io);
+    std::vector<StreamVariant> variants = ParseMasterPlaylist(text, url_);
+    if (variants.empty()) return url_;
+    const int pick = PickVariant(variants, 0, maxBitrate());
+    std::string chosen = variants[static_cast<std::size_t>(pick)].url;
+    std::lock_guard lock(mutex_);
+    info_.variants = std::move(variants);
+    info_.variant = pick;
+    return chosen;
+}
+
 bool FfmpegDecoder::Open(Codecs& c) {
     auto fail = [&](ErrorCode code, const std::string& why) {
         engine::Log::Error("Video {} cannot be played: {}", LoggedName(url_), why);
@@ -176,14 +256,9 @@ bool FfmpegDecoder::Open(Codecs& c) {
     c.format = avformat_alloc_context();
     if (!c.format) return fail(ErrorCode::LoadFailed, "out of memory");
     c.format->interrupt_callback = {&FfmpegDecoder::Interrupt, this};
-    AVDictionary* options = nullptr;
-    if (IsNetworkAddress(url_)) {
-        av_dict_set(&options, "rw_timeout", kNetworkTimeout, 0);
-        av_dict_set(&options, "reconnect", "1", 0);
-        av_dict_set(&options, "reconnect_on_network_error", "1", 0);
-        av_dict_set(&options, "reconnect_delay_max", "4", 0);
-    }
-    int rc = avformat_open_input(&c.format, url_.c_str(), nullptr, &options);
+    const std::string url = FollowMaster(c);
+    AVDictionary* options = NetworkOptions(url);
+    int rc = avformat_open_input(&c.format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) return fail(ErrorCode::LoadFailed, ErrorText(rc));
     if ((rc = avformat_find_stream_info(c.format, nullptr)) < 0) return fail(ErrorCode::LoadFailed, ErrorText(rc));
@@ -368,10 +443,13 @@ void FfmpegDecoder::Run() {
         }
         if (!WaitForRoom()) continue;
 
+        const auto started = std::chrono::steady_clock::now();
         int rc = av_read_frame(c.format, c.packet);
         if (rc == AVERROR_EXIT) continue;  // interrupted for a seek or the close
+        if (rc >= 0) CountRead(c.packet->size, SecondsSince(started));
         if (rc < 0) {
             if (rc != AVERROR_EOF) engine::Log::Warning("Video {}: reading stopped ({})", LoggedName(url_), ErrorText(rc));
+            CountRead(0, SecondsSince(started), true);
             DecodePacket(c, true, c.videoStream);
             if (c.audio) DecodePacket(c, true, c.audioStream);
             avcodec_flush_buffers(c.video);

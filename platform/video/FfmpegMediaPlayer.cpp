@@ -6,6 +6,15 @@
 #include <cmath>
 
 namespace video {
+namespace {
+// A new variant starts this far ahead of the clock, time for it to open and fill its queue.
+constexpr double kSwitchLeadSeconds = 1.0;
+// A better variant is tried only after this long on the current one, so that a throughput
+// near a variant's bandwidth does not flip between the two.
+constexpr double kUpSwitchHoldSeconds = 4.0;
+// A frame is due when its time is at most this far past the clock (rounding of frame times).
+constexpr double kDueSlack = 0.0005;
+}  // namespace
 
 FfmpegMediaPlayer::FfmpegMediaPlayer() = default;
 FfmpegMediaPlayer::~FfmpegMediaPlayer() = default;
@@ -39,7 +48,11 @@ bool FfmpegMediaPlayer::OpenVideoFromFile(FileLocation location, const std::stri
 
 void FfmpegMediaPlayer::CloseVideo() {
     StopSound();
+    DropVariantSwitch();
     decoder_.reset();
+    variants_.clear();
+    variant_ = -1;
+    sinceSwitch_ = 0;
     phase_ = Phase::Closed;
     wantPlay_ = playing_ = stalled_ = buffering_ = finished_ = false;
     clock_ = 0;
@@ -60,8 +73,15 @@ bool FfmpegMediaPlayer::IsVideoOpen() const { return phase_ != Phase::Closed; }
 
 int FfmpegMediaPlayer::queuedFrames() const { return decoder_ ? decoder_->queuedFrames() : 0; }
 
+double FfmpegMediaPlayer::measuredThroughput() const { return decoder_ ? decoder_->throughput() : 0; }
+
 bool FfmpegMediaPlayer::WaitUntilBuffered(std::chrono::milliseconds timeout) const {
-    return !decoder_ || decoder_->WaitUntilIdle(timeout);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    auto left = [&] {
+        return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()),
+                        std::chrono::milliseconds(0));
+    };
+    return (!decoder_ || decoder_->WaitUntilIdle(left())) && (!nextDecoder_ || nextDecoder_->WaitUntilIdle(left()));
 }
 
 // ---- playback ----
@@ -151,6 +171,7 @@ void FfmpegMediaPlayer::RequestSeek(double seconds, bool exact) {
     double duration = duration_;
     seconds = std::max(seconds, 0.0);
     if (duration > 0) seconds = std::min(seconds, duration);
+    DropVariantSwitch();  // the next variant was opened for the old position
     ++generation_;
     exactSeek_ = exact;
     clock_ = seconds;
@@ -173,6 +194,7 @@ void FfmpegMediaPlayer::OnFrame() {
     TakeDecoderNews();
     if (closed() || phase_ != Phase::Ready) return;
     AdvanceClock();
+    AdaptVariant();
     ShowDueFrames();
     if (closed()) return;
     CheckStall();
@@ -181,6 +203,58 @@ void FfmpegMediaPlayer::OnFrame() {
     if (closed()) return;
     decoder_->audio()->SyncTo(clock_);
     UpdateSound();
+}
+
+// ---- variants ----
+
+void FfmpegMediaPlayer::AdaptVariant() {
+    if (variants_.size() < 2 || buffering_ || finished_) return;
+    if (playing_ && !stalled_) sinceSwitch_ += engine::Time::unscaledDeltaTime();
+    if (nextDecoder_) return HandOverToVariant();
+    const double throughput = decoder_->throughput();
+    const int fits = PickVariant(variants_, throughput, maxBitrate());
+    // Lower variants come later in the list: down at once, up only on a measurement held for a while.
+    const bool down = fits > variant_;
+    const bool up = fits < variant_ && throughput > 0 && sinceSwitch_ >= kUpSwitchHoldSeconds;
+    if (!down && !up) return;
+    switchAt_ = clock_ + kSwitchLeadSeconds;
+    if (duration_ > 0 && switchAt_ >= duration_ - frameInterval_) return;  // too near the end to matter
+    nextVariant_ = fits;
+    nextDecoder_ = std::make_unique<FfmpegDecoder>(variants_[static_cast<std::size_t>(fits)].url, maxQueuedFrames,
+                                                   false);
+    nextDecoder_->Seek(switchAt_, true, generation_);
+}
+
+void FfmpegMediaPlayer::HandOverToVariant() {
+    const FfmpegDecoder::Info info = nextDecoder_->info();
+    if (info.failed) {
+        engine::Log::Warning("{}: variant {} cannot be played; staying on variant {}", objectName(), nextVariant_,
+                             variant_);
+        // Never tried again: the list keeps only what plays.
+        variants_.erase(variants_.begin() + nextVariant_);
+        if (nextVariant_ < variant_) --variant_;
+        DropVariantSwitch();
+        return;
+    }
+    // Hand over once its first frame (at switchAt_) is due, or at once when the old one has run dry.
+    const double first = nextDecoder_->NextFrameTime(generation_);
+    if (!std::isfinite(first) || (first > clock_ + kDueSlack && !stalled_)) return;
+    StopSound();  // the frame update starts the new variant's sound
+    decoder_ = std::move(nextDecoder_);
+    variant_ = nextVariant_;
+    nextVariant_ = -1;
+    sinceSwitch_ = 0;
+    width_ = info.width;
+    height_ = info.height;
+    hasAudio_ = info.hasAudio;
+    if (info.frameInterval > 0) frameInterval_ = info.frameInterval;
+    engine::Log::Info("{}: now playing variant {} ({} bit/s, {}x{})", objectName(), variant_,
+                      variants_[static_cast<std::size_t>(variant_)].bandwidth, width_, height_);
+}
+
+void FfmpegMediaPlayer::DropVariantSwitch() {
+    nextDecoder_.reset();
+    nextVariant_ = -1;
 }
 
 void FfmpegMediaPlayer::TakeDecoderNews() {
@@ -202,6 +276,9 @@ void FfmpegMediaPlayer::TakeDecoderNews() {
     width_ = info.width;
     height_ = info.height;
     hasAudio_ = info.hasAudio;
+    variants_ = info.variants;
+    variant_ = info.variant;
+    sinceSwitch_ = 0;
     texture_ = std::make_shared<engine::Texture2D>(width_, height_, objectName());
     ApplyToDisplays();
     ShowDueFrames();  // the first picture, which ends the opening's buffering
@@ -228,13 +305,19 @@ void FfmpegMediaPlayer::ShowDueFrames() {
         exactSeek_ = true;
     }
     DecodedFrame later;
-    const double due = clock_ + 0.0005;
+    const double due = clock_ + kDueSlack;
     while (worker.PopDue(generation_, due, later)) {
         if (got) worker.Recycle(std::move(frame.pixels));
         frame = std::move(later);
         got = true;
     }
     if (got) {
+        // A variant of another size brings its own texture with its first frame.
+        const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+        if (frame.pixels.size() == size && texture_->pixels().size() != size) {
+            texture_ = std::make_shared<engine::Texture2D>(width_, height_, objectName());
+            ApplyToDisplays();
+        }
         std::vector<std::uint8_t>& pixels = texture_->MutablePixels();
         if (frame.pixels.size() == pixels.size()) {
             std::swap(pixels, frame.pixels);

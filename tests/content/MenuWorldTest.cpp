@@ -1,4 +1,12 @@
+#include "VantorelQuiz/QuizManager.h"
 #include "app/camera/CameraRig.h"
+#include "app/gaze/QuizButtonEventController.h"
+#include "app/gaze/VRReticle.h"
+#include "app/menu/ExperienceLoadQuizMenu.h"
+#include "app/menu/MiniMenuController.h"
+#include "app/menu/OpenExperienceButton.h"
+#include "app/server/ErrorHandler.h"
+#include "app/video/VRVideoPlayerManager.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
@@ -45,9 +53,111 @@ protected:
         return menu_->experienceButtonManagers[0]->buttons[0]->buttonCollider->enabled();
     }
     app::Experience Current() const { return app::AppManager::Instance()->CurrentExperience(); }
+    static Camera* ViewCamera() { return app::CameraRig::Instance()->GetActiveCamera(); }
+    static Vector3 PanelCentre(const char* name) {
+        SceneObject* panel = SceneObject::Find(name);
+        EXPECT_NE(panel, nullptr) << name;
+        return panel ? panel->transform().position() : Vector3(0);
+    }
+    // Turns the device so that the centre of the view rests on `target`.
+    void TurnViewTo(const Vector3& target) {
+        const Vector3 d = target - ViewCamera()->transform().position();
+        const float yaw = std::atan2(d.x, d.z) * Math::kRad2Deg;
+        const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Math::kRad2Deg;
+        script_.Attitude(frame() + 1, {pitch, yaw, 0});
+        Steps(2);
+    }
+    // A tap (press and release) on the screen where `target` is drawn.
+    void TapOn(const Vector3& target) {
+        const Vector3 p = ViewCamera()->WorldToScreenPoint(target);
+        script_.Pointer(frame() + 1, {p.x, p.y}, ScriptedInput::Entry::Action::Tap);
+        Steps(3);
+    }
+    void WaitFor(app::Experience e, float seconds = 2.f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Current() != e; ++i) Step();
+        ASSERT_EQ(Current(), e);
+    }
 
     app::MenuManager* menu_ = nullptr;
 };
+
+TEST_F(MenuWorldTest, TurningTheViewBringsAPanelUnderTheGazeWhichFillsAndSwitchesToTheQuizzes) {
+    const Vector3 quizSwitch = PanelCentre("Panel_QuizSwitch");
+    const Vector3 ahead = ViewCamera()->transform().position() + ViewCamera()->transform().forward();
+    auto* switchButton = SceneObject::Find("Panel_QuizSwitch")->GetComponent<app::QuizButtonEventController>();
+    TurnViewTo(ahead + Vector3(0, 0.8f, 0));  // up, over the world: the world stays behind
+    EXPECT_FALSE(switchButton->IsWithin());
+    TurnViewTo(quizSwitch);
+    EXPECT_TRUE(switchButton->IsWithin()) << "the gaze rests on the switch";
+    EXPECT_LT(Math::Angle(SceneObject::Find("SunRig")->transform().rotation(), ViewCamera()->transform().rotation()), 0.5f)
+        << "the world's light turned with the view";
+    EXPECT_LT(glm::length(PanelCentre("Panel_QuizSwitch") - quizSwitch), 1e-4f) << "the world stayed where it was found";
+    Advance(1.6f);  // its dwell
+    Advance(app::ExperienceLoadQuizMenu::SWITCH_DELAY);
+    SceneObject* selection = SceneObject::Find("QuizSelection");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->activeInHierarchy());
+    EXPECT_EQ(SceneObject::Find("CubeMenu"), nullptr) << "the cube menu made way";
+}
+
+TEST_F(MenuWorldTest, TheQuizChosenInTheSelectionIsTheOneThatRuns) {
+    // Phone mode: taps on the panels, wherever the view points.
+    TapOn(PanelCentre("Panel_QuizSwitch"));
+    Advance(app::ExperienceLoadQuizMenu::SWITCH_DELAY + 0.5f);
+    // The welcome message comes first, once.
+    SceneObject* welcome = SceneObject::Find("QuizWelcomePhone");
+    ASSERT_NE(welcome, nullptr);
+    script_.Pointer(frame() + 1, {640, 262}, ScriptedInput::Entry::Action::Tap);  // its button
+    Steps(3);
+    EXPECT_FALSE(welcome->activeSelf());
+    EXPECT_TRUE(app::VRReticle::Instance()->isReticleVisible) << "the cube is still seen";
+
+    const auto& catalog = Vantorel::Quiz::QuizCatalog::Current().Quizzes();
+    ASSERT_GE(catalog.size(), 3u);
+    const std::shared_ptr<Vantorel::Quiz::QuizData> chosen = catalog[1];  // not the catalog's first
+    TapOn(PanelCentre(("Panel_Quiz_" + chosen->QuizName()).c_str()));
+    WaitFor(app::Experience::Quiz, 3.f);
+    auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->QuizData, chosen);
+    Advance(8.f);  // the count, then the first question
+    ASSERT_NE(run->CurrentQuestion(), nullptr);
+    const auto& bank = chosen->questions;
+    EXPECT_NE(std::find(bank.begin(), bank.end(), run->CurrentQuestion()), bank.end()) << "asked from the chosen quiz";
+}
+
+TEST_F(MenuWorldTest, AnOpenVideoButtonHandsItsVideoToTheVideoExperience) {
+    SceneObject* o = SceneObject::Create("ScenePanel");
+    auto* details = o->AddConfigured<app::ThumbnailPOI_Details>([](app::ThumbnailPOI_Details& d) {
+        d.experienceTitle = "Reef";
+        d.experienceLocation = "Coral Sea";
+    });
+    auto* button = o->AddConfigured<app::OpenVRVideoButton>([&](app::OpenVRVideoButton& b) {
+        b.videoPath = "Video/Sample_Flat.mp4";
+        b.videoLocation = video::FileLocation::StreamingAssets;
+        b.thumbnailDetails = details;
+    });
+    button->OnFocusComplete();
+    WaitFor(app::Experience::VRVideoPlayer);
+    auto* player = dynamic_cast<app::VRVideoPlayerManager*>(app::ExperienceManager::CheckActiveList(app::Experience::VRVideoPlayer));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->CurrentVideoPath(), "Video/Sample_Flat.mp4");
+    EXPECT_EQ(player->ReturnExperience(), app::Experience::Menu);
+    EXPECT_FALSE(app::MiniMenuController::Instance()->gutterParent->activeSelf());
+}
+
+TEST_F(MenuWorldTest, ExpiredAccessReturnsTheMenuToTheLoginWithTheWorldHidden) {
+    app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
+    app::ErrorHandler::HandleErrorMessageResponse(403, nullptr);
+    Advance(0.6f);
+    EXPECT_EQ(Current(), app::Experience::Menu);
+    EXPECT_EQ(app::BuildSetup::Instance()->controlType(), app::ExperienceControlType::Phone);
+    EXPECT_FALSE(menu_->worldParent->activeSelf());
+    EXPECT_EQ(app::CameraRig::Instance()->GetActiveCamera(), app::CameraRig::Instance()->normalCamera.get());
+    app::MenuUIController* screens = app::MenuUIController::Instance();
+    EXPECT_TRUE(screens->GetScreen(app::ScreenID::loginPage)->activeInHierarchy());
+    EXPECT_FALSE(screens->GetScreen(app::ScreenID::accountWelcome)->activeInHierarchy());
+}
 
 TEST_F(MenuWorldTest, CubeLostAndFoundWithinTheWaitNeverShrinksTheWorld) {
     SetCubeSeen(false);

@@ -75,8 +75,15 @@ protected:
         return t ? t->text : "<none>";
     }
 
+    LogCapture capture_;  // from before the app starts
     quiz::QuizManager* manager_ = nullptr;
 };
+
+TEST_F(QuizSceneTest, StartingTheAppAndOpeningTheQuizLogNoMissingReference) {
+    OpenQuiz();
+    Advance(1.5f);
+    for (const LogLine& line : capture_.Lines()) EXPECT_EQ(line.text.find("NULL REF"), std::string::npos) << line.text;
+}
 
 TEST_F(QuizSceneTest, OpeningTheQuizSwitchesToItsOwnCameraAndAsksTheDefaultQuizAfterTheCount) {
     OpenQuiz();
@@ -163,6 +170,7 @@ TEST_F(QuizSceneTest, LeavingThroughTheExitDialogueRestoresTheRigAndUnloadsTheSc
     OpenQuiz();
     Advance(7.f);
     EXPECT_NE(manager_->CurrentQuestion(), nullptr);
+    for (const LogLine& line : capture_.Lines()) EXPECT_EQ(line.text.find("NULL REF"), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "VantorelQuiz/QuizManager.h"
 #include "app/camera/CameraRig.h"
 #include "app/camera/CameraRigCanvasController.h"
 #include "app/core/AppManager.h"
@@ -200,6 +201,21 @@ TEST_F(HostCommandsTest, OpenSwitchesToTheNamedExperienceAndRefusesUnknownNames)
     Step();
     EXPECT_EQ(apps->CurrentExperience(), app::Experience::PhotoOp);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No experience is named 'Nowhere'"));
+}
+
+TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers) {
+    StartApp();
+    host::HostCommands commands(data_.path());
+    commands.Listen(script_);
+    LogCapture log;
+    script_.Command(frame() + 1, "quiz", "Kelp").Command(frame() + 1, "quiz", "Whales");
+    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Quiz; ++i) Step();
+    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Quiz);
+    auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->QuizData, nullptr);
+    EXPECT_EQ(run->QuizData->QuizName(), "Whales");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
 }
 
 TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoesNotKnow) {

@@ -41,6 +41,7 @@ void ServerTestFixture::SetUp() {
     config_.address = "127.0.0.1";
     config_.port = 0;
     config_.dataFolder = folder_.string();
+    config_.renderedMediaFolder = (folder_ / "rendered-media").string();  // none: test patterns
     config_.workerThreads = 4;
     config_.passwordOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
     config_.passwordMemLimit = crypto_pwhash_MEMLIMIT_MIN;

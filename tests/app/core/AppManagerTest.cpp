@@ -54,7 +54,20 @@ TEST_F(AppManagerTest, FirstOpenWithNothingOpenOpensAtOnceAndRaisesChangedOnce) 
     EXPECT_EQ(menu->opens, 1);
     EXPECT_EQ(manager_->CurrentExperience(), Experience::Menu);
     EXPECT_EQ(changes_, std::vector<Experience>{Experience::Menu});
+    EXPECT_FALSE(capture.Contains("NULL REF")) << "nothing open before the first open is the normal start";
+}
+
+TEST_F(AppManagerTest, AnOpenExperienceThatIsGoneIsReportedWhenTheNextOneOpens) {
+    StartManager();
+    TestExperience* menu = AddExperience(Experience::Menu);
+    TestExperience* photo = AddExperience(Experience::PhotoOp);
+    manager_->OpenExperience(Experience::Menu);
+    Destroy(menu->sceneObject());
+    Step();
+    LogCapture capture;
+    manager_->OpenExperience(Experience::PhotoOp);
     EXPECT_TRUE(capture.Contains("NULL REF - In OpenNextExperience"));
+    EXPECT_EQ(photo->opens, 1);
 }
 
 TEST_F(AppManagerTest, OpeningTheOpenExperienceClosesAndReopensIt) {

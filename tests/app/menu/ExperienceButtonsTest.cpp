@@ -1,3 +1,4 @@
+#include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
 #include "app/menu/OpenExperienceButton.h"
 #include "app/server/AccountManager.h"
@@ -139,6 +140,36 @@ TEST_F(ExperienceButtonsTest, OpenButtonCompletesOncePerVisitByDwellOrTapAndFade
     Frames(1);
     EXPECT_FALSE(button->isLoading);  // the tap completed it at once
     EXPECT_LT(button->currentLoadTime, button->loadTime);
+}
+
+TEST_F(ExperienceButtonsTest, PanelClickOpensItInPhoneModeEveryTimeAndNeverInGoggles) {
+    auto* build = engine::SceneObject::Create("BuildSetup")->AddComponent<app::BuildSetup>();
+    struct Case {
+        app::ExperienceControlType mode;
+        int completions;  // of two clicks with the gaze elsewhere
+    } cases[] = {{app::ExperienceControlType::Phone, 2}, {app::ExperienceControlType::Goggles, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        build->SetControlType(c.mode);
+        LookAway();
+        auto* button = Panel<app::ExperienceLoadButton_Interactive>(10.f);
+        auto* click = button->sceneObject()->AddComponent<engine::Button>();
+        button->button = click;
+        int clicks = 0;
+        click->onClick.Add(this, [&clicks] { ++clicks; });
+        int completions = 0;
+        for (int i = 0; i < 2; ++i) {
+            engine::PointerEventData data;
+            button->OnPointerClick(data);
+            if (button->buttonController->currentState == ExperienceButtonState::Visited) ++completions;
+            button->buttonController->currentState = ExperienceButtonState::NotVisited;
+            Frames(1);
+        }
+        EXPECT_EQ(completions, c.completions);
+        EXPECT_EQ(clicks, 0) << "the pointer's click reaches the button itself, not a second time";
+        engine::DestroyImmediate(button->sceneObject());
+        LookAhead();
+    }
 }
 
 }  // namespace

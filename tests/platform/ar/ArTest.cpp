@@ -166,6 +166,42 @@ TEST_F(ArTest, TargetSitsWhereTheCubeIsSeenFromTheCamera) {
     EXPECT_EQ(counts.lost, 1);
 }
 
+TEST_F(ArTest, SimulatedCubeStaysWhereItWasFirstSeenAsTheCameraTurnsAndMoves) {
+    auto simulated = std::make_unique<ar::SimulatedTracker>(true);
+    ar::SimulatedTracker* sim = simulated.get();
+    ar::UseSource(std::move(simulated));
+    ar::CubeTarget* target = MakeTarget();
+    SceneObject* camObject = SceneObject::Create("ARCamera");
+    camObject->transform().SetPosition({0, 1, 0});
+    SceneObject::Create("Tracker")->AddConfigured<ar::ArTracker>(
+        [&](ar::ArTracker& t) { t.arCamera = camObject->AddComponent<Camera>(); });
+    ar::Initialize();
+    Steps(2);
+    const Vector3 firstPosition = target->transform().position();
+    const Quaternion firstRotation = target->transform().rotation();
+    EXPECT_TRUE(Math::ApproxEqual(firstPosition, {0, 1, 0.5f}));
+    struct Move {
+        Vector3 position, euler;
+        bool seen;
+    };
+    const Move moves[] = {
+        {{0, 1, 0}, {0, 90, 0}, true},    // turned to the side
+        {{0, 1, 0}, {-30, 200, 0}, true},  // up and round
+        {{0.3f, 1.2f, -0.4f}, {10, -45, 5}, true},
+        {{0, 1, 0}, {0, 30, 0}, false},  // lost and found again away from the first look
+        {{0, 1, 0}, {0, 30, 0}, true},
+    };
+    for (const Move& m : moves) {
+        camObject->transform().SetPositionAndRotation(m.position, Math::Euler(m.euler.x, m.euler.y, m.euler.z));
+        sim->SetFound(m.seen);
+        Step();
+        EXPECT_EQ(target->tracked(), m.seen);
+        if (!m.seen) continue;
+        EXPECT_LT(glm::length(target->transform().position() - firstPosition), 1e-4f) << m.euler.y;
+        EXPECT_LT(Math::Angle(target->transform().rotation(), firstRotation), 0.05f) << m.euler.y;
+    }
+}
+
 TEST_F(ArTest, StartFailureRaisesInitErrorAndDeviceCameraKeepsSettings) {
     ar::CameraTracker::Options options;
     options.videoFile = data_ / "missing.mp4";

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include "tests/support/DiskFullChild.h"
 #include "tests/support/KillHarness.h"
 #include "tests/support/Unprivileged.h"
 
@@ -260,6 +261,64 @@ TEST_F(SecureStoreTest, KilledWhileWriting_KeepsEveryConfirmedWriteAndReadsNoGar
         EXPECT_TRUE(*key == "key-" + std::to_string(stored) || *key == "key-" + std::to_string(stored - 1)) << *key;
         EXPECT_FALSE(quiet.Contains("damaged")) << "the store file was damaged";
         confirmed = stored;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ValueOfStep(std::int64_t step) { return std::string(static_cast<std::size_t>(step) * 97, 'a' + step % 26); }
+
+// On a full disk (writes cut short, then refused) a write is confirmed only when it is on disk;
+// a refused one leaves the value before it readable, in the program and after it, with no
+// temporary file left behind; once space is free again writing works.
+TEST_F(SecureStoreTest, FullDisk_RefusesWritesThatDoNotFitAndKeepsThePreviousValue) {
+    for (const std::uint64_t limit : {0, 600, 4096}) {
+        SCOPED_TRACE(::testing::Message() << "files limited to " << limit << " bytes");
+        fs::remove_all(folder_);
+        ASSERT_TRUE(SecureStore(folder_).Set("authKey", "first"));
+
+        const auto filling = testing_support::RunInChild([&](const auto& report) {
+            engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
+            SecureStore store(folder_);
+            std::string kept = "first";
+            int refused = 0;
+            for (std::int64_t step = 1; refused < 3 && step < 1000; ++step) {
+                if (store.Set("authKey", ValueOfStep(step))) {
+                    kept = ValueOfStep(step);
+                    report(step);
+                } else {
+                    ++refused;
+                    report(-step);
+                    if (store.Get("authKey") != kept) ::_exit(4);
+                }
+            }
+        });
+        ASSERT_EQ(filling.exitCode, 0) << "a refused write changed the value the program reads";
+        const std::int64_t confirmed = filling.LastConfirmed();
+        ASSERT_EQ(filling.Refusals(), 3) << "the disk never filled";
+        {
+            engine::LogCapture quiet(false);
+            EXPECT_EQ(SecureStore(folder_).Get("authKey"), confirmed == 0 ? "first" : ValueOfStep(confirmed));
+            EXPECT_FALSE(quiet.Contains("damaged"));
+        }
+        for (const auto& entry : fs::directory_iterator(folder_))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << "a refused write left " << entry.path();
+
+        const auto freeing = testing_support::RunInChild([&](const auto& report) {
+            engine::LogCapture quiet(false);
+            if (!testing_support::FillDisk(limit)) ::_exit(2);
+            SecureStore store(folder_);
+            if (store.Set("authKey", std::string(limit + 1, 'z'))) ::_exit(5);
+            if (!testing_support::FreeDiskSpace()) ::_exit(6);
+            if (store.Set("authKey", "after")) report(1);
+        });
+        ASSERT_EQ(freeing.exitCode, 0);
+        EXPECT_EQ(freeing.reports, std::vector<std::int64_t>{1});
+        EXPECT_EQ(SecureStore(folder_).Get("authKey"), "after");
     }
 }
 

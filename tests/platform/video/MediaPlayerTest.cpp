@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <limits>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -264,6 +267,8 @@ TEST_F(MediaPlayerTest, HlsThroughASignedAddress_PlaysWithTimesFromTheStreamStar
     ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }));
     EXPECT_EQ(events_, (std::vector<E>{E::StartedBuffering, E::FinishedBuffering, E::ReadyToPlay, E::Started,
                                        E::StartedBuffering, E::FinishedBuffering, E::FinishedPlaying}));
+    EXPECT_EQ(p->variant(), 0) << "a fast link keeps the best of the master playlist's variants";
+    EXPECT_EQ(p->videoWidth(), 512);
     p->CloseVideo();
     server.Stop();
 }
@@ -298,6 +303,170 @@ TEST_F(MediaPlayerTest, ClosingWhileTheServerIsSilent_ReturnsAtOnce) {
     ASSERT_TRUE(StepUntil([&] { return server.gateReached() && Saw(E::Stalled); }, 2000, 200ms));
     p->CloseVideo();  // interrupts the worker's read; a hang fails the test by its time-out
     EXPECT_FALSE(p->IsVideoOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StreamVariants, MasterPlaylistListsVariantsHighestFirstWithAddressesResolved) {
+    const std::string master =
+        "#EXTM3U\n#EXT-X-VERSION:3\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=290400,RESOLUTION=256x128,CODECS=\"avc1.64000c,mp4a.40.2\"\n"
+        "low.m3u8?expires=9&signature=ab\n\n"
+        "#EXT-X-STREAM-INF:CODECS=\"a,b\",RESOLUTION=512x256,BANDWIDTH=1060400\r\n"
+        "/media/high.m3u8?expires=9&signature=cd\r\n"
+        "#EXT-X-STREAM-INF:RESOLUTION=64x32\n"
+        "no-bandwidth.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=99999999999999999999999,RESOLUTION=1x1\n"
+        "overflow.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=500000,RESOLUTION=-4x99999999\n"
+        "https://cdn.example/mid.m3u8\n";
+    const auto variants =
+        video::ParseMasterPlaylist(master, "http://127.0.0.1:8080/media/Sample.m3u8?expires=9&signature=ef");
+    ASSERT_EQ(variants.size(), 3u);
+    EXPECT_EQ(variants[0].bandwidth, 1060400);
+    EXPECT_EQ(variants[0].width, 512);
+    EXPECT_EQ(variants[0].url, "http://127.0.0.1:8080/media/high.m3u8?expires=9&signature=cd");
+    EXPECT_EQ(variants[1].url, "https://cdn.example/mid.m3u8");
+    EXPECT_EQ(variants[1].width, 0) << "a malformed resolution reads as unknown";
+    EXPECT_EQ(variants[2].url, "http://127.0.0.1:8080/media/low.m3u8?expires=9&signature=ab");
+    EXPECT_EQ(variants[2].height, 128);
+    EXPECT_EQ(video::ParseMasterPlaylist("#EXTM3U\n#EXTINF:1.0,\nseg_000.ts\n", "/m/a.m3u8").size(), 0u)
+        << "a media playlist has no variants";
+    EXPECT_EQ(video::ParseMasterPlaylist("", "x").size(), 0u);
+    EXPECT_EQ(video::ParseMasterPlaylist("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=5\nv.m3u8\n", "/m/a.m3u8")[0].url,
+              "/m/v.m3u8");
+}
+
+TEST(StreamVariants, PickTakesTheHighestThatFitsTheThroughputAndTheCap) {
+    const std::vector<video::StreamVariant> ladder{{3'000'000, 0, 0, "a"}, {1'000'000, 0, 0, "b"}, {300'000, 0, 0, "c"}};
+    const struct {
+        double throughput;
+        std::int64_t cap;
+        int expected;
+    } cases[] = {
+        {0, 0, 0},                        // unknown: the best, then adapt
+        {0, 1'500'000, 1},                // unknown within the cap
+        {10'000'000, 0, 0},
+        {3'500'000, 0, 1},                // 3 Mbit/s needs headroom above it
+        {1'300'000, 0, 1},
+        {1'000'000, 0, 2},
+        {100'000, 0, 2},                  // none fits: the lowest
+        {10'000'000, 200'000, 2},         // a cap below every variant
+        {std::nan(""), 0, 0},
+        {-5, 0, 0},
+        {std::numeric_limits<double>::infinity(), 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(video::PickVariant(ladder, c.throughput, c.cap), c.expected) << c.throughput << " cap " << c.cap;
+    EXPECT_EQ(video::PickVariant({}, 1e6, 0), -1);
+}
+
+class AdaptiveStreamTest : public MediaPlayerTest {
+protected:
+    void TearDown() override {
+        if (player_) player_->CloseVideo();
+        server_.Stop();
+        video::SetMaxBitrate(0);
+        MediaPlayerTest::TearDown();
+    }
+    // The stand-in server over the samples; every media download held to `bytesPerSecond`.
+    std::string StartServer(std::int64_t bytesPerSecond) {
+        tidewander::server::ServerConfig config;
+        config.port = 0;
+        config.dataFolder = serverData_.path();
+        config.mediaFolder = media_.path();
+        config.workerThreads = 8;
+        config.mediaBytesPerSecond = bytesPerSecond;
+        server_.Start(config);
+        tidewander::server::UrlSigner signer(tidewander::server::UrlSigner::LoadOrCreateKey(config.SigningKeyFile()));
+        std::int64_t expires = std::time(nullptr) + 600;
+        std::string path = "/media/Sample_360.m3u8";
+        return server_.BaseUrl() + path + "?expires=" + std::to_string(expires) + "&signature=" + signer.Sign(path, expires);
+    }
+
+    testing_support::TempFolder serverData_;
+    tidewander::server::StandInServer server_;
+};
+
+TEST_F(AdaptiveStreamTest, ThrottledServer_MovesThePlayerToTheLowerVariant) {
+    // 60 kB/s: the 512x256 variant (about 1 Mbit/s) does not fit, the 256x128 one does.
+    const std::string url = StartServer(60'000);
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, url, true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }, 2000, 50ms));
+    ASSERT_EQ(p->variants().size(), 2u);
+    EXPECT_EQ(p->variant(), 0) << "nothing measured yet: the best";
+    EXPECT_EQ(p->videoWidth(), 512);
+    ASSERT_TRUE(StepUntil([&] { return p->variant() == 1 || Saw(E::FinishedPlaying); }, 4000, 20ms));
+    EXPECT_EQ(p->variant(), 1);
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }, 4000, 20ms));
+    EXPECT_EQ(p->videoWidth(), 256);
+    ASSERT_TRUE(p->texture());
+    EXPECT_EQ(p->texture()->width(), 256) << "the lower variant's frames are on show";
+}
+
+TEST_F(AdaptiveStreamTest, LoweredCap_SwitchesAheadOfTheClockWithoutAStall) {
+    const std::string url = StartServer(0);
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, url, true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    for (int i = 0; i < 30; ++i) StepBuffered();
+    EXPECT_EQ(p->variant(), 0);
+    video::SetMaxBitrate(500'000);
+    const float askedAt = p->CurrentTimeMs();
+    float last = askedAt;
+    std::int64_t shown = p->framesShown();
+    bool switched = false;
+    // The old variant plays on until the new one's frames are due: the clock never waits.
+    for (int i = 0; i < 300; ++i) {
+        StepBuffered();
+        if (Saw(E::FinishedPlaying)) break;
+        EXPECT_GT(p->CurrentTimeMs(), last) << "frame " << i;
+        last = p->CurrentTimeMs();
+        if (!switched && p->variant() == 1) {
+            switched = true;
+            EXPECT_GE(p->CurrentTimeMs(), askedAt + 1000.f - 42.f) << "handed over a second ahead of the ask";
+            EXPECT_EQ(p->texture()->width(), 256) << "its first frame on show at once";
+        }
+    }
+    EXPECT_TRUE(switched);
+    EXPECT_FALSE(Saw(E::Stalled));
+    EXPECT_TRUE(Saw(E::FinishedPlaying));
+    EXPECT_EQ(p->texture()->width(), 256);
+    EXPECT_GE(p->framesShown() - shown, 80) << "every frame of the remaining 3.5 s, give or take the hand-over";
+    EXPECT_GE(p->framesShown() - shown, static_cast<std::int64_t>((kSampleMs - askedAt) / 1000.f * 24.f) - 2);
+
+    // The cap lifted: the better variant comes back once the fast link has been measured for a while.
+    video::SetMaxBitrate(0);
+    for (int replay = 0; replay < 3 && p->variant() != 0; ++replay) {
+        events_.clear();
+        p->Seek(0);
+        p->Play();
+        StepUntil([&] { return p->variant() == 0 || Saw(E::FinishedPlaying); });
+    }
+    EXPECT_EQ(p->variant(), 0);
+    EXPECT_FALSE(Saw(E::Stalled));
+}
+
+TEST_F(AdaptiveStreamTest, AVariantThatCannotBePlayed_IsDroppedAndTheVideoPlaysOn) {
+    // A master playlist beside the samples whose lower variant is missing.
+    std::ofstream(Sample("Broken.m3u8")) << "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000000,RESOLUTION=512x256\n"
+                                            "Sample_360_0.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=200000\nMissing.m3u8\n";
+    auto* p = NewPlayer();
+    ASSERT_TRUE(p->OpenVideoFromFile(FileLocation::AbsolutePathOrUrl, Sample("Broken.m3u8"), true));
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::Started); }));
+    ASSERT_EQ(p->variants().size(), 2u);
+    video::SetMaxBitrate(500'000);
+    engine::LogCapture log;
+    ASSERT_TRUE(StepUntil([&] { return Saw(E::FinishedPlaying); }));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "variant 1 cannot be played"));
+    EXPECT_EQ(log.Count("cannot be played;"), 1) << "tried once";
+    EXPECT_EQ(p->variants().size(), 1u);
+    EXPECT_EQ(p->variant(), 0);
+    EXPECT_FALSE(Saw(E::Error));
+    EXPECT_FALSE(Saw(E::Stalled));
 }
 
 }  // namespace

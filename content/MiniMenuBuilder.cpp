@@ -1,13 +1,9 @@
-#include "content/MenuStandInParts.h"
+#include "content/MiniMenuBuilder.h"
 
-#include "app/core/BuildSetup.h"
-#include "app/core/popups/GlobalPopUpManager.h"
-#include "app/gaze/GazeButtonSimpleClick.h"
 #include "app/menu/GutterController.h"
 #include "app/menu/MenuManager.h"
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/ViewerModeSwitch.h"
-#include "app/server/ErrorHandler.h"
 #include "content/InterfaceParts.h"
 #include "content/SceneWidgets.h"
 #include "platform/engine/ui/Button.h"
@@ -16,7 +12,6 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/shapes.h"
 
-#include <functional>
 #include <string>
 
 namespace content {
@@ -30,47 +25,6 @@ using engine::SceneObject;
 // test finds on screen by colour.
 const Color kButtonColour{0.24f, 0.26f, 0.42f, 0.9f};
 const Color kSelectedColour{0.85f, 0.62f, 0.2f, 1.f};
-const Color kRingColour{1.f, 0.85f, 0.3f, 1.f};
-
-// A gaze button: a box the gaze ray hits, with a world canvas on its face showing its label
-// and the ring that fills while it is looked at. `onFire` runs when the dwell completes.
-void DwellButton(engine::Transform* parent, const std::string& name, engine::Vector3 position,
-                 const std::function<std::string()>& label, std::function<void()> onFire) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->transform().SetLocalPosition(position);
-    o->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.3f, 0.05f};
-
-    SceneObject* face = SceneObject::Create("Face", &o->transform());
-    face->transform().SetLocalPosition({0, 0, -0.03f});
-    face->transform().SetLocalScale(engine::Vector3(0.001f));
-    face->AddComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::WorldSpace;
-    engine::InterfaceRect::Of(face)->SetSizeDelta({500, 300});
-    auto* background = MakePanel<platform::RoundedRect>(face, "Background", {0, 0}, {500, 300});
-    background->cornerRadius = 40;
-    background->color = kButtonColour;
-    auto* ring = MakePanel<platform::Circle>(face, "Ring", {0, 10}, {140, 140});
-    ring->ringThickness = 13;
-    ring->color = kRingColour;
-    ring->type = engine::ImageType::Filled;
-    ring->fillMethod = engine::FillMethod::Radial360;
-    ring->fillOrigin = static_cast<int>(engine::FillOrigin360::Top);
-    ring->SetFillAmount(0);
-    engine::Image* caption = MakePanel(face, "Caption", {0, -100}, {480, 80});
-    caption->color = {0, 0, 0, 0};
-    engine::Text* text = MakeLabel(caption->sceneObject(), label(), 40);
-
-    auto* button = o->AddComponent<engine::Button>();
-    engine::Ref<engine::Text> textRef(text);
-    button->onClick.Add(button, [textRef, onFire, label] {
-        if (!textRef) return;
-        onFire();
-        if (textRef) textRef->text = label();
-    });
-    auto* dwell = o->AddComponent<app::GazeButtonSimpleClick>();
-    dwell->loadTime = 1.5f;
-    dwell->loadingImage = ring;
-    dwell->button = button;
-}
 
 // One layout of the gutter: the two mode buttons and a settings button along one edge, and a
 // settings panel that slides in from below.
@@ -139,29 +93,6 @@ app::GutterController* GutterLayout(SceneObject* gutter, const std::string& name
 }
 
 }  // namespace
-
-void BuildDwellRow(engine::Transform* parent) {
-    SceneObject* row = SceneObject::Create("DwellRow", parent);
-    row->transform().SetLocalPosition({0, 1.15f, -0.5f});
-    row->transform().SetLocalRotation(engine::Math::Euler(20, 0, 0));  // faces the camera above
-    DwellButton(
-        &row->transform(), "ModeButton", {-0.7f, 0, 0},
-        [] { return app::BuildSetup::CurrentControlType() == ExperienceControlType::Phone ? std::string("Goggles") : std::string("Phone"); },
-        [] {
-            if (!app::BuildSetup::IsAvailable()) return;
-            app::BuildSetup* build = app::BuildSetup::Instance();
-            build->SetControlType(build->controlType() == ExperienceControlType::Phone ? ExperienceControlType::Goggles
-                                                                                       : ExperienceControlType::Phone);
-        });
-    DwellButton(
-        &row->transform(), "UpgradeNoticeButton", {0, 0, 0}, [] { return std::string("Upgrade notice"); },
-        [] {
-            app::GlobalPopUpManager::Instance()->OpenPopUp(app::GlobalPopUpManager::kUpgradePopUp, "");
-        });
-    DwellButton(
-        &row->transform(), "ServerErrorButton", {0.7f, 0, 0}, [] { return std::string("Server error"); },
-        [] { app::ErrorHandler::HandleErrorMessageResponse(410, nullptr); });
-}
 
 void BuildMiniMenu(engine::Transform* parent) {
     SceneObject* gutter = SceneObject::Create("Gutter", parent);

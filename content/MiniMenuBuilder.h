@@ -1,7 +1,7 @@
 #pragma once
-// Parts the menu world carries over from its first stand-in: a row of dwell buttons below the
-// cube (switch the control mode, open the upgrade notice, raise the upgrade error), the mini
-// menu's gutter and the return button.
+// The mini menu of Phone mode: the gutter along the screen's edge with the Phone and Goggles
+// switches and the settings panel, one layout for portrait and one for landscape; and the
+// return button.
 #include "platform/engine.h"
 
 namespace app {
@@ -10,7 +10,6 @@ class MenuManager;
 
 namespace content {
 
-void BuildDwellRow(engine::Transform* parent);
 void BuildMiniMenu(engine::Transform* parent);
 // The way from the world back to the account screens (shown in Phone mode), top left under
 // the profile button.

@@ -1,0 +1,280 @@
+// Soaks of the stand-in server, each one long run with the resident memory of the process (the
+// server and the client) read before and after:
+//  - 10^5 mixed requests from wrk (64 connections: the user record, signed addresses, ranged
+//    media, a missing file) with the app's HTTP client asking for the user record beside it;
+//    no 5xx answer and every client callback run.
+//  - GET /user under wrk while hostile clients trickle, close downloads early, send oversized
+//    chunked bodies, header floods and bodies with NaN, huge numbers and malformed UTF-8,
+//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class,
+//    memory before, halfway and after.
+// TW_SOAK_SECONDS sets the hostile run's length (default 60).
+#include "bench/server/ServerBench.h"
+#include "platform/engine/MainThread.h"
+#include "platform/http.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace server_bench;
+
+constexpr int kMixedRequests = 100000;
+
+int SoakSeconds() {
+    const char* text = std::getenv("TW_SOAK_SECONDS");
+    const int seconds = text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 60;
+}
+
+std::string PathOf(const std::string& url) { return url.substr(url.find('/', url.find("//") + 2)); }
+
+// A wrk script cycling through the mix; each thread stops after its share and the totals by
+// answer class are printed as "report" lines.
+std::string WriteMixScript() {
+    const auto& s = Shared();
+    const std::string headers = "{[\"X-Vantorel-Agent\"]=\"marivelle\", [\"X-Vantorel-Version\"]=\"1.0.0\", "
+                                "[\"X-Vantorel-Key\"]=\"" + s.key + "\"}";
+    const std::string path = s.folder + "/mix.lua";
+    std::ofstream(path) << "local h = " << headers << "\n"
+                        << "local share = " << kMixedRequests / kWrkThreads << "\n"
+                        << "local user = wrk.format('GET', '/user', h)\n"
+                        << "local address = wrk.format('GET', '/cdn/mobile-content/floor.bin?expiry=600', h)\n"
+                        << "local media = wrk.format('GET', '" << PathOf(s.floorUrl) << "', {Range='bytes=10-99'})\n"
+                        << "local missing = wrk.format('GET', '/cdn/mobile-content/none.bin?expiry=600', h)\n"
+                        << R"(local mix = {user, user, user, user, user, address, address, media, media, missing}
+local threads = {}
+function setup(thread) table.insert(threads, thread) end
+function init(args) sent = 0; answered = 0; ok = 0; refused = 0; failed = 0 end
+function request() sent = sent + 1; return mix[sent % #mix + 1] end
+function response(status, headers, body)
+  answered = answered + 1
+  if status >= 500 then failed = failed + 1 elseif status >= 400 then refused = refused + 1 else ok = ok + 1 end
+  if answered >= share then wrk.thread:stop() end
+end
+function done(summary, latency, requests)
+  local totals = {ok = 0, refused = 0, failed = 0}
+  for _, thread in ipairs(threads) do
+    for name, _ in pairs(totals) do totals[name] = totals[name] + thread:get(name) end
+  end
+  for name, value in pairs(totals) do io.write(string.format("report %s %d\n", name, value)) end
+end
+)";
+    return path;
+}
+
+void BM_Soak_100kMixedRequestsBesideTheClient(benchmark::State& state) {
+    const auto& s = Shared();
+    const std::string script = WriteMixScript();
+    for (auto _ : state) {
+        // Warm: threads, pools, caches. Its rate sets the run's length: wrk's threads stop at
+        // their shares, but wrk itself waits out its whole duration.
+        const double rate = RunWrk(s.server.BaseUrl() + "/user", s.headers, 3).requestsPerSecond;
+        const int seconds = static_cast<int>(1.5 * kMixedRequests / rate) + 2;
+        const double before = ResidentBytes();
+
+        auto wrk = std::async(std::launch::async,
+                              [&] { return RunWrk(s.server.BaseUrl(), "-s '" + script + "'", seconds); });
+        platform::HttpClient client;
+        std::atomic<long> sent{0}, answered{0}, clientOk{0};
+        auto ask = [&] {
+            platform::HttpRequest request;
+            request.url = s.server.BaseUrl() + "/user";
+            request.headers = {{"X-Vantorel-Agent", "marivelle"}, {"X-Vantorel-Version", "1.0.0"},
+                               {"X-Vantorel-Key", s.key}};
+            ++sent;
+            client.Send(std::move(request), [&](platform::HttpResponsePtr response) {
+                ++answered;
+                clientOk += response && response->status == 200;
+            });
+        };
+        while (wrk.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            while (sent - answered < 8) ask();
+            engine::MainThread::Drain();
+        }
+        client.WaitUntilIdle(std::chrono::seconds(30));
+        engine::MainThread::Drain();
+        const WrkResult result = wrk.get();
+        const double after = ResidentBytes();
+
+        Report(state, result);
+        state.counters.erase("req_per_s");  // wrk idles once the shares are answered
+        const double requests = result.reported.at("ok") + result.reported.at("refused") +
+                                result.reported.at("failed") + static_cast<double>(answered);
+        state.SetIterationTime(seconds);
+        state.counters["requests"] = requests;
+        state.counters["answers_5xx"] = result.reported.at("failed");
+        state.counters["answers_4xx"] = result.reported.at("refused");  // the missing file, by design
+        state.counters["client_sent"] = static_cast<double>(sent);
+        state.counters["client_lost"] = static_cast<double>(sent - answered);
+        state.counters["client_not_200"] = static_cast<double>(answered - clientOk);
+        state.counters["rss_before_MB"] = before / (1 << 20);
+        state.counters["rss_after_MB"] = after / (1 << 20);
+        state.counters["rss_growth_B_per_req"] = (after - before) / requests;
+    }
+}
+
+// The status of the answer on `fd`, 0 when none came within 5 s or the server closed.
+int AnswerStatus(int fd) {
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char head[32] = {};
+    const ssize_t n = recv(fd, head, sizeof head - 1, 0);
+    close(fd);
+    return n >= 12 && std::string_view(head, 5) == "HTTP/" ? std::atoi(head + 9) : 0;
+}
+
+std::string Post(const std::string& path, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: x\r\nX-Vantorel-Agent: marivelle\r\nX-Vantorel-Version: 1.0.0\r\n"
+           "X-Vantorel-Key: " + Shared().key + "\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+struct HostileCounts {
+    std::atomic<long> sent{0}, answered2xx{0}, answered4xx{0}, answered5xx{0}, unanswered{0};
+};
+
+// One hostile client after another until `stop`, from its own loopback address.
+void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
+    const auto& s = Shared();
+    const std::string from = "127.0.0." + std::to_string(10 + kind);
+    const std::vector<std::string> bodies = {
+        R"({"username":NaN,"password":"x"})",
+        R"({"username":"a@b.c","password":1e99999})",
+        R"({"name":"\ud800","email":"a@b.c","password":"xxxxxxxxxx","birthDate":"20000101"})",
+        "{\"name\":\"\xff\xfe\xc0\xaf\",\"email\":\"a@b.c\",\"password\":\"xxxxxxxxxx\"}",
+        R"({"name":"x","email":"a@b.c","password":"xxxxxxxxxx","birthDate":99999999999999999999999})",
+        std::string(2000, '[') + std::string(2000, ']'),
+    };
+    const std::vector<std::string> paths = {"/auth/login", "/auth/register", "/user", "/auth/forgot-password"};
+    for (long round = 0; !stop; ++round) {
+        int status = 0;
+        try {
+            switch (kind) {
+                case 0: {  // a download closed after its first bytes
+                    const int fd = OpenAndSend(s.server.Port(), from.c_str(),
+                                               "GET " + PathOf(s.largeUrl) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+                    status = AnswerStatus(fd);
+                    break;
+                }
+                case 1: {  // a chunked body that never ends
+                    int fd = OpenAndSend(s.server.Port(), from.c_str(),
+                                         "POST /auth/register HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+                    const std::string chunk = "1000\r\n" + std::string(0x1000, 'a') + "\r\n";
+                    for (int i = 0; i < 40 && send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0; ++i) {
+                    }
+                    status = AnswerStatus(fd);
+                    break;
+                }
+                case 2: {  // a flood of header lines
+                    std::string head = "GET /user HTTP/1.1\r\nHost: x\r\n";
+                    for (int i = 0; i < 400; ++i) head += "X-Flood-" + std::to_string(i) + ": " + std::string(60, 'f') + "\r\n";
+                    status = AnswerStatus(OpenAndSend(s.server.Port(), from.c_str(), head + "\r\n"));
+                    break;
+                }
+                default: {  // hostile values in well-framed bodies
+                    const std::string& body = bodies[static_cast<std::size_t>(round) % bodies.size()];
+                    const std::string& path = paths[static_cast<std::size_t>(round / bodies.size()) % paths.size()];
+                    status = AnswerStatus(OpenAndSend(s.server.Port(), from.c_str(), Post(path, body)));
+                    break;
+                }
+            }
+        } catch (const std::exception&) {
+            status = 0;  // refused at connect: the connection caps at work
+        }
+        ++counts.sent;
+        if (status >= 500) ++counts.answered5xx;
+        else if (status >= 400) ++counts.answered4xx;
+        else if (status >= 200) ++counts.answered2xx;
+        else ++counts.unanswered;
+    }
+}
+
+// Clients that send a request a byte at a time and never finish it, 40 at once, renewed as
+// the server closes them.
+void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
+    const std::string request = "POST /auth/login HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n";
+    std::vector<int> open;
+    std::vector<std::size_t> at;
+    while (!stop) {
+        while (open.size() < 40) {
+            try {
+                open.push_back(OpenAndSend(Shared().server.Port(), "127.0.0.9", request.substr(0, 1)));
+                at.push_back(1);
+                ++counts.sent;
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < open.size();) {
+            const char byte = at[i] < request.size() ? request[at[i]] : 'x';
+            if (send(open[i], &byte, 1, MSG_NOSIGNAL) == 1) {
+                ++at[i++];
+                continue;
+            }
+            close(open[i]);  // the server gave up on it (408): as it should
+            open.erase(open.begin() + static_cast<long>(i));
+            at.erase(at.begin() + static_cast<long>(i));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (int fd : open) close(fd);
+}
+
+void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
+    const auto& s = Shared();
+    const int seconds = SoakSeconds();
+    for (auto _ : state) {
+        const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, 10);
+        const double before = ResidentBytes();
+        std::atomic<bool> stop{false};
+        HostileCounts counts;
+        std::vector<std::thread> hostiles;
+        for (int kind = 0; kind < 6; ++kind) hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
+        hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts));
+        // Memory halfway as well: a level reached early and held is not growth.
+        double halfway = 0;
+        std::thread sampler([&] {
+            for (int second = 0; second < seconds / 2 && !stop; ++second)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            halfway = ResidentBytes();
+        });
+        const WrkResult loaded = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+        stop = true;
+        sampler.join();
+        for (auto& t : hostiles) t.join();
+        const double after = ResidentBytes();
+        const bool stillAnswers = Fetch(s.server.BaseUrl() + "/user", "", s.key).find("\"name\"") != std::string::npos;
+
+        state.SetIterationTime(seconds);
+        Report(state, loaded);
+        state.counters["baseline_req_per_s"] = quiet.requestsPerSecond;
+        state.counters["baseline_p99_ms"] = quiet.latencyMs.at("99%");
+        state.counters["x_baseline_p99"] = loaded.latencyMs.at("99%") / quiet.latencyMs.at("99%");
+        state.counters["hostile_sent"] = static_cast<double>(counts.sent);
+        state.counters["hostile_2xx"] = static_cast<double>(counts.answered2xx);
+        state.counters["hostile_4xx"] = static_cast<double>(counts.answered4xx);
+        state.counters["hostile_5xx"] = static_cast<double>(counts.answered5xx);
+        state.counters["hostile_unanswered"] = static_cast<double>(counts.unanswered);
+        state.counters["rss_before_MB"] = before / (1 << 20);
+        state.counters["rss_halfway_MB"] = halfway / (1 << 20);
+        state.counters["rss_after_MB"] = after / (1 << 20);
+        state.counters["answers_after"] = stillAnswers;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Soak_100kMixedRequestsBesideTheClient)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Soak_GetUserAmongHostileClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) { return server_bench::RunQuietly(argc, argv); }
