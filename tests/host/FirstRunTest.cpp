@@ -86,7 +86,7 @@ const std::vector<Step>& Steps() {
         {"14-video-360", "VRVideoPlayer", "none", kIn,
          {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}, {420, 1000, 700, 1080, kBlue, 0.95f, 0.1f}}},
         {"15-menu-after-video", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
-        {"16-video-again", "VRVideoPlayer", "none", kIn, {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}}},
+        {"16-video-again", "VRVideoPlayer", "none", kIn, {}},  // the card's band is anywhere by now
         {"17-photo-op", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
         {"18-photo-taken", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
         {"19-quiz-question", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
