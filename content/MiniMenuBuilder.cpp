@@ -113,7 +113,7 @@ engine::SceneObject* BuildReturnButton(engine::Transform* parent, app::MenuManag
     SceneObject* canvas = SceneObject::Create("ReturnCanvas", parent);
     canvas->AddComponent<engine::Canvas>()->sortingOrder = 800;
     canvas->AddComponent<engine::GraphicRaycaster>();
-    engine::Button* button = AddButton(canvas, "ReturnButton", "Account", {0.f, 1.f}, {12.f, -84.f}, {150.f, 50.f});
+    engine::Button* button = AddButton(canvas, "ReturnButton", "Account", {0.f, 0.f}, {12.f, 40.f}, {150.f, 50.f});
     button->onClick.Add(menu, &app::MenuManager::ReturnToUserMenu);
     return button->sceneObject();
 }

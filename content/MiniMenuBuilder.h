@@ -11,8 +11,8 @@ class MenuManager;
 namespace content {
 
 void BuildMiniMenu(engine::Transform* parent);
-// The way from the world back to the account screens (shown in Phone mode), top left under
-// the profile button.
+// The way from the world back to the account screens (shown in Phone mode), bottom left, clear
+// of the profile button and the torch switch at the top.
 engine::SceneObject* BuildReturnButton(engine::Transform* parent, app::MenuManager* menu);
 
 }  // namespace content
