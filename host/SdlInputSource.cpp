@@ -1,6 +1,9 @@
 #include "host/SdlInputSource.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/InputField.h"
 
 #include <SDL2/SDL.h>
 
@@ -38,6 +41,14 @@ KeyCode KeyOf(SDL_Keycode k) {
         case SDLK_RALT: return KeyCode::RightAlt;
         default: return KeyCode::None;
     }
+}
+
+// Letters typed into a focused field are text, not the window's shortcuts.
+bool TypingIntoAField() {
+    engine::EventSystem* system = engine::EventSystem::current();
+    engine::SceneObject* selected = system ? system->currentSelectedObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused();
 }
 
 int PointerButton(Uint8 sdlButton) {
@@ -98,8 +109,10 @@ void SdlInputSource::Poll(engine::InputState& state, std::uint64_t frame, double
             case SDL_TEXTINPUT: state.TypeText(e.text.text); break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_t) commands_.ToggleTrackerFound();
-                if (e.key.keysym.sym == SDLK_g) commands_.ToggleGoggles();
+                if (!TypingIntoAField()) {
+                    if (e.key.keysym.sym == SDLK_t) commands_.ToggleTrackerFound();
+                    if (e.key.keysym.sym == SDLK_g) commands_.ToggleGoggles();
+                }
                 if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None) state.PressKey(k);
                 break;
             case SDL_KEYUP:

@@ -2,7 +2,8 @@
 // The window's input: the mouse as the primary pointer and touch (screen positions from the
 // bottom-left, y up, where SDL counts from the top), keys, typed text, the wheel, and the
 // device attitude turned by right-dragging or the arrow keys. "T" toggles the simulated AR
-// tracker's found/lost, "G" Goggles mode. An input script, when given, plays on top.
+// tracker's found/lost, "G" Goggles mode, unless a text field is being typed into. An input
+// script, when given, plays on top.
 #include "host/HostCommands.h"
 #include "platform/engine/Input.h"
 

@@ -59,7 +59,10 @@ void AnatomyManager::TweenScaler(bool forward) {
                     });
 }
 
-void AnatomyManager::ScaleTween_onTweenFinished() { AllowGazeInput(true); }
+// A closed experience's shrink may end while another one (or a pop-up) owns the gaze.
+void AnatomyManager::ScaleTween_onTweenFinished() {
+    if (isActiveAndEnabled()) AllowGazeInput(true);
+}
 
 void AnatomyManager::HandleWhaleTrackingOnStart() {
     StopAllTweens();

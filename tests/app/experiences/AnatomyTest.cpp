@@ -142,6 +142,10 @@ TEST_F(AnatomyTest, CloseLeavesTheModelUnderItsSocketAtScaleOneWithTheTargetOffA
     EXPECT_FALSE(pivot_->activeSelf());
     target_->TrackingFound();  // closed, it no longer listens
     EXPECT_FALSE(pivot_->activeSelf());
+    // The shrink started by the close ends later; by then the gaze belongs to someone else.
+    gaze_->SetAllowInput(false);
+    Seconds(3.f);
+    EXPECT_FALSE(gaze_->AllowInput());
 }
 
 // ---- hotspots ----
