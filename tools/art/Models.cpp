@@ -224,6 +224,88 @@ ArtModel Fish() {
     return m;
 }
 
+ArtModel Diver() {
+    ArtModel m;
+    m.name = "Diver";
+    const Color suit(0.08f, 0.1f, 0.16f), stripe(0.05f, 0.62f, 0.7f), skinTone(0.86f, 0.66f, 0.52f);
+    const Color yellow(1.f, 0.8f, 0.12f), fin(1.f, 0.45f, 0.1f), glass(0.55f, 0.85f, 0.95f), dark(0.04f, 0.04f, 0.05f);
+    const int wetsuit = m.AddMaterial(Paint("Wetsuit", Color::White(), 0.7f));
+    const int gear = m.AddMaterial(Paint("DiveGear", Color::White(), 0.3f));
+
+    // Swimming prone along +z (head forward, back up); a teal stripe runs down each flank.
+    auto suitColor = [=](float, float up) { return std::abs(up) < 0.12f ? stripe : suit; };
+    const std::vector<Section> torso{{{0, 0, -0.4f}, 0.1f, 0.07f, 0.07f},   {{0, 0, -0.3f}, 0.17f, 0.09f, 0.09f},
+                                     {{0, 0.01f, -0.05f}, 0.16f, 0.1f, 0.09f}, {{0, 0.01f, 0.18f}, 0.19f, 0.11f, 0.1f},
+                                     {{0, 0, 0.32f}, 0.13f, 0.07f, 0.06f},   {{0, 0, 0.38f}, 0.05f, 0.04f, 0.04f},
+                                     {{0, 0, 0.4f}, 0, 0, 0}};
+    const int root = m.AddNode("Diver", -1, {0, 0, 0});
+    const int torsoNode = m.AddNode("Torso", root, {0, 0, 0}, Loft(torso, Style(28, 20, kUp, suitColor)), wetsuit);
+
+    // A hooded head looking ahead and down through the mask, the regulator at the mouth.
+    m.AddNode("Head", torsoNode, {0, 0.03f, 0.47f},
+              Merge({{Ellipsoid({0.095f, 0.1f, 0.11f}, suit, 14), {0, 0, 0}},
+                     {Ellipsoid({0.075f, 0.04f, 0.03f}, glass, 12), {0, -0.02f, 0.095f}},
+                     {Ellipsoid({0.025f, 0.025f, 0.03f}, yellow, 8), {0, -0.075f, 0.07f}}}),
+              gear);
+
+    // The tank rides on the back, yellow with a dark valve at the neck end.
+    const std::vector<Section> tank{{{0, 0, -0.3f}, 0, 0, 0},          {{0, 0, -0.29f}, 0.06f, 0.06f, 0.06f},
+                                    {{0, 0, -0.26f}, 0.075f, 0.075f, 0.075f}, {{0, 0, 0.2f}, 0.075f, 0.075f, 0.075f},
+                                    {{0, 0, 0.25f}, 0.05f, 0.05f, 0.05f}, {{0, 0, 0.3f}, 0.02f, 0.02f, 0.02f},
+                                    {{0, 0, 0.31f}, 0, 0, 0}};
+    m.AddNode("Tank", torsoNode, {0, 0.16f, -0.04f},
+              Loft(tank, Style(20, 16, kUp, [=](float along, float) { return along > 0.88f ? dark : yellow; })), gear);
+
+    // Arms reach forward from the shoulders; the hands are the closed ends.
+    auto arm = [&](float side) {
+        const std::vector<Section> sections{{{0, 0, -0.03f}, 0.05f, 0.05f, 0.05f},
+                                            {{side * 0.04f, -0.04f, 0.12f}, 0.045f, 0.045f, 0.045f},
+                                            {{side * 0.06f, -0.08f, 0.26f}, 0.04f, 0.04f, 0.04f},
+                                            {{side * 0.06f, -0.1f, 0.4f}, 0.032f, 0.032f, 0.032f},
+                                            {{side * 0.06f, -0.105f, 0.46f}, 0.028f, 0.02f, 0.02f},
+                                            {{side * 0.06f, -0.105f, 0.49f}, 0, 0, 0}};
+        return Loft(sections, Style(20, 12, kUp, [=](float along, float) { return along > 0.85f ? skinTone : suit; }));
+    };
+    m.AddNode("LeftArm", torsoNode, {-0.19f, 0, 0.24f}, arm(-1.f), wetsuit);
+    const int rightArm = m.AddNode("RightArm", torsoNode, {0.19f, 0, 0.24f}, arm(1.f), wetsuit);
+
+    // The torch in the right hand: its beam leaves the lens along the node's forward axis.
+    const std::vector<Section> torch{{{0, 0, -0.06f}, 0, 0, 0},          {{0, 0, -0.055f}, 0.022f, 0.022f, 0.022f},
+                                     {{0, 0, 0.06f}, 0.025f, 0.025f, 0.025f}, {{0, 0, 0.09f}, 0.035f, 0.035f, 0.035f},
+                                     {{0, 0, 0.1f}, 0.03f, 0.03f, 0.03f},  {{0, 0, 0.101f}, 0, 0, 0}};
+    m.AddNode("Torch", rightArm, {0.06f, -0.105f, 0.45f},
+              Loft(torch, Style(16, 12, kUp, [=](float along, float) { return along > 0.93f ? Color(1.f, 0.98f, 0.85f) : dark; })),
+              gear);
+
+    // Legs trail behind, each with a long fin at the ankle; they kick in turn.
+    auto leg = [&](float side) {
+        const std::vector<Section> sections{{{0, 0, 0.05f}, 0.075f, 0.075f, 0.075f},
+                                            {{side * 0.02f, 0.01f, -0.4f}, 0.06f, 0.055f, 0.055f},
+                                            {{side * 0.02f, 0.03f, -0.78f}, 0.042f, 0.04f, 0.04f},
+                                            {{side * 0.02f, 0.035f, -0.84f}, 0.035f, 0.03f, 0.03f}};
+        return Loft(sections, Style(20, 14, kUp, Solid(suit)));
+    };
+    const std::vector<Vector3> blade{{0, 0, 0.04f}, {0, 0.005f, -0.12f}, {0, 0.01f, -0.28f}, {0, 0.005f, -0.4f}};
+    const std::vector<float> bladeChord{0.045f, 0.08f, 0.1f, 0.09f};
+    auto finColor = [=](float along, float) { return Mix(dark, fin, std::min(1.f, along * 3.f)); };
+    const int leftLeg = m.AddNode("LeftLeg", torsoNode, {-0.09f, 0, -0.36f}, leg(-1.f), wetsuit);
+    const int rightLeg = m.AddNode("RightLeg", torsoNode, {0.09f, 0, -0.36f}, leg(1.f), wetsuit);
+    const int leftFin = m.AddNode("LeftFin", leftLeg, {-0.02f, 0.035f, -0.84f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
+    const int rightFin = m.AddNode("RightFin", rightLeg, {0.02f, 0.035f, -0.84f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
+
+    // A slow flutter kick; the fins lag the legs and the body rocks a little.
+    ArtAnimation swim;
+    swim.name = "Swim";
+    constexpr float kPeriod = 2.f;
+    swim.channels.push_back(Swing(m, leftLeg, kRight, 12.f, kPeriod));
+    swim.channels.push_back(Swing(m, rightLeg, kRight, 12.f, kPeriod, 0.5f));
+    swim.channels.push_back(Swing(m, leftFin, kRight, 10.f, kPeriod, 0.85f));
+    swim.channels.push_back(Swing(m, rightFin, kRight, 10.f, kPeriod, 0.35f));
+    swim.channels.push_back(Swing(m, torsoNode, kForward, 2.f, kPeriod));
+    m.animations.push_back(std::move(swim));
+    return m;
+}
+
 ArtModel Kelp() {
     ArtModel m;
     m.name = "Kelp";
@@ -350,7 +432,7 @@ ArtModel GalleryFrame() {
 }
 
 std::vector<ArtModel> AllModels() {
-    return {HumpbackWhale(), Shark(), Fish(), Kelp(), Rock(), Coral(), PlasticBag(), SeaFloorTile(), GalleryFrame()};
+    return {HumpbackWhale(), Shark(), Fish(), Diver(), Kelp(), Rock(), Coral(), PlasticBag(), SeaFloorTile(), GalleryFrame()};
 }
 
 }  // namespace art

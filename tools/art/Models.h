@@ -10,6 +10,9 @@ namespace art {
 ArtModel HumpbackWhale();
 ArtModel Shark();
 ArtModel Fish();
+// A scuba diver swimming prone along +z with a torch in the right hand ("Torch" beams along
+// its forward axis).
+ArtModel Diver();
 ArtModel Kelp();
 ArtModel Rock();
 ArtModel Coral();

@@ -94,6 +94,9 @@ TEST_F(ModelLoading, GeneratedAnimalsKeepTheirNamedPartsHierarchyAndTriangles) {
          {"Body", "Body/Eye_L", "Body/Gills_L", "Body/Gills_R", "Body/Mouth", "Body/PectoralFin_L", "Body/DorsalFin",
           "Body/Tail/TailFin"}},
         {art::Fish, {"Body", "Body/Eye_L", "Body/Tail/TailFin"}},
+        {art::Diver,
+         {"Torso", "Torso/Head", "Torso/Tank", "Torso/LeftArm", "Torso/RightArm", "Torso/RightArm/Torch",
+          "Torso/LeftLeg/LeftFin", "Torso/RightLeg/RightFin"}},
     };
     for (const Case& c : cases) {
         const art::ArtModel source = c.make();
@@ -188,6 +191,41 @@ TEST_F(ModelLoading, SwimAnimationPlaysOnTheEngineClockAndLoops) {
     EXPECT_NEAR(Math::Angle(rest, tail->localRotation()), 16.f, 1.5f);
     Advance(2.25f);  // the whole beat: back where it started
     EXPECT_LT(Math::Angle(rest, tail->localRotation()), 1.5f);
+}
+
+TEST_F(ModelLoading, DiverHoldsTheTorchAheadInTheRightHandAndKicksItsLegsInTurn) {
+    auto model = FromArt(art::Diver());
+    const AnimatorLayer& layer = model->animations()->layers().at(0);
+    const int swim = layer.FindState("Swim");
+    ASSERT_GE(swim, 0);
+    EXPECT_TRUE(layer.states[swim].loop);
+    EXPECT_FLOAT_EQ(layer.states[swim].length, 2.f);
+
+    SceneObject* diver = model->Instantiate();
+    Transform* torch = diver->transform().Find("Torso/RightArm/Torch");
+    Transform* head = diver->transform().Find("Torso/Head");
+    ASSERT_NE(torch, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_GT(torch->position().x, 0.1f);  // the right-hand side
+    EXPECT_GT(torch->position().z, head->position().z);
+    EXPECT_GT(glm::dot(torch->forward(), diver->transform().forward()), 0.99f);
+
+    // The fin's swing runs 0.85 of a beat ahead of the left leg's: 10 degrees at most.
+    const auto finBend = [](float beat) { return 10.f * std::abs(std::sin(6.2831853f * (beat + 0.85f))); };
+    struct Pose {
+        float seconds;             // advanced before the check
+        float legsApart, finBend;  // degrees between the legs, of the left fin from straight
+    };
+    const Pose poses[] = {{0.5f, 24.f, finBend(0.25f)}, {0.5f, 0.f, finBend(0.5f)}, {1.f, 0.f, finBend(1.f)}};
+    Transform* left = diver->transform().Find("Torso/LeftLeg");
+    Transform* right = diver->transform().Find("Torso/RightLeg");
+    Transform* fin = diver->transform().Find("Torso/LeftLeg/LeftFin");
+    for (const Pose& pose : poses) {
+        Advance(pose.seconds);
+        SCOPED_TRACE(pose.legsApart);
+        EXPECT_NEAR(Math::Angle(left->localRotation(), right->localRotation()), pose.legsApart, 1.5f);
+        EXPECT_NEAR(Math::Angle(QuatIdentity(), fin->localRotation()), pose.finBend, 1.5f);
+    }
 }
 
 TEST_F(ModelLoading, ResourcesLoadAModelOnceAndInstantiateItByPath) {
