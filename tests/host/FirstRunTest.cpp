@@ -45,7 +45,7 @@ struct Place {
     float share = 0.9f;
     float tolerance = 0.1f;
 };
-struct Step {
+struct Shot {
     const char* screenshot;
     const char* experience;
     const char* screen;
@@ -63,13 +63,14 @@ const char* const kIn = "signed in as Mara Reef <mara@example.com>";
 const char* const kOut = "signed out";
 const Color kBoardButton(0.95f, 0.6f, 0.25f), kGazePanel(0.18f, 0.37f, 0.38f);
 
-Place Spot(int x, int y, Color colour, float tolerance = 0.1f) { return {x - 2, y - 2, x + 3, y + 3, colour, 0.9f, tolerance}; }
+// Five by five pixels round a script's tap, of which the caption's glyphs may cover half.
+Place Spot(int x, int y, Color colour, float tolerance = 0.1f) { return {x - 2, y - 2, x + 3, y + 3, colour, 0.4f, tolerance}; }
 
 // Buttons are probed where the script taps them, panels beside them. The menu's camera picture
 // changes with the filmed cube's time, which the script's waits shift, so its steps are probed
 // on the gutter; the test card's moving band is avoided likewise.
-const std::vector<Step>& Steps() {
-    static const std::vector<Step> steps = {
+const std::vector<Shot>& Tour() {
+    static const std::vector<Shot> shots = {
         {"01-opening", "Menu", "none", kOut, {Spot(100, 1100, kOpeningBackdrop), Spot(360, 640, kOpeningSea)}},
         {"02-opening-skip", "Menu", "none", kOut, {Spot(600, 52, kSkip, 0.06f)}},
         {"03-terms", "Menu", "termsconditions", kOut, {Spot(360, 692, kButton), Spot(360, 300, kPanel)}},
@@ -101,7 +102,7 @@ const std::vector<Step>& Steps() {
         {"27-account", "Menu", "displayMode", kIn, {Spot(300, 822, kButton)}},
         {"28-signed-out", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
     };
-    return steps;
+    return shots;
 }
 
 bool Within(const Color& a, const Color& b, float tolerance) {
@@ -113,7 +114,7 @@ protected:
     // The test's engine reads the run's data folder (its settings and boards) once it is over.
     engine::EngineConfig Config() override {
         engine::EngineConfig c = EngineTest::Config();
-        c.persistentDataPath = (home_.path() / "Tidewander").string();
+        c.persistentDataPath = (fs::path(home_.path()) / "Tidewander").string();
         return c;
     }
 
@@ -132,7 +133,7 @@ protected:
     int RunApp() {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back("XDG_DATA_HOME=" + home_.path().string());
+        env.push_back("XDG_DATA_HOME=" + home_.path());
         env.push_back("XDG_PICTURES_DIR=" + pictures_.string());
         env.push_back("TW_CONTENT_DIR=" + content_.string());
         env.push_back("SDL_AUDIODRIVER=dummy");
@@ -165,10 +166,10 @@ protected:
     }
 
     testing_support::TempFolder home_;
-    fs::path content_ = home_.path() / "content";
-    fs::path pictures_ = home_.path() / "Pictures";
-    fs::path shots_ = home_.path() / "shots";
-    fs::path log_ = home_.path() / "run.log";
+    fs::path content_ = fs::path(home_.path()) / "content";
+    fs::path pictures_ = fs::path(home_.path()) / "Pictures";
+    fs::path shots_ = fs::path(home_.path()) / "shots";
+    fs::path log_ = fs::path(home_.path()) / "run.log";
 };
 
 TEST_F(FirstRun, ScriptWalksFromTheOpeningVideoToSignOutShowingEachStep) {
@@ -189,14 +190,16 @@ TEST_F(FirstRun, ScriptWalksFromTheOpeningVideoToSignOutShowingEachStep) {
         std::smatch m;
         if (std::regex_match(line, m, shotLine)) reported[m[1]] = m;
     }
-    ASSERT_EQ(reported.size(), Steps().size()) << log;
-    for (const Step& step : Steps()) {
+    ASSERT_EQ(reported.size(), Tour().size()) << log;
+    for (const Shot& step : Tour()) {
         SCOPED_TRACE(step.screenshot);
         ASSERT_TRUE(reported.count(step.screenshot));
         const std::smatch& m = reported.at(step.screenshot);
         EXPECT_EQ(m[2], step.experience);
         EXPECT_EQ(m[3], step.screen);
-        if (step.account) EXPECT_EQ(m[4], step.account);
+        if (step.account) {
+            EXPECT_EQ(m[4], step.account);
+        }
 
         auto shot = engine::Texture2D::Load((shots_ / (std::string(step.screenshot) + ".png")).string());
         ASSERT_TRUE(shot);
