@@ -20,7 +20,6 @@
 #include "app/menu/OpeningVideo.h"
 #include "app/menu/QuizWelcome.h"
 #include "content/Content.h"
-#include "content/GeneratedTextures.h"
 #include "content/InterfaceParts.h"
 #include "content/MiniMenuBuilder.h"
 #include "content/OpeningVideoBuilder.h"
@@ -57,6 +56,10 @@ namespace {
 
 constexpr const char* kWhaleModel = "Models/HumpbackWhale.glb";
 constexpr const char* kFishModel = "Models/Fish.glb";
+constexpr const char* kIslandModel = "Models/Island.glb";
+constexpr const char* kLighthouseModel = "Models/Lighthouse.glb";
+constexpr const char* kPalmModel = "Models/Palm.glb";
+constexpr const char* kJettyModel = "Models/Jetty.glb";
 
 using engine::Color;
 using engine::SceneObject;
@@ -431,24 +434,31 @@ void BuildMenu(engine::Scene&) {
     settings.ambientLight = {0.32f, 0.42f, 0.5f, 1.f};
 
     // The world stands on the cube's top face (6 cm cube): an island with light rippling over its
-    // sand, a turning lighthouse that shows which way is up, the panels behind it and bubbles.
+    // sand, a lighthouse whose turning beam shows which way is up, palms and a jetty, the
+    // panels behind it and bubbles.
     SceneObject* world = SceneObject::Create("World", &arTargetSocket->transform());
     SceneObject* pivot = SceneObject::CreateInactive("WorldPivot", &world->transform());
     SceneObject* content = SceneObject::CreateInactive("WorldParent", &pivot->transform());
     Transform* contentT = &content->transform();
     const float top = ar::CubeGeometry{}.edge * 0.5f;
-    WorldBlock("Island", contentT, {0, top, 0}, {0.12f, 0.015f, 0.12f}, {0.1f, 0.65f, 0.75f, 1.f});
-    SceneObject* tower =
-        WorldBlock("Lighthouse", contentT, {-0.05f, top + 0.015f, 0.04f}, {0.014f, 0.06f, 0.014f}, {0.95f, 0.45f, 0.3f, 1.f});
-    tower->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
-    SceneObject* sand = engine::PrimitiveMesh::CreateObject(engine::PrimitiveType::Plane, "Sand", contentT);
-    sand->transform().SetLocalPosition({0, top + 0.0155f, 0});
-    sand->transform().SetLocalScale({0.008f, 1.f, 0.008f});  // the plane is 10 m wide: 8 cm
-    auto sandMaterial = engine::Material::Create("Unlit/Textured", "Sand");
-    sandMaterial->SetMainTexture(RippleTexture());
-    sandMaterial->SetMainTextureScale({3.f, 3.f});
-    sand->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(sandMaterial);
-    sand->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
+    // The island's pieces share one scale: the island model's 1.2 units are 12 cm.
+    const auto piece = [&](const char* model, const Vector3& at, float turn) {
+        SceneObject* o = engine::Resources::LoadModel(model)->Instantiate(contentT);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalRotation(engine::Math::Euler(0, turn, 0));
+        o->transform().SetLocalScale(Vector3(0.1f));
+        return o;
+    };
+    SceneObject* island = piece(kIslandModel, {0, top, 0}, 0);
+    if (Transform* sand = island->transform().Find("Sand"))
+        sand->sceneObject()->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
+    const float water = top + 0.015f;  // the lagoon's surface
+    SceneObject* tower = piece(kLighthouseModel, {-0.025f, water + 0.004f, 0.02f}, 0);
+    if (Transform* lantern = tower->transform().Find("Lantern"))
+        lantern->sceneObject()->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
+    piece(kPalmModel, {0.02f, water + 0.008f, 0.015f}, 0);
+    piece(kPalmModel, {0.028f, water + 0.006f, -0.012f}, 140);
+    piece(kJettyModel, {-0.012f, water, 0.03f}, 0);
 
     // Bubbles rising slowly round the island.
     SceneObject* bubbles = SceneObject::CreateInactive("Bubbles", &pivot->transform());

@@ -68,16 +68,6 @@ LookKind LookOf(const engine::DrawCall& d) {
     return name == "Lit" ? LookKind::Lit : LookKind::Unlit;
 }
 
-// The mesh a draw shows; none for sprites and lines.
-std::shared_ptr<engine::Mesh> MeshOf(const engine::DrawCall& d) {
-    if (auto* meshRenderer = dynamic_cast<const engine::MeshRenderer*>(d.renderer)) {
-        if (auto* filter = meshRenderer->sceneObject()->GetComponent<engine::MeshFilter>()) return filter->mesh;
-    } else if (auto* skinned = dynamic_cast<const engine::SkinnedMeshRenderer*>(d.renderer)) {
-        return skinned->sharedMesh;
-    }
-    return nullptr;
-}
-
 constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
 }  // namespace
@@ -153,60 +143,94 @@ void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     if (++frames_ % kSweepInterval == 0) resources_->Sweep();
 }
 
+GlRenderBackend::EyePass GlRenderBackend::MakePass(const Matrix4x4& view, const Matrix4x4& projection, const Rect& vp, int eye) {
+    EyePass pass;
+    pass.view = view;
+    pass.projection = projection;
+    pass.viewProjection = projection * view;
+    pass.position = CameraPositionOf(view);
+    pass.x = static_cast<GLint>(std::lround(vp.x));
+    pass.y = static_cast<GLint>(std::lround(vp.y));
+    pass.width = static_cast<GLsizei>(std::lround(vp.x + vp.width)) - pass.x;
+    pass.height = static_cast<GLsizei>(std::lround(vp.y + vp.height)) - pass.y;
+    pass.eye = eye;
+    return pass;
+}
+
 void GlRenderBackend::DrawView(const engine::CameraView& view) {
     Stopwatch watch(stats_.submitMilliseconds);
     ++stats_.views;
-    EyePass mono{view.worldToCamera, view.projection, view.pixelRect, 0};
+    passes_.clear();
     if (view.target) {
         auto& target = renderTargets_[view.target->id()];
         if (!target) target = std::make_unique<GlFramebuffer>();
         if (!target->Resize(view.target->width(), view.target->height())) return;
         glBindFramebuffer(GL_FRAMEBUFFER, target->id());
-        DrawPass(view, mono);
-        return;
-    }
-    if (!stereo_ || view.stereoTargetEye == engine::StereoTargetEye::None || !view.camera) {
+        passes_.push_back(MakePass(view.worldToCamera, view.projection, view.pixelRect, 0));
+    } else if (!stereo_ || view.stereoTargetEye == engine::StereoTargetEye::None || !view.camera) {
         glBindFramebuffer(GL_FRAMEBUFFER, stereo_ ? eyeImage_.id() : ScreenFramebuffer());
-        DrawPass(view, mono);
+        passes_.push_back(MakePass(view.worldToCamera, view.projection, view.pixelRect, 0));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, eyeImage_.id());
+        for (int eye = 0; eye < 2; ++eye) {
+            if (view.stereoTargetEye == engine::StereoTargetEye::Left && eye == 1) continue;
+            if (view.stereoTargetEye == engine::StereoTargetEye::Right && eye == 0) continue;
+            vr::EyeView ev = vr::ComputeEyeView(*view.camera, eye == 0 ? vr::Eye::Left : vr::Eye::Right);
+            const Rect& r = view.pixelRect;
+            passes_.push_back(MakePass(ev.view, ev.projection,
+                                       Rect(r.x + ev.viewport.x * r.width, r.y + ev.viewport.y * r.height,
+                                            ev.viewport.width * r.width, ev.viewport.height * r.height),
+                                       eye));
+        }
+    }
+    std::erase_if(passes_, [](const EyePass& p) { return p.width <= 0 || p.height <= 0; });
+    if (!passes_.empty()) DrawPasses(view);
+}
+
+void GlRenderBackend::ApplyViewport(const EyePass& pass) {
+    glViewport(pass.x, pass.y, pass.width, pass.height);
+    glScissor(pass.x, pass.y, pass.width, pass.height);
+}
+
+template <typename Draw>
+void GlRenderBackend::ForEachEye(const GlProgram& program, Draw&& draw) {
+    if (passes_.size() == 1) {  // SetViewUniforms gave every program this eye's matrices
+        draw(passes_[0]);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, eyeImage_.id());
-    for (int eye = 0; eye < 2; ++eye) {
-        if (view.stereoTargetEye == engine::StereoTargetEye::Left && eye == 1) continue;
-        if (view.stereoTargetEye == engine::StereoTargetEye::Right && eye == 0) continue;
-        vr::EyeView ev = vr::ComputeEyeView(*view.camera, eye == 0 ? vr::Eye::Left : vr::Eye::Right);
-        const Rect& r = view.pixelRect;
-        EyePass pass{ev.view, ev.projection,
-                     Rect(r.x + ev.viewport.x * r.width, r.y + ev.viewport.y * r.height, ev.viewport.width * r.width,
-                          ev.viewport.height * r.height),
-                     eye};
-        DrawPass(view, pass);
+    for (const EyePass& pass : passes_) {
+        ApplyViewport(pass);
+        glUniformMatrix4fv(program[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform3fv(program[Uniform::CameraPosition], 1, glm::value_ptr(pass.position));
+        draw(pass);
     }
 }
 
-void GlRenderBackend::DrawPass(const engine::CameraView& view, const EyePass& pass) {
-    const Rect& vp = pass.viewport;
-    auto x = static_cast<GLint>(std::lround(vp.x)), y = static_cast<GLint>(std::lround(vp.y));
-    auto w = static_cast<GLsizei>(std::lround(vp.x + vp.width)) - x,
-         h = static_cast<GLsizei>(std::lround(vp.y + vp.height)) - y;
-    if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+// Both eyes from one walk of the draws: clears first, then each draw's state is set once and
+// the draw issued per eye with that eye's viewport and matrices.
+void GlRenderBackend::DrawPasses(const engine::CameraView& view) {
     glEnable(GL_SCISSOR_TEST);
-    Clear(view, pass);
-    if (view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end())
-        DrawArBackground(view);
+    const bool arBackground = view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end();
+    for (const EyePass& pass : passes_) {
+        ApplyViewport(pass);
+        Clear(view, pass);
+        if (arBackground) DrawArBackground(view);
+    }
     glEnable(GL_DEPTH_TEST);
-    const Vector3 eyePosition = CameraPositionOf(pass.view);
-    SetViewUniforms(view, pass, eyePosition);
+    SetViewUniforms(view, passes_.front());
     OrderDraws(view);
+    const Vector3 viewPosition = CameraPositionOf(view.worldToCamera);
     for (std::size_t i = 0; i < order_.size();) {
         const std::size_t run = instancing_ ? InstanceRun(i) : 1;
-        if (run >= 2) DrawInstanced(i, run, view.lights, pass);
-        else DrawCall(*order_[i], meshes_[i], view.lights, pass, eyePosition);
+        if (run >= 2) DrawInstanced(i, run, view.lights);
+        else DrawCall(*order_[i], meshes_[i], view.lights, viewPosition);
         i += run;
     }
-    if (view.camera) interface_->DrawForCamera(*view.camera, pass.projection * pass.view);
+    if (view.camera) {
+        std::vector<InterfaceView> views;
+        for (const EyePass& pass : passes_) views.push_back({pass.viewProjection, pass.x, pass.y, pass.width, pass.height});
+        interface_->DrawForCamera(*view.camera, views);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }
@@ -248,9 +272,7 @@ void GlRenderBackend::DrawSky(const engine::CameraView& view, const EyePass& pas
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass,
-                                      const Vector3& cameraPosition) {
-    Matrix4x4 viewProjection = pass.projection * pass.view;
+void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyePass& pass) {
     const auto& s = view.settings;
 
     int count = 0;
@@ -276,8 +298,8 @@ void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyeP
                                                                 : 3;
     for (const GlProgram* program : {&unlit_, &lit_, &unlitInstanced_, &litInstanced_}) {
         glUseProgram(program->id());
-        glUniformMatrix4fv((*program)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv((*program)[Uniform::CameraPosition], 1, glm::value_ptr(cameraPosition));
+        glUniformMatrix4fv((*program)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform3fv((*program)[Uniform::CameraPosition], 1, glm::value_ptr(pass.position));
         glUniform1i((*program)[Uniform::MainTex], 0);
     }
     Color ambient = s.ambientLight * s.ambientIntensity;
@@ -335,19 +357,15 @@ void GlRenderBackend::ApplyBlend(int renderQueue) {
 }
 
 void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& d,
-                                          const std::vector<engine::Light*>& lights, Look look, int eye) {
+                                          const std::vector<engine::Light*>& lights, Look look) {
     Color color = d.material || d.renderer->propertyBlock().HasVector("_Color") ? d.GetColor("_Color")
                                                                                 : Color::White();
-    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) color = color * sprite->color;
+    if (d.renderer->kind() == engine::Renderer::Kind::Sprite) color = color * static_cast<const engine::SpriteRenderer*>(d.renderer)->color;
     glUniform4f(program[Uniform::Color], color.r, color.g, color.b, color.a);
     glUniform1f(program[Uniform::Opacity], FloatOr(d, "_Opacity", 1.f));
     bool alphaTest = d.renderQueue >= engine::RenderQueue::kAlphaTest && !IsTransparent(d.renderQueue);
     glUniform1f(program[Uniform::Cutoff], alphaTest ? FloatOr(d, "_Cutoff", 0.5f) : -1.f);
-    Vector4 st = d.GetTextureScaleOffset("_MainTex");
-    if (look == Look::Video) {
-        Vector4 r = PackingRegion(static_cast<int>(FloatOr(d, "_StereoPacking", 0.f)), eye);
-        st = {st.x * r.x, st.y * r.y, st.z * r.x + r.z, st.w * r.y + r.w};
-    }
+    const Vector4 st = d.GetTextureScaleOffset("_MainTex");
     glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(st));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources_->Texture(d.GetTexture("_MainTex")));
@@ -383,7 +401,7 @@ void GlRenderBackend::OrderDraws(const engine::CameraView& view) {
                              });
         begin = end;
     }
-    for (const engine::DrawCall* d : order_) meshes_.push_back(MeshOf(*d));
+    for (const engine::DrawCall* d : order_) meshes_.push_back(d->mesh);
     // Within one material, the same mesh next to itself.
     for (std::size_t begin = 0; begin < order_.size();) {
         std::size_t end = begin + 1;
@@ -421,8 +439,7 @@ std::size_t GlRenderBackend::InstanceRun(std::size_t first) const {
     return n;
 }
 
-void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights,
-                                    const EyePass& pass) {
+void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights) {
     const engine::DrawCall& d = *order_[first];
     const Look look = LookOf(d) == LookKind::Lit ? Look::Lit : Look::Unlit;
     const GlProgram& program = look == Look::Lit ? litInstanced_ : unlitInstanced_;
@@ -430,7 +447,7 @@ void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const 
     const GlResourceCache::MeshBuffers* buffers = resources_->Mesh(mesh);
     if (!buffers) return;
     glUseProgram(program.id());
-    SetMaterialUniforms(program, d, lights, look, pass.eye);
+    SetMaterialUniforms(program, d, lights, look);
     ApplyBlend(d.renderQueue);
 
     instanceData_.resize(count * kInstanceFloats);
@@ -460,18 +477,20 @@ void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const 
     glEnable(GL_CULL_FACE);
     if (mesh->normals.size() != mesh->vertices.size()) glVertexAttrib3f(1, 0, 0, -1);
     if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ForEachEye(program, [&](const EyePass&) {
+        glDrawElementsInstanced(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        ++stats_.drawCalls;
+    });
     for (GLuint a = 4; a <= 10; ++a) glDisableVertexAttribArray(a);
-    ++stats_.drawCalls;
 }
 
 void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<engine::Mesh>& mesh,
-                               const std::vector<engine::Light*>& lights, const EyePass& pass, const Vector3& eyePosition) {
+                               const std::vector<engine::Light*>& lights, const Vector3& viewPosition) {
     const LookKind kind = LookOf(d);
     const Look look = kind == LookKind::Video ? Look::Video : kind == LookKind::Lit ? Look::Lit : Look::Unlit;
     const GlProgram& program = look == Look::Lit ? lit_ : unlit_;
     glUseProgram(program.id());
-    SetMaterialUniforms(program, d, lights, look, pass.eye);
+    SetMaterialUniforms(program, d, lights, look);
     ApplyBlend(d.renderQueue);
 
     Matrix4x4 model = d.localToWorld;
@@ -485,12 +504,22 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         glBindVertexArray(buffers->vao);
         if (mesh->normals.size() != mesh->vertices.size()) glVertexAttrib3f(1, 0, 0, -1);
         if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
-        glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
+        const Vector4 st = look == Look::Video ? d.GetTextureScaleOffset("_MainTex") : Vector4(0);
+        const int packing = look == Look::Video ? static_cast<int>(FloatOr(d, "_StereoPacking", 0.f)) : 0;
+        ForEachEye(program, [&](const EyePass& pass) {
+            if (packing != 0) {  // each eye its part of the packed image
+                const Vector4 r = PackingRegion(packing, pass.eye);
+                const Vector4 eyeST{st.x * r.x, st.y * r.y, st.z * r.x + r.z, st.w * r.y + r.w};
+                glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(eyeST));
+            }
+            glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        });
         return;
     }
     glDisable(GL_CULL_FACE);
-    if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) {
+    if (d.renderer->kind() == engine::Renderer::Kind::Sprite) {
+        const auto* sprite = static_cast<const engine::SpriteRenderer*>(d.renderer);
         const engine::Sprite& s = *sprite->sprite;
         engine::Vector2 size = sprite->size();
         float tw = static_cast<float>(std::max(s.texture->width(), 1)),
@@ -504,27 +533,47 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         glUniformMatrix3fv(program[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
         glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(st));
         glBindTexture(GL_TEXTURE_2D, resources_->Texture(s.texture));
-        resources_->DrawUnitQuad();
-        ++stats_.drawCalls;
+        ForEachEye(program, [&](const EyePass&) {
+            resources_->DrawUnitQuad();
+            ++stats_.drawCalls;
+        });
         return;
     }
-    if (auto* line = dynamic_cast<const engine::LineRenderer*>(d.renderer)) {
+    if (d.renderer->kind() == engine::Renderer::Kind::Line) {
+        const auto* line = static_cast<const engine::LineRenderer*>(d.renderer);
         std::vector<Vector3> points = line->WorldPositions();
         if (line->loop && points.size() > 2) points.push_back(points.front());
         lineVertices_.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
             float t = points.size() > 1 ? static_cast<float>(i) / static_cast<float>(points.size() - 1) : 0.f;
             Vector3 along = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
-            Vector3 side = engine::Math::Normalized(glm::cross(along, eyePosition - points[i])) * (line->WidthAt(t) * 0.5f);
+            Vector3 side = engine::Math::Normalized(glm::cross(along, viewPosition - points[i])) * (line->WidthAt(t) * 0.5f);
             Color c = line->ColorAt(t);
             Vector3 a = points[i] - side, b = points[i] + side;
             lineVertices_.push_back({{a.x, a.y, a.z}, {t, 0}, {c.r, c.g, c.b, c.a}});
             lineVertices_.push_back({{b.x, b.y, b.z}, {t, 1}, {c.r, c.g, c.b, c.a}});
         }
         glUniformMatrix4fv(program[Uniform::Model], 1, GL_FALSE, glm::value_ptr(Matrix4x4(1.f)));
-        resources_->DrawStream(lineVertices_.data(), lineVertices_.size(), GL_TRIANGLE_STRIP);
-        ++stats_.drawCalls;
+        resources_->UploadStream(lineVertices_.data(), lineVertices_.size());
+        ForEachEye(program, [&](const EyePass&) {
+            resources_->DrawStreamRange(0, lineVertices_.size(), GL_TRIANGLE_STRIP);
+            ++stats_.drawCalls;
+        });
     }
+}
+
+// Each eye sees the middle of the overlays' screen at its own size, through the lens like the
+// scene: what sits in the centre of the layout (prompts, the reticle, fades) is in both eyes.
+void GlRenderBackend::DrawOverlaysInEachEye() {
+    glBindFramebuffer(GL_FRAMEBUFFER, eyeImage_.id());
+    glEnable(GL_SCISSOR_TEST);
+    const int half = screenWidth_ / 2;
+    const float left = static_cast<float>(screenWidth_ - half) * 0.5f;
+    const Matrix4x4 middle = glm::orthoLH_NO(left, left + static_cast<float>(half), 0.f, static_cast<float>(screenHeight_), -100000.f,
+                                             100000.f);
+    const InterfaceView eyes[] = {{middle, 0, 0, half, screenHeight_}, {middle, half, 0, screenWidth_ - half, screenHeight_}};
+    interface_->DrawOverlays(eyes);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::DistortToScreen() {
@@ -556,9 +605,14 @@ void GlRenderBackend::DistortToScreen() {
 void GlRenderBackend::EndFrame() {
     {
         Stopwatch watch(stats_.submitMilliseconds);
-        if (stereo_) DistortToScreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
-        interface_->DrawOverlays(screenWidth_, screenHeight_);
+        if (stereo_) {
+            DrawOverlaysInEachEye();
+            DistortToScreen();
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+            const InterfaceView whole = InterfaceRenderer::OverlayView(screenWidth_, screenHeight_);
+            interface_->DrawOverlays({&whole, 1});
+        }
         stats_.drawCalls += interface_->TakeDrawCalls();
         glBindVertexArray(0);
     }

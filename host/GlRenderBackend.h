@@ -4,11 +4,15 @@
 // the material's shader name, the AR camera image behind the AR camera, and the interface
 // canvases that camera shows. With stereo on, screen cameras draw once per eye into an eye
 // image that the lens-distortion pass spreads over the two halves of the screen, split by a
-// line; overlay canvases go on top at the end of the frame. Cameras that clear to the skybox
-// get the scene's sky gradient when it has one.
+// line. Both eyes come from one walk of a view's draws: each draw's state is set once and the
+// draw issued per eye with that eye's viewport and matrices. Overlay canvases go on top at the
+// end of the frame (in stereo into each eye, before the lens pass). Cameras that clear to the
+// skybox get the scene's sky gradient when it has one.
 //
 // Opaque draws of one queue are grouped by program, material and mesh (depth testing makes
 // their order free), and a run of one mesh with one material becomes a single instanced draw.
+// Transparent draws keep their back-to-front order; neighbours in it that share mesh and
+// material are one instanced draw too, its instances in that order.
 //
 // The screen is the current context's default framebuffer (a window), or an off-screen
 // framebuffer the backend keeps at the screen's size (headless).
@@ -58,31 +62,44 @@ public:
 private:
     enum class Look { Unlit, Lit, Video };
     struct EyePass {
-        engine::Matrix4x4 view{1.f}, projection{1.f};
-        engine::Rect viewport;  // pixels in the bound target
-        int eye = 0;            // 0 left (or mono), 1 right
+        engine::Matrix4x4 view{1.f}, projection{1.f}, viewProjection{1.f};
+        engine::Vector3 position{0};
+        GLint x = 0, y = 0;  // the viewport in pixels of the bound target
+        GLsizei width = 0, height = 0;
+        int eye = 0;  // 0 left (or mono), 1 right
     };
 
     explicit GlRenderBackend(ScreenTarget screen) : screen_(screen) {}
     bool Build(std::string& error);
 
     GLuint ScreenFramebuffer() const;
-    void DrawPass(const engine::CameraView& view, const EyePass& pass);
+    static EyePass MakePass(const engine::Matrix4x4& view, const engine::Matrix4x4& projection, const engine::Rect& viewport,
+                            int eye);
+    // Draws the view into every pass of passes_.
+    void DrawPasses(const engine::CameraView& view);
+    static void ApplyViewport(const EyePass& pass);
+    // Runs `draw` once per pass; with several, first sets that eye's viewport and `program`'s
+    // view matrices.
+    template <typename Draw>
+    void ForEachEye(const GlProgram& program, Draw&& draw);
     void Clear(const engine::CameraView& view, const EyePass& pass);
     void DrawSky(const engine::CameraView& view, const EyePass& pass);
     // Fills order_ with the view's draws in drawing order and meshes_ with each one's mesh.
     void OrderDraws(const engine::CameraView& view);
     // How many draws from order_[first] on can share one instanced draw.
     std::size_t InstanceRun(std::size_t first) const;
-    void DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights, const EyePass& pass);
-    void SetViewUniforms(const engine::CameraView& view, const EyePass& pass, const engine::Vector3& cameraPosition);
+    void DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights);
+    // Lights and fog for every program, and the first pass's matrices.
+    void SetViewUniforms(const engine::CameraView& view, const EyePass& pass);
     void DrawArBackground(const engine::CameraView& view);
     // `lights` are the view's, in the order SetViewUniforms uploaded them.
+    // `viewPosition` is the camera's, which lines face.
     void DrawCall(const engine::DrawCall& draw, const std::shared_ptr<engine::Mesh>& mesh,
-                  const std::vector<engine::Light*>& lights, const EyePass& pass, const engine::Vector3& eyePosition);
+                  const std::vector<engine::Light*>& lights, const engine::Vector3& viewPosition);
     void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw,
-                             const std::vector<engine::Light*>& lights, Look look, int eye);
+                             const std::vector<engine::Light*>& lights, Look look);
     void ApplyBlend(int renderQueue);
+    void DrawOverlaysInEachEye();
     void DistortToScreen();
 
     ScreenTarget screen_;
@@ -92,6 +109,7 @@ private:
     GlFramebuffer offscreenScreen_, eyeImage_;
     std::map<std::uint64_t, std::unique_ptr<GlFramebuffer>> renderTargets_;
     std::vector<engine::Camera*> arCameras_;
+    std::vector<EyePass> passes_;  // of the view being drawn
     std::vector<StreamVertex> lineVertices_;
     std::vector<const engine::DrawCall*> order_;
     std::vector<std::shared_ptr<engine::Mesh>> meshes_;  // parallel to order_; none for sprites and lines

@@ -269,7 +269,7 @@ void InterfaceRenderer::AppendGraphic(const engine::Graphic& graphic, std::vecto
     }
 }
 
-void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::Matrix4x4& viewProjection) {
+void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, std::span<const InterfaceView> views) {
     struct Batch {
         std::shared_ptr<engine::Texture2D> texture;
         std::size_t first, count;
@@ -291,7 +291,6 @@ void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::M
     if (batches.empty()) return;
     for (const GlProgram* p : {&shapeProgram_, &program_}) {
         glUseProgram(p->id());
-        glUniformMatrix4fv((*p)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniformMatrix4fv((*p)[Uniform::Model], 1, GL_FALSE, glm::value_ptr(engine::Matrix4x4(1.f)));
         glUniform4f((*p)[Uniform::MainTexST], 1, 1, 0, 0);
         glUniform1i((*p)[Uniform::MainTex], 0);
@@ -300,27 +299,35 @@ void InterfaceRenderer::DrawCanvas(const engine::Canvas& canvas, const engine::M
     glUniform1f(program_[Uniform::Opacity], 1.f);
     glUniform1f(program_[Uniform::Cutoff], -1.f);
     glActiveTexture(GL_TEXTURE0);
-    bool shapeProgramBound = false;
     // Textures first: uploading one must not happen between the stream upload and its draws.
     std::vector<GLuint> names;
     for (const Batch& b : batches) names.push_back(resources_.Texture(b.texture));
     resources_.UploadStream(vertices_.data(), vertices_.size());
-    for (std::size_t i = 0; i < batches.size(); ++i) {
-        if (batches[i].shape) {
-            if (!shapeProgramBound) glUseProgram(shapeProgram_.id());
-            shapeProgramBound = true;
-            SetShapeUniforms(*batches[i].shape);
-        } else if (shapeProgramBound) {
-            glUseProgram(program_.id());
-            shapeProgramBound = false;
+    for (const InterfaceView& view : views) {
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
+        for (const GlProgram* p : {&shapeProgram_, &program_}) {
+            glUseProgram(p->id());
+            glUniformMatrix4fv((*p)[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(view.viewProjection));
         }
-        glBindTexture(GL_TEXTURE_2D, names[i]);
-        resources_.DrawStreamRange(batches[i].first, batches[i].count, GL_TRIANGLES);
-        ++drawCalls_;
+        bool shapeProgramBound = false;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            if (batches[i].shape) {
+                if (!shapeProgramBound) glUseProgram(shapeProgram_.id());
+                shapeProgramBound = true;
+                SetShapeUniforms(*batches[i].shape);
+            } else if (shapeProgramBound) {
+                glUseProgram(program_.id());
+                shapeProgramBound = false;
+            }
+            glBindTexture(GL_TEXTURE_2D, names[i]);
+            resources_.DrawStreamRange(batches[i].first, batches[i].count, GL_TRIANGLES);
+            ++drawCalls_;
+        }
     }
 }
 
-void InterfaceRenderer::DrawForCamera(const engine::Camera& camera, const engine::Matrix4x4& viewProjection) {
+void InterfaceRenderer::DrawForCamera(const engine::Camera& camera, std::span<const InterfaceView> views) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -331,21 +338,23 @@ void InterfaceRenderer::DrawForCamera(const engine::Camera& camera, const engine
         bool shows = root->renderMode == engine::CanvasRenderMode::WorldSpace
                          ? ((camera.cullingMask >> canvas->sceneObject()->layer()) & 1u) != 0
                          : root->worldCamera() == &camera;
-        if (shows) DrawCanvas(*canvas, viewProjection);
+        if (shows) DrawCanvas(*canvas, views);
     }
     glDepthMask(GL_TRUE);
 }
 
-void InterfaceRenderer::DrawOverlays(int screenWidth, int screenHeight) {
-    auto viewProjection = glm::orthoLH_NO(0.f, static_cast<float>(screenWidth), 0.f, static_cast<float>(screenHeight),
-                                          -100000.f, 100000.f);
+InterfaceView InterfaceRenderer::OverlayView(int screenWidth, int screenHeight) {
+    return {glm::orthoLH_NO(0.f, static_cast<float>(screenWidth), 0.f, static_cast<float>(screenHeight), -100000.f, 100000.f), 0, 0,
+            screenWidth, screenHeight};
+}
+
+void InterfaceRenderer::DrawOverlays(std::span<const InterfaceView> views) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, screenWidth, screenHeight);
     for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder())
-        if (canvas->rootCanvas()->isOverlay()) DrawCanvas(*canvas, viewProjection);
+        if (canvas->rootCanvas()->isOverlay()) DrawCanvas(*canvas, views);
 }
 
 }  // namespace host

@@ -4,13 +4,15 @@
 // package), each in its canvas's order with its final colour (tint and group alpha included). World
 // canvases draw with every camera that sees their layer, camera canvases with their
 // camera, overlays over the whole screen at the end of the frame. Vertices are built on the
-// CPU in world space and drawn in batches that share a texture.
+// CPU in world space and drawn in batches that share a texture; a canvas seen in several
+// views (both eyes) is built once and drawn into each.
 #include "host/GlProgram.h"
 #include "host/GlResourceCache.h"
 #include "platform/engine/Camera.h"
 #include "platform/text.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -27,15 +29,23 @@ class Shape;
 
 namespace host {
 
+// One place a canvas is drawn: a viewport of the bound target (pixels; the scissor follows it)
+// and the view-projection that maps into it.
+struct InterfaceView {
+    engine::Matrix4x4 viewProjection{1.f};
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class InterfaceRenderer {
 public:
     InterfaceRenderer(GlResourceCache& resources, const GlProgram& program, const GlProgram& shapeProgram);
 
-    // The world and camera canvases `camera` shows, after its scene (the program's view
-    // uniforms are set by the caller).
-    void DrawForCamera(const engine::Camera& camera, const engine::Matrix4x4& viewProjection);
-    // Overlay canvases over a screen of this size.
-    void DrawOverlays(int screenWidth, int screenHeight);
+    // The world and camera canvases `camera` shows, after its scene, into each view.
+    void DrawForCamera(const engine::Camera& camera, std::span<const InterfaceView> views);
+    // Overlay canvases (laid out for the whole screen) into each view.
+    void DrawOverlays(std::span<const InterfaceView> views);
+    // The whole of a screen of this size, as overlays see it.
+    static InterfaceView OverlayView(int screenWidth, int screenHeight);
 
     // The vertices one graphic adds (for tests and the batcher): triangles in world space.
     void AppendGraphic(const engine::Graphic& graphic, std::vector<StreamVertex>& out,
@@ -45,7 +55,7 @@ public:
     int TakeDrawCalls();
 
 private:
-    void DrawCanvas(const engine::Canvas& canvas, const engine::Matrix4x4& viewProjection);
+    void DrawCanvas(const engine::Canvas& canvas, std::span<const InterfaceView> views);
     void AppendImage(const engine::Image& image, std::vector<StreamVertex>& out);
     void AppendShape(const platform::Shape& shape, std::vector<StreamVertex>& out);
     void SetShapeUniforms(const platform::Shape& shape);

@@ -1,12 +1,16 @@
 // One frame of a busy scene at 1280x720 — 500 lit meshes, 200 interface images and 50 text
 // labels — drawn through the OpenGL ES backend on this machine's rasteriser, mono and
-// stereo. "frame" is the wall time of the engine frame up to the finished picture;
-// "submit_ms" the CPU time of the backend's calls alone (what a phone's CPU would also pay).
-// The baseline is the same frame with the null backend: the engine and pipeline without GL.
+// stereo. The time measured is the engine frame's submission — everything up to the last GL
+// call, the wait for the finished picture left out; its CPU column is this thread's CPU time
+// (what a phone's CPU would also pay, and what the ratios use: the rasteriser's own threads
+// and a busy machine's waits stay out of it). "submit_ms" is the backend's share by wall
+// clock. The baseline is the same frame with the null backend: the engine and pipeline
+// without GL. Every case warms up first (uploads, glyphs, first-use costs).
 //
 // Our own share of the frame: the renderer's submission against a floor that issues the same
 // draws straight to GL (one program, uniforms computed beforehand, one vertex array per mesh,
-// one quad per image and label). Stereo against mono on the renderer's submission. Loading a
+// one quad per image and label, in one program with blending). Stereo against mono on the
+// renderer's submission. Loading a
 // 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
 // The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
@@ -36,7 +40,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -108,8 +111,6 @@ void Finish(Run& r) {
     r.context.reset();
 }
 
-std::map<std::string, double> g_submitMs;  // per case, for the ratios
-
 void BM_Frame(benchmark::State& state) {
     bool stereo = state.range(0) != 0;
     Run r = Start(true, stereo);
@@ -120,12 +121,13 @@ void BM_Frame(benchmark::State& state) {
     double submit = 0;
     for (auto _ : state) {
         r.engine->Frame(1.f / 60.f);
+        state.PauseTiming();
         glFinish();
+        state.ResumeTiming();
         submit += r.backend->lastFrameStats().submitMilliseconds;
     }
     state.counters["submit_ms"] = submit / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = r.backend->lastFrameStats().drawCalls;
-    g_submitMs[stereo ? "renderer stereo" : "renderer mono"] = submit / static_cast<double>(state.iterations());
     state.SetLabel(stereo ? "stereo" : "mono");
     Finish(r);
 }
@@ -137,8 +139,11 @@ void BM_Frame_NullBackendBaseline(benchmark::State& state) {
     Finish(r);
 }
 
-// The same scene's draws issued by hand: what any renderer must at least spend on them.
+// The same scene's draws issued by hand: what any renderer must at least spend on them. With
+// the argument 1 each mesh is drawn once per eye (half the screen each, that eye's matrices):
+// the GL's own cost of stereo.
 void BM_Submit_DirectGlFloor(benchmark::State& state) {
+    const bool stereo = state.range(0) != 0;
     Run r = Start(true, false);
     if (!r.backend) {
         state.SkipWithError("no headless OpenGL ES");
@@ -159,7 +164,20 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
     };
     std::vector<MeshDraw> meshes;
     Camera* camera = SceneObject::FindObjectOfType<Camera>();
-    const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    struct Eye {
+        Matrix4x4 viewProjection;
+        GLint x;
+        GLsizei width;
+    };
+    std::vector<Eye> eyes;
+    if (stereo) {
+        for (vr::Eye e : {vr::Eye::Left, vr::Eye::Right}) {
+            const vr::EyeView ev = vr::ComputeEyeView(*camera, e);
+            eyes.push_back({ev.projection * ev.view, static_cast<GLint>(ev.viewport.x * 1280.f), 640});
+        }
+    } else {
+        eyes.push_back({camera->projectionMatrix() * camera->worldToCameraMatrix(), 0, 1280});
+    }
     for (MeshRenderer* m : SceneObject::FindObjectsOfType<MeshRenderer>()) {
         const auto* buffers = cache.Mesh(m->sceneObject()->GetComponent<MeshFilter>()->mesh);
         const Matrix4x4 model = m->transform().localToWorldMatrix();
@@ -182,15 +200,12 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
 
-    double submit = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, 1280, 720);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glUseProgram(program.id());
-        glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform4f(program[host::Uniform::Color], 1, 1, 1, 1);
         glUniform1f(program[host::Uniform::Opacity], 1);
         glUniform1f(program[host::Uniform::Cutoff], -1);
@@ -198,12 +213,17 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         glUniform1i(program[host::Uniform::LightCount], 1);
         glUniform1i(program[host::Uniform::LightMask], 1);
         glBindTexture(GL_TEXTURE_2D, cache.whiteTexture());
-        for (const MeshDraw& d : meshes) {
-            glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix3fv(program[host::Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(d.normal));
-            glBindVertexArray(d.vao);
-            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+        for (const Eye& eye : eyes) {
+            glViewport(eye.x, 0, eye.width, 720);
+            glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(eye.viewProjection));
+            for (const MeshDraw& d : meshes) {
+                glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(d.model));
+                glUniformMatrix3fv(program[host::Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(d.normal));
+                glBindVertexArray(d.vao);
+                glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+            }
         }
+        glViewport(0, 0, 1280, 720);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -213,11 +233,10 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
             cache.DrawUnitQuad();
         }
         glDisable(GL_BLEND);
-        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
         glFinish();
+        state.ResumeTiming();
     }
-    state.counters["submit_ms"] = submit / static_cast<double>(state.iterations());
-    g_submitMs["floor mono"] = submit / static_cast<double>(state.iterations());
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
@@ -268,15 +287,20 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's time per iteration for the ratios.
+// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred) seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const auto n = static_cast<double>(run.iterations);
+                const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+                wallMs[name] = run.real_accumulated_time / n * 1e3;
+                cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> wallMs, cpuMs;
 };
 
 void PrintRatio(const char* what, double value, double floor, const char* unit) {
@@ -285,21 +309,31 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
 
 }  // namespace
 
-BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Submit_DirectGlFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
+BENCHMARK(BM_Submit_DirectGlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    auto& cpu = reporter.cpuMs;
+    auto& wall = reporter.wallMs;
+    const char* mono = "BM_Frame/0";
+    const char* stereo = "BM_Frame/1";
+    const char* floor = "BM_Submit_DirectGlFloor/0";
+    const char* stereoFloor = "BM_Submit_DirectGlFloor/1";
     fmt::print("\n{:<48} {:>9} {:>9}\n", "case", "value", "baseline");
-    PrintRatio("submission: renderer mono / direct GL floor", g_submitMs["renderer mono"], g_submitMs["floor mono"], "ms");
-    PrintRatio("submission: renderer stereo / renderer mono", g_submitMs["renderer stereo"], g_submitMs["renderer mono"], "ms");
-    PrintRatio("load 100k-triangle glb: model / tinygltf parse", reporter.seconds["BM_LoadGlb_ModelTemplate"] * 1e3,
-               reporter.seconds["BM_LoadGlb_TinygltfParseFloor"] * 1e3, "ms");
+    PrintRatio("submission CPU: renderer mono / direct GL floor", cpu[mono], cpu[floor], "ms");
+    PrintRatio("submission CPU: renderer stereo / mono", cpu[stereo], cpu[mono], "ms");
+    PrintRatio("submission wall: renderer mono / direct GL floor", wall[mono], wall[floor], "ms");
+    PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
+    PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
+    PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
+    PrintRatio("load 100k-triangle glb: model / tinygltf parse", wall["BM_LoadGlb_ModelTemplate"],
+               wall["BM_LoadGlb_TinygltfParseFloor"], "ms");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/vr.h"
 
 using namespace engine;
 
@@ -134,4 +135,38 @@ TEST_F(InterfacePixels, WorldCanvasDrawsInTheSceneWhereItStands) {
     auto image = Capture();
     EXPECT_TRUE(Near(image->GetPixel(kWidth / 2, kHeight / 2), Color::Green()));
     EXPECT_TRUE(Near(image->GetPixel(4, 4), Color::Black()));
+}
+
+TEST_F(InterfacePixels, InStereoEachEyeShowsTheOverlayAndTheWorldCanvas) {
+    // The overlay: a green square in the middle of the screen, a red bar along its left edge.
+    Add<Image>({0.45f, 0.45f}, {0.55f, 0.55f})->color = Color::Green();
+    Add<Image>({0.f, 0.f}, {0.08f, 1.f})->color = Color::Red();
+    // A blue world canvas straight ahead, under the overlay's square.
+    SceneObject* world = SceneObject::Create("WorldCanvas");
+    world->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    world->GetComponent<InterfaceRect>()->SetSizeDelta({100, 100});
+    world->transform().SetPosition({0, 0, 5});
+    world->transform().SetLocalScale(Vector3(0.02f));  // two units square
+    Add<Image>({0, 0}, {1, 1}, world)->color = Color::Blue();
+    struct Case {
+        bool stereo;
+        int x, y;
+        Color expected;
+    };
+    const int half = kWidth / 2, row = kHeight / 2;
+    const Case cases[] = {
+        {false, half, row, Color::Green()},        {false, 2, row, Color::Red()},
+        {false, half, row + 16, Color::Blue()},    // the world canvas round the square
+        {true, half / 2, row, Color::Green()},     {true, half + half / 2, row, Color::Green()},
+        {true, half / 2, row + 16, Color::Blue()}, {true, half + half / 2, row + 16, Color::Blue()},
+        {true, 8, row, Color::Black()},            // the layout's edges are outside either eye
+    };
+    for (const Case& c : cases) {
+        vr::SetStereoEnabled(c.stereo);
+        Step();
+        const Color got = Capture()->GetPixel(c.x, c.y);
+        EXPECT_TRUE(Near(got, c.expected, 0.1f)) << (c.stereo ? "stereo " : "mono ") << c.x << "," << c.y << ": " << got.r << " "
+                                                 << got.g << " " << got.b;
+    }
+    vr::SetStereoEnabled(false);
 }

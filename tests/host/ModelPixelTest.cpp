@@ -46,25 +46,34 @@ TEST_F(ModelPixels, WhaleSeenFromTheSideShowsADarkBackOverAPaleBelly) {
 }
 
 TEST_F(ModelPixels, InstancedAndSeparateDrawsGiveTheSamePicture) {
+    // Opaque fish, and see-through bags whose back-to-front order the instanced draw keeps.
+    art::ArtModel (*const models[])() = {art::Fish, art::PlasticBag};
     MakeCamera();
     Headlight();
-    for (int i = 0; i < 30; ++i)
-        Place(art::Fish(), {static_cast<float>(i % 6) * 0.22f - 0.55f, static_cast<float>(i / 6) * 0.16f - 0.32f, 1.5f + 0.1f * (i % 3)},
-              90.f + 12.f * static_cast<float>(i));
-    Step();
-    auto instanced = Capture();
-    const int instancedDraws = backend_->lastFrameStats().drawCalls;
-    backend_->SetInstancing(false);
-    Step();
-    auto separate = Capture();
-    const int separateDraws = backend_->lastFrameStats().drawCalls;
-    EXPECT_LT(instancedDraws * 5, separateDraws);
-    EXPECT_GT(CountDiffering(*separate, Color::Black(), 0, 0, kWidth, kHeight), 500) << "the fish are drawn";
-    int different = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (!Near(instanced->GetPixel(x, y), separate->GetPixel(x, y), 2.f / 255)) ++different;
-    EXPECT_EQ(different, 0);
+    for (auto make : models) {
+        const art::ArtModel source = make();
+        SCOPED_TRACE(source.name);
+        std::vector<SceneObject*> placed;
+        for (int i = 0; i < 30; ++i)
+            placed.push_back(Place(source, {static_cast<float>(i % 6) * 0.22f - 0.55f, static_cast<float>(i / 6) * 0.16f - 0.32f, 1.5f + 0.1f * (i % 3)},
+                                   90.f + 12.f * static_cast<float>(i)));
+        backend_->SetInstancing(true);
+        Step();
+        auto instanced = Capture();
+        const int instancedDraws = backend_->lastFrameStats().drawCalls;
+        backend_->SetInstancing(false);
+        Step();
+        auto separate = Capture();
+        const int separateDraws = backend_->lastFrameStats().drawCalls;
+        EXPECT_LT(instancedDraws * 5, separateDraws);
+        EXPECT_GT(CountDiffering(*separate, Color::Black(), 0, 0, kWidth, kHeight), 500) << "the models are drawn";
+        int different = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!Near(instanced->GetPixel(x, y), separate->GetPixel(x, y), 2.f / 255)) ++different;
+        EXPECT_EQ(different, 0);
+        for (SceneObject* o : placed) DestroyImmediate(o);
+    }
 }
 
 TEST_F(ModelPixels, SkyboxCameraShowsTheSkyGradientAndOthersTheirColour) {

@@ -23,6 +23,7 @@ struct ArtMaterial {
     std::string name;
     Color color = Color::White();  // multiplies the vertex colours
     float roughness = 0.6f;
+    Color emission = Color::Black();  // light it gives off whatever shines on it
     AlphaMode alphaMode = AlphaMode::Opaque;
     std::shared_ptr<engine::Texture2D> texture;  // written into the file as a PNG
 };

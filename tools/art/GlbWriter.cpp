@@ -96,6 +96,7 @@ void WriteMaterial(tinygltf::Model& m, Packer& packer, const ArtMaterial& source
     material.pbrMetallicRoughness.baseColorFactor = {source.color.r, source.color.g, source.color.b, source.color.a};
     material.pbrMetallicRoughness.metallicFactor = 0;
     material.pbrMetallicRoughness.roughnessFactor = source.roughness;
+    if (!(source.emission == Color::Black())) material.emissiveFactor = {source.emission.r, source.emission.g, source.emission.b};
     material.alphaMode = source.alphaMode == AlphaMode::Blend ? "BLEND" : source.alphaMode == AlphaMode::Mask ? "MASK" : "OPAQUE";
     if (source.texture) {
         const std::vector<std::uint8_t> png = engine::ImageEncoding::EncodeToPNG(*source.texture);

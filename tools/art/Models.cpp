@@ -65,6 +65,42 @@ std::vector<Vector3> Mirror(std::vector<Vector3> spine) {
     return spine;
 }
 
+// A lumpy, speckled stone lying along z, about 0.7 wide, 0.27 high and 0.6 long times `size`,
+// most of it above its centre; `seed` varies the lumps.
+std::shared_ptr<engine::Mesh> Boulder(float size, float seed) {
+    std::vector<Section> sections;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = 3.1415927f * static_cast<float>(k) / 8.f, r = std::sin(a), kf = static_cast<float>(k) + seed;
+        const float lump = 1.f + 0.18f * std::sin(kf * 2.3f);
+        sections.push_back({Vector3(0.03f * std::sin(kf * 1.7f), 0, -0.3f * std::cos(a)) * size, 0.35f * r * lump * size,
+                            0.22f * r * size, 0.05f * r * size});
+    }
+    auto speckle = [seed](float along, float up) {
+        const float n = 0.5f + 0.5f * std::sin(along * 37.f + up * 23.f + seed) * std::sin(along * 11.f - up * 17.f);
+        return Mix(Color(0.3f, 0.29f, 0.27f), Color(0.52f, 0.5f, 0.45f), n);
+    };
+    return Loft(sections, Style(20, 16, kUp, speckle));
+}
+
+// A round column standing on the y axis through `rings` of (height, radius); a radius of 0
+// closes an end. `color` takes the height fraction (0 at the first ring, 1 at the last).
+std::shared_ptr<engine::Mesh> Column(const std::vector<std::pair<float, float>>& rings, int segments,
+                                     std::function<Color(float)> color) {
+    std::vector<Section> sections;
+    for (auto [y, r] : rings) sections.push_back({{0, y, 0}, r, r, r});
+    return Loft(sections, Style(static_cast<int>(rings.size()) * 4, segments, kForward,
+                                [color = std::move(color)](float along, float) { return color(along); }));
+}
+
+// Texture coordinates projected straight down, `perUnit` repeats per unit, so a texture lies
+// flat across a mound.
+std::shared_ptr<engine::Mesh> ProjectedFromAbove(std::shared_ptr<engine::Mesh> mesh, float perUnit) {
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i)
+        mesh->uv[i] = {mesh->vertices[i].x * perUnit, mesh->vertices[i].z * perUnit};
+    mesh->MarkChanged();
+    return mesh;
+}
+
 }  // namespace
 
 ArtModel HumpbackWhale() {
@@ -258,10 +294,10 @@ ArtModel Diver() {
 
     // Arms reach forward from the shoulders; the hands are the closed ends.
     auto arm = [&](float side) {
-        const std::vector<Section> sections{{{0, 0, -0.03f}, 0.05f, 0.05f, 0.05f},
-                                            {{side * 0.04f, -0.04f, 0.12f}, 0.045f, 0.045f, 0.045f},
-                                            {{side * 0.06f, -0.08f, 0.26f}, 0.04f, 0.04f, 0.04f},
-                                            {{side * 0.06f, -0.1f, 0.4f}, 0.032f, 0.032f, 0.032f},
+        const std::vector<Section> sections{{{0, 0, -0.03f}, 0.058f, 0.058f, 0.058f},
+                                            {{side * 0.04f, -0.04f, 0.12f}, 0.052f, 0.052f, 0.052f},
+                                            {{side * 0.06f, -0.08f, 0.26f}, 0.045f, 0.045f, 0.045f},
+                                            {{side * 0.06f, -0.1f, 0.4f}, 0.036f, 0.036f, 0.036f},
                                             {{side * 0.06f, -0.105f, 0.46f}, 0.028f, 0.02f, 0.02f},
                                             {{side * 0.06f, -0.105f, 0.49f}, 0, 0, 0}};
         return Loft(sections, Style(20, 12, kUp, [=](float along, float) { return along > 0.85f ? skinTone : suit; }));
@@ -279,10 +315,10 @@ ArtModel Diver() {
 
     // Legs trail behind, each with a long fin at the ankle; they kick in turn.
     auto leg = [&](float side) {
-        const std::vector<Section> sections{{{0, 0, 0.05f}, 0.075f, 0.075f, 0.075f},
-                                            {{side * 0.02f, 0.01f, -0.4f}, 0.06f, 0.055f, 0.055f},
-                                            {{side * 0.02f, 0.03f, -0.78f}, 0.042f, 0.04f, 0.04f},
-                                            {{side * 0.02f, 0.035f, -0.84f}, 0.035f, 0.03f, 0.03f}};
+        const std::vector<Section> sections{{{0, 0, 0.05f}, 0.085f, 0.085f, 0.085f},
+                                            {{side * 0.02f, 0.01f, -0.36f}, 0.062f, 0.058f, 0.058f},
+                                            {{side * 0.02f, 0.03f, -0.7f}, 0.044f, 0.042f, 0.042f},
+                                            {{side * 0.02f, 0.035f, -0.76f}, 0.036f, 0.032f, 0.032f}};
         return Loft(sections, Style(20, 14, kUp, Solid(suit)));
     };
     const std::vector<Vector3> blade{{0, 0, 0.04f}, {0, 0.005f, -0.12f}, {0, 0.01f, -0.28f}, {0, 0.005f, -0.4f}};
@@ -290,8 +326,8 @@ ArtModel Diver() {
     auto finColor = [=](float along, float) { return Mix(dark, fin, std::min(1.f, along * 3.f)); };
     const int leftLeg = m.AddNode("LeftLeg", torsoNode, {-0.09f, 0, -0.36f}, leg(-1.f), wetsuit);
     const int rightLeg = m.AddNode("RightLeg", torsoNode, {0.09f, 0, -0.36f}, leg(1.f), wetsuit);
-    const int leftFin = m.AddNode("LeftFin", leftLeg, {-0.02f, 0.035f, -0.84f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
-    const int rightFin = m.AddNode("RightFin", rightLeg, {0.02f, 0.035f, -0.84f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
+    const int leftFin = m.AddNode("LeftFin", leftLeg, {-0.02f, 0.035f, -0.76f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
+    const int rightFin = m.AddNode("RightFin", rightLeg, {0.02f, 0.035f, -0.76f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
 
     // A slow flutter kick; the fins lag the legs and the body rocks a little.
     ArtAnimation swim;
@@ -332,17 +368,7 @@ ArtModel Rock() {
     ArtModel m;
     m.name = "Rock";
     const int stone = m.AddMaterial(Paint("Rock", Color::White(), 0.9f));
-    std::vector<Section> sections;
-    for (int k = 0; k <= 8; ++k) {
-        const float a = 3.1415927f * static_cast<float>(k) / 8.f, r = std::sin(a);
-        const float lump = 1.f + 0.18f * std::sin(static_cast<float>(k) * 2.3f);
-        sections.push_back({{0.03f * std::sin(k * 1.7f), 0, -0.3f * std::cos(a)}, 0.35f * r * lump, 0.22f * r, 0.05f * r});
-    }
-    auto speckle = [](float along, float up) {
-        const float n = 0.5f + 0.5f * std::sin(along * 37.f + up * 23.f) * std::sin(along * 11.f - up * 17.f);
-        return Mix(Color(0.3f, 0.29f, 0.27f), Color(0.52f, 0.5f, 0.45f), n);
-    };
-    m.AddNode("Rock", -1, {0, 0, 0}, Loft(sections, Style(20, 16, kUp, speckle)), stone);
+    m.AddNode("Rock", -1, {0, 0, 0}, Boulder(1.f, 0.f), stone);
     return m;
 }
 
@@ -431,8 +457,156 @@ ArtModel GalleryFrame() {
     return m;
 }
 
+// The menu world's island pieces, sized to stand together at one scale: a lagoon 1.2 units
+// across with its top at 0.15, the island's sand rising to 0.27 on it.
+constexpr float kLagoonTop = 0.15f;
+
+ArtModel Island() {
+    ArtModel m;
+    m.name = "Island";
+    const int water = m.AddMaterial(Paint("Lagoon", Color::White(), 0.15f));
+    const int sand = m.AddMaterial(Paint("Sand", Color::White(), 0.95f, AlphaMode::Opaque, content::RippleTexture()));
+    const int stone = m.AddMaterial(Paint("Rock", Color::White(), 0.9f));
+    const int grass = m.AddMaterial(Paint("DuneGrass", Color::White(), 0.8f));
+    const Color deep(0.04f, 0.4f, 0.55f), shallow(0.2f, 0.78f, 0.82f);
+    const Color wet(0.72f, 0.62f, 0.45f), dry(0.98f, 0.9f, 0.7f);
+    const int root = m.AddNode("Island", -1, {0, 0, 0});
+    m.AddNode("Lagoon", root, {0, 0, 0},
+              Column({{0, 0}, {0.002f, 0.58f}, {0.02f, 0.6f}, {kLagoonTop - 0.01f, 0.6f}, {kLagoonTop - 0.001f, 0.57f},
+                      {kLagoonTop, 0.3f}, {kLagoonTop + 0.0005f, 0}},
+                     40, [=](float h) { return Mix(deep, shallow, h * h); }),
+              water);
+    // The sand rises out of the water off centre, leaving room for the jetty on the open side.
+    m.AddNode("Sand", root, {0.04f, 0, 0.03f},
+              ProjectedFromAbove(Column({{kLagoonTop - 0.02f, 0}, {kLagoonTop - 0.019f, 0.44f}, {kLagoonTop + 0.02f, 0.4f},
+                                         {kLagoonTop + 0.06f, 0.3f}, {kLagoonTop + 0.1f, 0.17f}, {kLagoonTop + 0.12f, 0.07f},
+                                         {kLagoonTop + 0.121f, 0}},
+                                        36, [=](float h) { return Mix(wet, dry, std::min(1.f, h * 2.5f)); }),
+                                 3.f),
+              sand);
+    // Rocks at the water's edge.
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> rocks;
+    const Vector3 rockSpots[] = {{-0.36f, kLagoonTop - 0.01f, -0.12f}, {-0.3f, kLagoonTop - 0.01f, -0.22f},
+                                 {0.38f, kLagoonTop - 0.01f, 0.3f}, {0.1f, kLagoonTop - 0.01f, -0.4f}};
+    for (std::size_t i = 0; i < std::size(rockSpots); ++i)
+        rocks.push_back({Boulder(0.16f + 0.04f * static_cast<float>(i % 2), static_cast<float>(i)), rockSpots[i]});
+    m.AddNode("Rocks", root, {0, 0, 0}, Merge(rocks), stone);
+    // Tufts of dune grass on the upper sand.
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> tufts;
+    const Color stem(0.45f, 0.55f, 0.2f), tip(0.85f, 0.82f, 0.45f);
+    const Vector3 tuftSpots[] = {{0.18f, 0.21f, 0.2f}, {-0.12f, 0.22f, 0.1f}, {0.05f, 0.235f, -0.16f}, {0.26f, 0.19f, -0.05f}};
+    for (const Vector3& at : tuftSpots)
+        for (int b = 0; b < 5; ++b) {
+            const float a = 1.2566f * static_cast<float>(b) + at.x * 7.f, lean = 0.03f + 0.01f * static_cast<float>(b % 2);
+            const Vector3 out(std::cos(a) * lean, 0, std::sin(a) * lean);
+            tufts.push_back({Blade({{0, 0, 0}, out * 0.5f + Vector3(0, 0.05f, 0), out + Vector3(0, 0.09f, 0)}, {0.008f, 0.006f, 0.f},
+                                   0.002f, kForward, [=](float along, float) { return Mix(stem, tip, along); }, true),
+                             at + Vector3(0.04f, 0, 0.03f)});
+        }
+    m.AddNode("DuneGrass", root, {0, 0, 0}, Merge(tufts), grass);
+    return m;
+}
+
+ArtModel Lighthouse() {
+    ArtModel m;
+    m.name = "Lighthouse";
+    const int paint = m.AddMaterial(Paint("LighthousePaint", Color::White(), 0.5f));
+    ArtMaterial lamp = Paint("LanternGlass", Color::White(), 0.1f), light = Paint("Beam", Color(1.f, 0.9f, 0.5f, 0.3f), 0.9f, AlphaMode::Blend);
+    lamp.emission = Color(0.6f, 0.5f, 0.2f);
+    light.emission = Color(0.8f, 0.7f, 0.3f);
+    const int glass = m.AddMaterial(std::move(lamp));
+    const int beam = m.AddMaterial(std::move(light));
+    const Color red(0.85f, 0.2f, 0.15f), white(0.96f, 0.95f, 0.9f), iron(0.15f, 0.16f, 0.18f);
+    const int root = m.AddNode("Lighthouse", -1, {0, 0, 0});
+    // A tapering tower in red and white bands, 0.45 high, under an iron gallery.
+    m.AddNode("Tower", root, {0, 0, 0},
+              Column({{0, 0}, {0.001f, 0.07f}, {0.15f, 0.062f}, {0.3f, 0.053f}, {0.45f, 0.045f}, {0.451f, 0}}, 20,
+                     [=](float h) { return std::fmod(h * 4.f, 1.f) < 0.5f ? red : white; }),
+              paint);
+    m.AddNode("Gallery", root, {0, 0.45f, 0},
+              Column({{0, 0}, {0.001f, 0.075f}, {0.012f, 0.075f}, {0.013f, 0}}, 20, [=](float) { return iron; }), paint);
+    // The lantern turns; its beam shines out along the lantern's forward axis.
+    const int lantern = m.AddNode("Lantern", root, {0, 0.462f, 0},
+                                  Column({{0, 0}, {0.001f, 0.038f}, {0.07f, 0.038f}, {0.071f, 0}}, 16,
+                                         [](float) { return Color(1.f, 0.93f, 0.6f); }),
+                                  glass);
+    m.AddNode("Roof", lantern, {0, 0.07f, 0},
+              Column({{0, 0}, {0.001f, 0.055f}, {0.03f, 0.03f}, {0.06f, 0}}, 16, [=](float) { return red; }), paint);
+    m.AddNode("Beam", lantern, {0, 0.035f, 0},
+              Loft({{{0, 0, 0.01f}, 0, 0, 0}, {{0, 0, 0.03f}, 0.02f, 0.02f, 0.02f}, {{0, 0, 0.25f}, 0.07f, 0.07f, 0.07f},
+                    {{0, 0, 0.251f}, 0, 0, 0}},
+                   Style(8, 12, kUp, Solid(Color::White()))),
+              beam);
+    return m;
+}
+
+ArtModel Palm() {
+    ArtModel m;
+    m.name = "Palm";
+    const int bark = m.AddMaterial(Paint("PalmBark", Color::White(), 0.85f));
+    const int leaf = m.AddMaterial(Paint("PalmLeaf", Color::White(), 0.6f));
+    const Color dark(0.42f, 0.3f, 0.18f), light(0.62f, 0.48f, 0.3f), leafDark(0.12f, 0.45f, 0.15f), leafLight(0.45f, 0.75f, 0.25f);
+    const Vector3 crown(0.06f, 0.34f, 0);
+    const int root = m.AddNode("Palm", -1, {0, 0, 0});
+    // A leaning, ringed trunk.
+    std::vector<Section> trunk;
+    for (int k = 0; k <= 4; ++k) {
+        const float t = static_cast<float>(k) / 4.f, r = 0.022f - 0.008f * t;
+        trunk.push_back({{crown.x * t * t, crown.y * t, 0}, r, r, r});
+    }
+    m.AddNode("Trunk", root, {0, 0, 0},
+              Loft(trunk, Style(24, 10, kForward, [=](float along, float) { return std::fmod(along * 9.f, 1.f) < 0.3f ? dark : light; })),
+              bark);
+    // Fronds arch out from the crown and droop at their tips; they sway together.
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> fronds;
+    for (int i = 0; i < 7; ++i) {
+        const float a = 0.8976f * static_cast<float>(i);
+        const Vector3 out(std::cos(a), 0, std::sin(a));
+        fronds.push_back({Blade({{0, 0, 0}, out * 0.07f + Vector3(0, 0.03f, 0), out * 0.15f + Vector3(0, 0.01f, 0),
+                                 out * 0.2f + Vector3(0, -0.05f, 0)},
+                                {0.01f, 0.035f, 0.025f, 0.f}, 0.003f, kUp,
+                                [=](float along, float) { return Mix(leafDark, leafLight, along); }, true),
+                          {0, 0, 0}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float a = 2.094f * static_cast<float>(i) + 0.5f;
+        fronds.push_back({Ellipsoid(Vector3(0.013f), Color(0.35f, 0.25f, 0.1f), 8), {0.015f * std::cos(a), -0.015f, 0.015f * std::sin(a)}});
+    }
+    const int crownNode = m.AddNode("Fronds", root, crown, Merge(fronds), leaf);
+    ArtAnimation sway;
+    sway.name = "Sway";
+    sway.channels.push_back(Swing(m, crownNode, kForward, 4.f, 4.f));
+    m.animations.push_back(std::move(sway));
+    return m;
+}
+
+ArtModel Jetty() {
+    ArtModel m;
+    m.name = "Jetty";
+    const int wood = m.AddMaterial(Paint("JettyWood", Color::White(), 0.85f));
+    const Color plank(0.62f, 0.46f, 0.3f), gap(0.38f, 0.27f, 0.17f);
+    // A boardwalk along +z, 0.3 long, its deck 0.03 over the water line (height 0) on four
+    // pairs of posts.
+    const int root = m.AddNode("Jetty", -1, {0, 0, 0});
+    constexpr float deck = 0.03f;
+    m.AddNode("Deck", root, {0, 0, 0},
+              Loft({{{0, deck, -0.005f}, 0, 0, 0}, {{0, deck, 0}, 0.05f, 0.006f, 0.006f}, {{0, deck, 0.3f}, 0.05f, 0.006f, 0.006f},
+                    {{0, deck, 0.305f}, 0, 0, 0}},
+                   Style(40, 12, kUp, [=](float along, float) { return std::fmod(along * 11.f, 1.f) < 0.15f ? gap : plank; })),
+              wood);
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> posts;
+    for (int i = 0; i < 4; ++i)
+        for (float x : {-0.045f, 0.045f})
+            posts.push_back({Column({{-0.03f, 0}, {-0.029f, 0.008f}, {deck + 0.02f, 0.008f}, {deck + 0.021f, 0}}, 8,
+                                    [=](float) { return gap; }),
+                             {x, 0, 0.03f + 0.08f * static_cast<float>(i)}});
+    m.AddNode("Posts", root, {0, 0, 0}, Merge(posts), wood);
+    return m;
+}
+
 std::vector<ArtModel> AllModels() {
-    return {HumpbackWhale(), Shark(), Fish(), Diver(), Kelp(), Rock(), Coral(), PlasticBag(), SeaFloorTile(), GalleryFrame()};
+    return {HumpbackWhale(), Shark(), Fish(), Diver(), Kelp(), Rock(), Coral(), PlasticBag(), SeaFloorTile(), GalleryFrame(),
+            Island(),         Lighthouse(), Palm(), Jetty()};
 }
 
 }  // namespace art

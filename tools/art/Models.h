@@ -19,6 +19,12 @@ ArtModel Coral();
 ArtModel PlasticBag();
 ArtModel SeaFloorTile();
 ArtModel GalleryFrame();
+// The menu world's island, to stand together at one scale: the island (lagoon, sand, rocks,
+// dune grass), a lighthouse whose "Lantern" turns its beam, a palm and a jetty.
+ArtModel Island();
+ArtModel Lighthouse();
+ArtModel Palm();
+ArtModel Jetty();
 
 // Every model above.
 std::vector<ArtModel> AllModels();

@@ -13,6 +13,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -131,38 +132,57 @@ private:
         return v;
     }
 
+    // Reads the N-float elements of accessor `index` into `out` in one pass: each element is
+    // checked to be finite and made by `make` (which may mirror or flip it on the way).
+    // The check ORs exponent tests together rather than summing, so the loop carries no chain
+    // of float additions.
+    template <int N, typename T, typename Make>
+    void ReadInto(int index, const char* what, std::vector<T>& out, Make make) const {
+        const View v = Floats(index, N, what);
+        out.clear();
+        out.reserve(v.count);
+        bool notFinite = false;
+        std::array<float, N> f;
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            const unsigned char* p = v.data;
+            for (std::size_t i = 0; i < v.count; ++i, p += v.stride) {
+                std::array<std::uint32_t, N> bits;
+                std::memcpy(bits.data(), p, sizeof bits);
+                for (int c = 0; c < N; ++c) notFinite |= (bits[c] & 0x7f800000u) == 0x7f800000u;
+                std::memcpy(f.data(), bits.data(), sizeof f);
+                out.push_back(make(f));
+            }
+        } else {
+            for (std::size_t i = 0; i < v.count; ++i) {
+                for (int c = 0; c < N; ++c) f[c] = Component(v, i, c);
+                out.push_back(make(f));
+            }
+        }
+        if (notFinite) Fail("{}: accessor {} holds a value that is not finite", what, index);
+    }
+
     template <typename T, int N>
     std::vector<T> ReadVectors(int index, const char* what) const {
         static_assert(sizeof(T) == N * sizeof(float));
-        View v = Floats(index, N, what);
-        std::vector<T> out(v.count);
-        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == sizeof(T)) {
-            std::memcpy(out.data(), v.data, v.count * sizeof(T));  // tightly packed floats: one copy
-        } else {
-            for (std::size_t i = 0; i < v.count; ++i)
-                for (int c = 0; c < N; ++c) out[i][c] = Component(v, i, c);
-        }
-        const float* f = reinterpret_cast<const float*>(out.data());
-        float sum = 0;
-        for (std::size_t i = 0; i < v.count * N; ++i) sum += f[i] * 0.f;  // NaN or infinity survive as NaN
-        if (!std::isfinite(sum)) Fail("{}: accessor {} holds a value that is not finite", what, index);
+        std::vector<T> out;
+        ReadInto<N>(index, what, out, [](const std::array<float, N>& f) {
+            T to;
+            std::memcpy(&to, f.data(), sizeof to);
+            return to;
+        });
         return out;
     }
 
-    std::vector<std::uint32_t> ReadIndices(int index, std::size_t vertexCount) const {
+    // The triangle list of accessor `index`, each triangle's winding turned (the mirror into
+    // the engine's space turns it back), every index checked against `vertexCount`.
+    std::vector<std::uint32_t> ReadTriangleIndices(int index, std::size_t vertexCount, const std::string& mesh) const {
         View v = Access(index, "indices");
         if (v.components != 1) Fail("indices: accessor {} is not scalar", index);
+        if (v.count % 3 != 0) Fail("mesh '{}': {} indices do not make whole triangles", mesh, v.count);
         std::vector<std::uint32_t> out(v.count);
-        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
-            std::memcpy(out.data(), v.data, v.count * 4);
-            const std::uint32_t largest = out.empty() ? 0 : *std::max_element(out.begin(), out.end());
-            if (!out.empty() && largest >= vertexCount)
-                Fail("indices: index {} out of range of {} vertices", largest, vertexCount);
-            return out;
-        }
-        for (std::size_t i = 0; i < v.count; ++i) {
+        auto read = [&](std::size_t i) {
             const unsigned char* p = v.data + i * v.stride;
-            std::uint32_t value;
+            std::uint32_t value = 0;
             switch (v.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = p[0]; break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
@@ -174,9 +194,22 @@ private:
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&value, p, 4); break;
                 default: Fail("indices: accessor {} is not of unsigned integers", index);
             }
-            if (value >= vertexCount) Fail("indices: index {} out of range of {} vertices", value, vertexCount);
-            out[i] = value;
+            return value;
+        };
+        bool outOfRange = false;
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
+            std::memcpy(out.data(), v.data, v.count * 4);
+            for (std::uint32_t i : out) outOfRange |= i >= vertexCount;
+            for (std::size_t i = 0; i < v.count; i += 3) std::swap(out[i + 1], out[i + 2]);
+        } else {
+            for (std::size_t i = 0; i < v.count; i += 3) {
+                const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
+                outOfRange |= a >= vertexCount || b >= vertexCount || c >= vertexCount;
+                out[i] = a, out[i + 1] = c, out[i + 2] = b;
+            }
         }
+        if (outOfRange)
+            Fail("indices: index {} out of range of {} vertices", *std::max_element(out.begin(), out.end()), vertexCount);
         return out;
     }
 
@@ -249,41 +282,40 @@ private:
         };
         const int position = attribute("POSITION");
         if (position < 0) Fail("mesh '{}': no POSITION attribute", name);
+        // Into the engine's space as they are read: z mirrored, v from the bottom.
         auto mesh = std::make_shared<Mesh>(name);
-        mesh->vertices = ReadVectors<Vector3, 3>(position, "POSITION");
+        const auto mirrored = [](const std::array<float, 3>& f) { return Vector3(f[0], f[1], -f[2]); };
+        ReadInto<3>(position, "POSITION", mesh->vertices, mirrored);
         const std::size_t n = mesh->vertices.size();
         auto sameCount = [&](std::size_t count, const char* what) {
             if (count != n) Fail("mesh '{}': {} has {} elements for {} vertices", name, what, count, n);
         };
         if (int normal = attribute("NORMAL"); normal >= 0) {
-            mesh->normals = ReadVectors<Vector3, 3>(normal, "NORMAL");
+            ReadInto<3>(normal, "NORMAL", mesh->normals, mirrored);
             sameCount(mesh->normals.size(), "NORMAL");
         }
         if (int uv = attribute("TEXCOORD_0"); uv >= 0) {
-            mesh->uv = ReadVectors<Vector2, 2>(uv, "TEXCOORD_0");
+            ReadInto<2>(uv, "TEXCOORD_0", mesh->uv, [](const std::array<float, 2>& f) { return Vector2(f[0], 1.f - f[1]); });
             sameCount(mesh->uv.size(), "TEXCOORD_0");
         }
         if (int color = attribute("COLOR_0"); color >= 0) {
             View v = Access(color, "COLOR_0");
             if (v.components != 3 && v.components != 4) Fail("mesh '{}': COLOR_0 is neither vec3 nor vec4", name);
-            if (v.components == 4) {
-                for (const Vector4& c : ReadVectors<Vector4, 4>(color, "COLOR_0")) mesh->colors.emplace_back(c.x, c.y, c.z, c.w);
-            } else {
-                for (const Vector3& c : ReadVectors<Vector3, 3>(color, "COLOR_0")) mesh->colors.emplace_back(c.x, c.y, c.z, 1.f);
-            }
+            if (v.components == 4)
+                ReadInto<4>(color, "COLOR_0", mesh->colors, [](const std::array<float, 4>& f) { return Color(f[0], f[1], f[2], f[3]); });
+            else
+                ReadInto<3>(color, "COLOR_0", mesh->colors, [](const std::array<float, 3>& f) { return Color(f[0], f[1], f[2], 1.f); });
             sameCount(mesh->colors.size(), "COLOR_0");
         }
         if (p.indices >= 0) {
-            mesh->indices = ReadIndices(p.indices, n);
+            mesh->indices = ReadTriangleIndices(p.indices, n, name);
         } else {
+            if (n % 3 != 0) Fail("mesh '{}': {} indices do not make whole triangles", name, n);
             mesh->indices.resize(n);
-            for (std::size_t i = 0; i < n; ++i) mesh->indices[i] = static_cast<std::uint32_t>(i);
+            for (std::size_t i = 0; i < n; i += 3)
+                mesh->indices[i] = static_cast<std::uint32_t>(i), mesh->indices[i + 1] = static_cast<std::uint32_t>(i + 2),
+                mesh->indices[i + 2] = static_cast<std::uint32_t>(i + 1);
         }
-        if (mesh->indices.size() % 3 != 0) Fail("mesh '{}': {} indices do not make whole triangles", name, mesh->indices.size());
-        for (Vector3& v : mesh->vertices) v = GltfSpace::Point(v);
-        for (Vector3& v : mesh->normals) v = GltfSpace::Point(v);
-        for (Vector2& t : mesh->uv) t.y = 1.f - t.y;
-        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
         mesh->MarkChanged();
         return {mesh, MaterialAt(p.material)};
     }

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Mesh;
 class Renderer;
 class RenderTexture;
 
@@ -21,6 +22,7 @@ class RenderTexture;
 // in world space.
 struct DrawCall {
     Renderer* renderer = nullptr;
+    std::shared_ptr<Mesh> mesh;  // Renderer::drawnMesh()
     const Material* material = nullptr;  // none: the backend's fallback look
     int materialIndex = 0;
     int renderQueue = RenderQueue::kGeometry;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer() {
+LineRenderer::LineRenderer() : Renderer(Kind::Line) {
     SetSharedMaterial(Material::DefaultLine());
 }
 

@@ -4,9 +4,19 @@
 
 namespace engine {
 
+const MeshFilter* MeshRenderer::filter() const {
+    if (!filter_) filter_ = GetComponent<MeshFilter>();
+    return filter_.get();
+}
+
 Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
-    return filter ? filter->mesh.get() : nullptr;
+    const MeshFilter* f = filter();
+    return f ? f->mesh.get() : nullptr;
+}
+
+std::shared_ptr<Mesh> MeshRenderer::drawnMesh() const {
+    const MeshFilter* f = filter();
+    return f ? f->mesh : nullptr;
 }
 
 bool MeshRenderer::HasGeometry() const {

@@ -16,15 +16,23 @@ public:
 
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
     // The mesh of the MeshFilter on this object, or none.
     Mesh* mesh() const;
     bool HasGeometry() const override;
+    std::shared_ptr<Mesh> drawnMesh() const override;
+
+private:
+    const MeshFilter* filter() const;
+    mutable Ref<MeshFilter> filter_;  // found once, looked up again once gone
 };
 
 class SkinnedMeshRenderer : public Renderer {
 public:
+    SkinnedMeshRenderer() : Renderer(Kind::Mesh) {}
     std::shared_ptr<Mesh> sharedMesh;
     bool HasGeometry() const override { return sharedMesh && !sharedMesh->indices.empty(); }
+    std::shared_ptr<Mesh> drawnMesh() const override { return sharedMesh; }
 };
 
 }  // namespace engine

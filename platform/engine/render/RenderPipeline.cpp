@@ -86,6 +86,7 @@ void RenderCamera(Camera& camera) {
         r->lastRenderedFrame_ = Time::frameCount();
         DrawCall d;
         d.renderer = r;
+        d.mesh = r->drawnMesh();
         d.localToWorld = r->transform().localToWorldMatrix();
         d.viewDepth = Math::MultiplyPoint(view.worldToCamera, r->transform().position()).z;
         const auto& mats = r->sharedMaterials();

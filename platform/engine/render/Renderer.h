@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 
 namespace RenderPipeline {
 void RenderCamera(Camera& camera);
@@ -56,12 +57,22 @@ public:
 
     // Whether there is anything to draw (a mesh, a sprite, at least two points).
     virtual bool HasGeometry() const = 0;
+
+    // What this renderer draws, fixed by its class, so a backend picks its path without
+    // testing types per draw.
+    enum class Kind : std::uint8_t { Mesh, Sprite, Line };
+    Kind kind() const { return kind_; }
+    // The mesh drawn, for mesh renderers; none for the others.
+    virtual std::shared_ptr<Mesh> drawnMesh() const { return nullptr; }
     // The frame a camera last drew this renderer (0: never).
     std::uint64_t lastRenderedFrame() const { return lastRenderedFrame_; }
     bool isVisible() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    explicit Renderer(Kind kind) : kind_(kind) {}
 
 private:
     friend void RenderPipeline::RenderCamera(Camera& camera);  // stamps lastRenderedFrame_
@@ -70,6 +81,7 @@ private:
     MaterialPropertyBlock block_;
     Event<Camera*> beforeRender_, afterRender_;
     std::uint64_t lastRenderedFrame_ = 0;
+    Kind kind_;
 };
 
 }  // namespace engine

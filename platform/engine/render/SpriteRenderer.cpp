@@ -5,7 +5,7 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer() {
+SpriteRenderer::SpriteRenderer() : Renderer(Kind::Sprite) {
     SetSharedMaterial(Material::DefaultSprite());
 }
 

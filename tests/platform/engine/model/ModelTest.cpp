@@ -81,7 +81,7 @@ int TriangleCount(const art::ArtModel& m) {
 
 }  // namespace
 
-TEST_F(ModelLoading, GeneratedAnimalsKeepTheirNamedPartsHierarchyAndTriangles) {
+TEST_F(ModelLoading, GeneratedModelsKeepTheirNamedPartsHierarchyAndTriangles) {
     struct Case {
         art::ArtModel (*make)();
         std::vector<std::string> parts;
@@ -97,6 +97,10 @@ TEST_F(ModelLoading, GeneratedAnimalsKeepTheirNamedPartsHierarchyAndTriangles) {
         {art::Diver,
          {"Torso", "Torso/Head", "Torso/Tank", "Torso/LeftArm", "Torso/RightArm", "Torso/RightArm/Torch",
           "Torso/LeftLeg/LeftFin", "Torso/RightLeg/RightFin"}},
+        {art::Island, {"Lagoon", "Sand", "Rocks", "DuneGrass"}},
+        {art::Lighthouse, {"Tower", "Gallery", "Lantern", "Lantern/Roof", "Lantern/Beam"}},
+        {art::Palm, {"Trunk", "Fronds"}},
+        {art::Jetty, {"Deck", "Posts"}},
     };
     for (const Case& c : cases) {
         const art::ArtModel source = c.make();
