@@ -30,6 +30,27 @@ private:
     std::string path_;
 };
 
+// This test process's own copy of the content's streaming assets. Playing media decodes that
+// folder in place and encodes it again afterwards, and test processes run side by side: one
+// shared folder would change under a player in another process.
+inline const std::string& ProcessStreamingAssets() {
+    static TempFolder folder;
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        const std::string copy = folder / "StreamingAssets";
+        const char* content = std::getenv("TW_CONTENT_DIR");
+        const char* source = std::getenv("TW_SOURCE_DIR");
+        const fs::path from = content && *content ? fs::path(content)
+                              : source            ? fs::path(source) / "content"
+                                                  : fs::path();
+        std::error_code ec;
+        if (!from.empty()) fs::copy(from / "StreamingAssets", copy, fs::copy_options::recursive, ec);
+        fs::create_directories(copy, ec);
+        return copy;
+    }();
+    return path;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(); }
@@ -38,6 +59,7 @@ protected:
     virtual engine::EngineConfig Config() {
         engine::EngineConfig c;
         c.persistentDataPath = data_.path();
+        c.streamingAssetsPath = ProcessStreamingAssets();
         return c;
     }
     void StartEngine() {
