@@ -9,7 +9,7 @@
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/render/ScreenCapture.h"
-#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceGroup.h"
 #include "platform/engine/ui/InterfaceRect.h"
@@ -141,7 +141,7 @@ bool HostCommands::Wait(const std::string& condition) {
 
 bool HostCommands::TapButton(const std::string& name) {
     engine::SceneObject* object = engine::SceneObject::Find(name);
-    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    const auto* button = object ? object->GetComponent<engine::Selectable>() : nullptr;
     // A panel put away may stay active, faded out by its interface group.
     const bool shown = button && button->IsInteractable() && engine::InterfaceGroup::CombinedAlpha(object) > 0.01f;
     auto* rect = shown ? object->GetComponent<engine::InterfaceRect>() : nullptr;

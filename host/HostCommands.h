@@ -5,7 +5,7 @@
 // "goggles", "open" with an experience name, "quiz" with a quiz name, "quit") and the window's
 // keys both come here. Scripts alone have "wait" (hold the timeline until the app shows
 // something, see Wait), "type-code" (type the code the embedded server last mailed to an
-// address) and "tap-button" (tap a button that may or may not be showing, see TapButton).
+// address) and "tap-button" (tap a button, switch or field that may or may not be showing, see TapButton).
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -56,9 +56,10 @@ public:
     // Types the code of the newest e-mail the embedded server sent to `email` into the field
     // that has the focus; false (and an error line) when there is none.
     bool TypeMailedCode(const std::string& email);
-    // Taps the middle of the screen-space button of that object name when one is showing,
-    // for steps that depend on the app's own choices (a quiz question with or without a bonus
-    // panel); passes over it with a line saying so otherwise. False when nothing was tapped.
+    // Taps the middle of the screen-space control (button, switch, text field) of that object
+    // name when one is showing, for steps that depend on the app's own choices (a quiz question
+    // with or without a bonus panel) or its layout; passes over it with a line saying so
+    // otherwise. False when nothing was tapped.
     bool TapButton(const std::string& name);
     // What the app shows: the open experience, the onboarding screen, the stored account.
     static std::string DescribeAppState();

@@ -60,6 +60,7 @@ const Color kModeSelected(0.85f, 0.63f, 0.23f), kModeIdle(0.26f, 0.28f, 0.43f);
 const Color kYellow(1.f, 1.f, 0.f), kBlue(0.f, 0.f, 1.f), kWhite(1.f, 1.f, 1.f), kSand(0.8f, 0.72f, 0.52f);
 const Color kQuizBar(0.02f, 0.13f, 0.24f), kQuizSea(0.03f, 0.2f, 0.33f), kAnswer(0.12f, 0.4f, 0.59f);
 const char* const kIn = "signed in as Mara Reef <mara@example.com>";
+const char* const kRenamed = "signed in as Mara Tide <mara@example.com>";  // after profile editing
 const char* const kOut = "signed out";
 const Color kBoardButton(0.95f, 0.6f, 0.25f), kGazePanel(0.18f, 0.37f, 0.38f);
 
@@ -88,19 +89,23 @@ const std::vector<Shot>& Tour() {
          {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}, {420, 1000, 700, 1080, kBlue, 0.95f, 0.1f}}},
         {"15-menu-after-video", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
         {"16-video-again", "VRVideoPlayer", "none", kIn, {}},  // the card's band is anywhere by now
-        {"17-photo-op", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
-        {"18-photo-taken", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
-        {"19-quiz-question", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
-        {"20-quiz-answered", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f)}},
-        {"21-quiz-end", "Quiz", "none", kIn, {Spot(360, 640, kQuizBar, 0.06f), Spot(360, 1100, kQuizSea, 0.06f)}},
-        {"22-leaderboard", "Quiz", "none", kIn, {Spot(220, 290, kBoardButton)}},
+        {"17-anatomy", "Anatomy_Humpback", "none", kIn, {}},
+        {"18-habitat", "Natural_Habitat", "none", kIn, {}},
+        {"19-photo-op", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
+        {"20-photo-taken", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
+        {"21-quiz-question", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
+        {"22-quiz-answered", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f)}},
+        {"23-quiz-end", "Quiz", "none", kIn, {Spot(360, 640, kQuizBar, 0.06f), Spot(360, 1100, kQuizSea, 0.06f)}},
+        {"24-leaderboard", "Quiz", "none", kIn, {Spot(220, 290, kBoardButton)}},
         // Stereo: the line between the eyes.
-        {"23-goggles-menu", "Menu", "none", kIn, {{359, 200, 361, 1100, kWhite, 0.9f, 0.15f}}},
-        {"24-goggles-dwell", "VRVideoPlayer", "none", kIn, {Spot(100, 1000, kYellow), Spot(260, 1000, kBlue)}},
-        {"25-goggles-controls", "VRVideoPlayer", "none", kIn, {Spot(100, 640, kGazePanel, 0.15f)}},
-        {"26-menu-phone", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
-        {"27-account", "Menu", "displayMode", kIn, {Spot(300, 822, kButton)}},
-        {"28-signed-out", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
+        {"25-goggles-menu", "Menu", "none", kIn, {{359, 200, 361, 1100, kWhite, 0.9f, 0.15f}}},
+        {"26-goggles-dwell", "VRVideoPlayer", "none", kIn, {Spot(100, 1000, kYellow), Spot(260, 1000, kBlue)}},
+        {"27-goggles-controls", "VRVideoPlayer", "none", kIn, {Spot(100, 640, kGazePanel, 0.15f)}},
+        {"28-menu-phone", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
+        {"29-edit-profile", "Menu", "none", kIn, {}},
+        {"30-profile-saved", "Menu", "none", kRenamed, {}},
+        {"31-account", "Menu", "displayMode", kRenamed, {Spot(300, 822, kButton)}},
+        {"32-signed-out", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
     };
     return shots;
 }

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
 #include "platform/vr.h"
 #include "tests/support/EngineTest.h"
 
@@ -270,4 +271,20 @@ TEST_F(HostCommandsTest, TapButtonTapsAShownButtonAndPassesOverAHiddenOne) {
     Steps(3);
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(log.Contains("no button 'Hidden' is showing"));
+}
+
+TEST_F(HostCommandsTest, TapButtonTapsASwitchAsWellAsAButton) {
+    host::HostCommands commands("");
+    commands.Listen(script_);
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* row = SceneObject::Create("Switch", &canvas->transform());
+    InterfaceRect::Of(row)->SetSizeDelta({100, 40});
+    InterfaceRect::Of(row)->SetAnchoredPosition({0, -60});
+    row->AddComponent<Toggle>();
+    script_.Command(1, "tap-button", "Switch");
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Math::ApproxEqual(Vector3(Input::mousePosition(), 0),
+                                  Vector3(Screen::width() * 0.5f, Screen::height() * 0.5f - 60, 0)));
 }
