@@ -43,6 +43,11 @@ void OceanGazeButton::OnFocusStart(engine::RaycastHit) {
 }
 
 void OceanGazeButton::OnFocusEnd(engine::RaycastHit) {
+    // The gaze also leaves when the habitat closes under it: nothing left to fade out then.
+    if (!sceneObject()->activeInHierarchy()) {
+        ResetOcean();
+        return;
+    }
     if (oceanLabelTween) {
         oceanLabelTween->StopTween();
         oceanLabelTween->PlayBackward();

@@ -8,6 +8,7 @@
 #include "app/experiences/TorchController.h"
 #include "app/menu/ExperienceUIController.h"
 #include "app/menu/GlobalARTarget.h"
+#include "app/tween/InterfaceTweeners.h"
 #include "platform/ar.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "tests/app/gaze/GazeFixture.h"
@@ -51,6 +52,24 @@ TEST_F(HabitatTest, BagGoesAfterTwoSecondsOfGazeOrATapWhileLookedAtAndStaysWhenT
         Frames(c.lookAway ? 16 : 2);
         EXPECT_EQ(!bagObject, c.gone);
     }
+}
+
+TEST_F(HabitatTest, OceanRegionLookedAtWhileTheHabitatClosesResetsWithoutAnError) {
+    auto* region = Ahead<app::OceanGazeButton>(2.f, "Ocean_Pacific");
+    SceneObject* label = SceneObject::Create("Label", &region->sceneObject()->transform());
+    auto* group = label->AddComponent<engine::InterfaceGroup>();
+    region->oceanLabelTween = label->AddConfigured<app::CanvasGroupColourTween>([&](app::CanvasGroupColourTween& t) {
+        t.canvasGroup = group;
+        t.from = 0;
+        t.to = 1;
+        t.duration = 0.4f;
+    });
+    Frames(2);
+    engine::LogCapture log;
+    region->sceneObject()->SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+    EXPECT_EQ(group->alpha(), 0.f);
 }
 
 TEST_F(HabitatTest, SpawnerDropsABagAtOnceThenEveryFifteenToTwentyFiveSecondsInsideItsBox) {
