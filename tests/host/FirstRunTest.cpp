@@ -62,7 +62,7 @@ const Color kQuizBar(0.02f, 0.13f, 0.24f), kQuizSea(0.03f, 0.2f, 0.33f), kAnswer
 const char* const kIn = "signed in as Mara Reef <mara@example.com>";
 const char* const kRenamed = "signed in as Mara Tide <mara@example.com>";  // after profile editing
 const char* const kOut = "signed out";
-const Color kBoardButton(0.95f, 0.6f, 0.25f), kGazePanel(0.18f, 0.37f, 0.38f);
+const Color kBoardButton(0.95f, 0.6f, 0.25f), kGazePanel(0.18f, 0.37f, 0.38f), kBackToMenu(0.13f, 0.25f, 0.38f);
 
 // Five by five pixels round a script's tap, of which the caption's glyphs may cover half.
 Place Spot(int x, int y, Color colour, float tolerance = 0.1f) { return {x - 2, y - 2, x + 3, y + 3, colour, 0.4f, tolerance}; }
@@ -89,8 +89,9 @@ const std::vector<Shot>& Tour() {
          {{20, 1000, 300, 1080, kYellow, 0.95f, 0.1f}, {420, 1000, 700, 1080, kBlue, 0.95f, 0.1f}}},
         {"15-menu-after-video", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
         {"16-video-again", "VRVideoPlayer", "none", kIn, {}},  // the card's band is anywhere by now
-        {"17-anatomy", "Anatomy_Humpback", "none", kIn, {}},
-        {"18-habitat", "Natural_Habitat", "none", kIn, {}},
+        // The model and the diorama move with the filmed cube; their scenes' "Back to menu" does not.
+        {"17-anatomy", "Anatomy_Humpback", "none", kIn, {Spot(30, 1240, kBackToMenu)}},
+        {"18-habitat", "Natural_Habitat", "none", kIn, {Spot(30, 1240, kBackToMenu)}},
         {"19-photo-op", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}, Spot(360, 110, kWhite)}},
         {"20-photo-taken", "PhotoOp", "none", kIn, {{0, 200, 720, 450, kSand, 0.5f, 0.15f}}},
         {"21-quiz-question", "Quiz", "none", kIn, {Spot(360, 1100, kQuizBar, 0.06f), Spot(100, 690, kAnswer)}},
@@ -102,8 +103,8 @@ const std::vector<Shot>& Tour() {
         {"26-goggles-dwell", "VRVideoPlayer", "none", kIn, {Spot(100, 1000, kYellow), Spot(260, 1000, kBlue)}},
         {"27-goggles-controls", "VRVideoPlayer", "none", kIn, {Spot(100, 640, kGazePanel, 0.15f)}},
         {"28-menu-phone", "Menu", "none", kIn, {Spot(630, 716, kModeSelected, 0.06f)}},
-        {"29-edit-profile", "Menu", "none", kIn, {}},
-        {"30-profile-saved", "Menu", "none", kRenamed, {}},
+        {"29-edit-profile", "Menu", "none", kIn, {Spot(450, 813, kField), Spot(230, 362, kButton), Spot(360, 480, kPanel)}},
+        {"30-profile-saved", "Menu", "none", kRenamed, {Spot(230, 622, kButton), Spot(360, 480, kPanel)}},
         {"31-account", "Menu", "displayMode", kRenamed, {Spot(300, 822, kButton)}},
         {"32-signed-out", "Menu", "accountWelcome", kOut, {Spot(300, 792, kButton), Spot(300, 722, kQuiet)}},
     };
