@@ -17,6 +17,8 @@
 // A binding to an engine property is one line: a getter, a setter and the object as target,
 //   tweens.To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, 1.0f, 0.2f)
 //       .SetTarget(tween::TweenTarget(*g));
+// A target of its own identity reached through a weak handle, `TweenTarget(identity, ref)`, is
+// checked as cheaply; a check callback (`TweenTarget(identity, alive)`) costs a call a frame.
 // Callables capturing up to 48 bytes and text ids of up to 32 characters are kept inline: a
 // start allocates nothing once the world has held as many tweens.
 #include "platform/tween/Ease.h"

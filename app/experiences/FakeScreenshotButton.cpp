@@ -53,7 +53,7 @@ void FakeScreenshotButton::Clicked() {
         .Insert(0.26f, radiusTo(58))
         .Insert(0.26f, alphaTo(1))
         .SetId(this)
-        .SetTarget({this, [self] { return static_cast<bool>(self); }});
+        .SetTarget({this, self});
 }
 
 }  // namespace app

@@ -53,7 +53,7 @@ void PreviousThumbnails::ScaleTo(float scale, const char* id) {
                                [scaler](const engine::Vector3& s) { scaler->transform().SetLocalScale(s); },
                                engine::Vector3(scale), tweenTime)
         .SetId(id)
-        .SetTarget({scaler.get(), [scaler] { return static_cast<bool>(scaler); }});
+        .SetTarget({scaler.get(), scaler});
 }
 
 engine::Routine PreviousThumbnails::WaitToPlay() {
@@ -65,7 +65,7 @@ engine::Routine PreviousThumbnails::WaitToPlay() {
                                   [self](const engine::Quaternion& q) { self->transform().SetLocalRotation(q); },
                                   transform().localRotation() * engine::Math::Euler(0, 0, 180), tweenTime)
         .SetId(TWEEN_ID_ROTATE)
-        .SetTarget({self.get(), [self] { return static_cast<bool>(self); }});
+        .SetTarget({self.get(), self});
     for (;;) {
         if (thumbnailMedia && thumbnailMedia->CanPlay()) {
             TweenSortCanvas();

@@ -41,7 +41,7 @@ void ScreenshotManager::ScreenshotInit() {
         .DelayedCall(kBlockSeconds, [self] {
             if (self) self->takingScreenshot = false;
         })
-        .SetTarget({&takingScreenshot, [self] { return static_cast<bool>(self); }});
+        .SetTarget({&takingScreenshot, self});
     if (!screenshotCamera) return;
 
     engine::SceneObject* cameraObject = screenshotCamera->sceneObject();
@@ -82,7 +82,7 @@ void ScreenshotManager::ShowStatus(std::string text) {
         .DelayedCall(kStatusSeconds, [label, shown] {
             if (label && label->text == shown) label->text.clear();
         })
-        .SetTarget({label.get(), [label] { return static_cast<bool>(label); }});
+        .SetTarget({label.get(), label});
 }
 
 void ScreenshotManager::TweenOverlay() {
@@ -104,7 +104,7 @@ void ScreenshotManager::TweenOverlay() {
         .Insert(0, alpha(1))
         .Insert(0.35f, alpha(0))
         .SetId(this)
-        .SetTarget({this, [self] { return static_cast<bool>(self); }})
+        .SetTarget({this, self})
         .OnComplete([self] {
             if (!self) return;
             if (engine::Camera* camera = CurrentCamera()) {

@@ -60,7 +60,7 @@ void ThumbnailDisplay::TweenVisial(bool forward) {
                                         [mask](const float& a) { mask->color.a = a; }, alpha, duration)
                              .SetEase(ease)
                              .SetId(id)
-                             .SetTarget({mask.get(), [mask] { return static_cast<bool>(mask); }});
+                             .SetTarget({mask.get(), mask});
                      })
         .SetId(canvasFlipID);
 }

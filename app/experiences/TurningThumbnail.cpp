@@ -11,7 +11,7 @@ void FadeGroup(const engine::Ref<engine::InterfaceGroup>& group, float alpha, fl
         .To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, alpha, duration)
         .SetEase(ease)
         .SetId(id)
-        .SetTarget({g.get(), [g] { return static_cast<bool>(g); }});
+        .SetTarget({g.get(), g});
 }
 }  // namespace
 

@@ -97,7 +97,7 @@ void GazeLocationMove::TweenIcon(float scale) {
                                [icon](const engine::Vector3& s) { icon->transform().SetLocalScale(s); },
                                engine::Vector3(scale), tweenDuration)
         .SetId(kIconTweenId)
-        .SetTarget({icon.get(), [icon] { return static_cast<bool>(icon); }});
+        .SetTarget({icon.get(), icon});
 }
 
 void GazeLocationMove::SetLoader(float fill) {

@@ -24,7 +24,7 @@ void ReticleUI::Fade(float target) {
     tweens.To<float>([group] { return group->alpha(); }, [group](const float& a) { group->SetAlpha(a); }, target,
                      kFadeDuration)
         .SetId(group.get())
-        .SetTarget({group.get(), [group] { return static_cast<bool>(group); }});
+        .SetTarget({group.get(), group});
 }
 
 }  // namespace app

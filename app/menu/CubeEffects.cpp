@@ -17,7 +17,7 @@ void CubeOverlayUI::OnEnable() {
                 .To<float>([image] { return image->color.a; }, [image](const float& a) { image->color.a = a; }, alpha,
                            duration)
                 .SetEase(tween::Ease::InOutQuad)
-                .SetTarget({image.get(), [image] { return static_cast<bool>(image); }});
+                .SetTarget({image.get(), image});
         };
         using engine::Random::Range;
         tweens.NewSequence()
@@ -28,7 +28,7 @@ void CubeOverlayUI::OnEnable() {
             .AppendInterval(Range(2.f, 4.f))
             .SetLoops(-1)
             .SetId(image.get())
-            .SetTarget({image.get(), [image] { return static_cast<bool>(image); }});
+            .SetTarget({image.get(), image});
     }
 }
 

@@ -43,7 +43,7 @@ void GutterController::Slide(bool show) {
                      [rect](const float& y) { rect->SetAnchoredPosition({rect->anchoredPosition().x, y}); },
                      show ? 0.f : offScreenPosition, kSlideDuration)
         .SetId(this)
-        .SetTarget({rect.get(), [rect] { return static_cast<bool>(rect); }});
+        .SetTarget({rect.get(), rect});
 }
 
 void GutterController::ScheduleButtonDisplay(ExperienceControlType controlType) {

@@ -13,7 +13,7 @@ void TweenPivotScale(engine::Ref<engine::SceneObject> pivot, float targetScale, 
                                         [pivot](const float& s) { pivot->transform().SetLocalScale(engine::Vector3(s)); },
                                         targetScale, duration)
                              .SetId(scaleId)
-                             .SetTarget({pivot.get(), [pivot] { return static_cast<bool>(pivot); }})
+                             .SetTarget({pivot.get(), pivot})
                              .OnComplete(onComplete);
                      })
         .SetId(delayId);

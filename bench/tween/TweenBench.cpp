@@ -9,6 +9,10 @@
 //   warm one, with the allocations per start (every allocation function counts);
 // - the frame cost of ten live tweens after a burst of 256k, beside a fresh world's;
 // - a kill by identifier among 64k tweens, as callers do before every start.
+// Beside them two floors: a hand loop over plain arrays that the compiler vectorises, and the
+// same loop handing each value to the app's kind of weak-handle setter (and, for starts,
+// making the getter, setter and target the callers make anyway): where an aim lies below
+// the form's own floor, the floor's row says so.
 // The end prints every case as a ratio to its baseline, from the fastest and the median of
 // the repetitions (5, interleaved, unless the command line says otherwise).
 #include "bench/support/AllocationCounter.h"
@@ -314,18 +318,23 @@ void BM_Update_HandLoopSetters(benchmark::State& state) {
 }
 
 // The floor of the app form's start: what its callers make anyway (the getter, setter and
-// target on a weak handle, kept in arrays that hold their capacity) and the first update
-// through them: the start value read, then the loop above handing each value to its setter.
-void BM_Start_HandLoopSetters(benchmark::State& state) {
+// target on a weak handle, kept in arrays) and the first update through them: the start value
+// read, then the loop above handing each value to its setter. Warm, the arrays hold their
+// capacity; cold, they are made anew each time, as a fresh world's are.
+void MeasureHandLoopStarts(benchmark::State& state, bool warm) {
     Props props(kCount);
     FloatArrays a;
     std::vector<tween::Getter<float>> getters;
     std::vector<tween::Setter<float>> setters;
     std::vector<tween::TweenTarget> targets;
-    getters.reserve(kCount);
-    setters.reserve(kCount);
-    targets.reserve(kCount);
+    auto reserve = [&] {
+        getters.reserve(kCount);
+        setters.reserve(kCount);
+        targets.reserve(kCount);
+    };
+    if (warm) reserve();
     for (auto _ : state) {
+        if (!warm) reserve();
         for (auto& object : props.objects) {
             engine::Ref<Prop> ref(object.get());
             getters.emplace_back([ref] { return ref ? ref->value : 0.0f; });
@@ -341,12 +350,21 @@ void BM_Start_HandLoopSetters(benchmark::State& state) {
             if (targets[i].IsAlive()) setters[i](a.value[i]);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        getters.clear();
-        setters.clear();
-        targets.clear();
+        if (warm) {
+            getters.clear();
+            setters.clear();
+            targets.clear();
+        } else {
+            getters = std::vector<tween::Getter<float>>();
+            setters = std::vector<tween::Setter<float>>();
+            targets = std::vector<tween::TweenTarget>();
+        }
         state.ResumeTiming();
     }
 }
+
+void BM_Start_HandLoopSetters(benchmark::State& state) { MeasureHandLoopStarts(state, true); }
+void BM_Start_HandLoopSettersCold(benchmark::State& state) { MeasureHandLoopStarts(state, false); }
 
 void BM_Start_HandLoop(benchmark::State& state) {
     FloatArrays a;
@@ -379,6 +397,7 @@ BENCHMARK(BM_Start_TweenyCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweenyWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_HandLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_HandLoopSetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Start_HandLoopSettersCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Few_TweensFresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Few_TweensAfterBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kill_TweensById)->Unit(benchmark::kMicrosecond);
@@ -401,7 +420,7 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-30s %10s %10s %-20s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
+        std::printf("\n%-30s %10s %10s %-28s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
                     "x (min)", "x (med)", "allocs", "aim");
         struct Comparison {
             const char* name;
@@ -413,7 +432,7 @@ public:
             {"BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, ""},
-            {"BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, ""},
+            {"BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, "floor of the 2.5"},
             {"BM_Update_TweensField", "BM_Update_Tweeny", 1.0, ""},
             {"BM_Update_TweensField", "BM_Update_HandLoop", 1.0, ""},
             {"BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5"},
@@ -421,7 +440,9 @@ public:
             {"BM_Start_TweensWideFormWarm", "BM_Start_TweenyWarm", 1.0, "0 allocs"},
             {"BM_Start_TweensFieldWarm", "BM_Start_TweenyWarm", 1.0, ""},
             {"BM_Start_TweensAppFormWarm", "BM_Start_HandLoopSetters", 1.0, ""},
-            {"BM_Start_HandLoopSetters", "BM_Start_TweenyWarm", 1.0, ""},
+            {"BM_Start_HandLoopSetters", "BM_Start_TweenyWarm", 1.0, "floor of the 0.5"},
+            {"BM_Start_TweensAppFormCold", "BM_Start_HandLoopSettersCold", 1.0, ""},
+            {"BM_Start_HandLoopSettersCold", "BM_Start_TweenyCold", 1.0, "floor of the 0.5"},
             {"BM_Few_TweensAfterBurst", "BM_Few_TweensFresh", 1.0, "<= 2"},
             {"BM_Kill_TweensById", "", kKillsPerIteration, "<= 1 us per kill"},
         };
@@ -447,11 +468,11 @@ private:
         const double min = it->second.Min() / divisor, median = it->second.Median() / divisor;
         auto base = samples_.find(baseline);
         if (base == samples_.end()) {
-            std::printf("%-30s %10.3f %10.3f %-20s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
+            std::printf("%-30s %10.3f %10.3f %-28s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
                         it->second.allocations, aim);
             return;
         }
-        std::printf("%-30s %10.1f %10.1f %-20s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
+        std::printf("%-30s %10.3f %10.3f %-28s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
                     baseline.c_str() + 3, min / base->second.Min(), median / base->second.Median(),
                     it->second.allocations, aim);
     }

@@ -2,13 +2,16 @@
 // Which slots of a pool are tagged with an identifier and which target an object, so that a
 // query by identifier costs what it finds, not what the pool holds. Each key leads to its
 // slots in the order they were added; the table and the links keep their capacity, so a
-// warm index adds and removes without allocating.
+// warm index adds and removes without allocating. Keys are not copied: an entry reads its key
+// from the record of its first slot, which holds it for as long as the slot is listed.
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +22,74 @@ public:
     enum Role : std::uint8_t { Tagged = 0, Targeting = 1 };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-    void Add(Role role, std::uint32_t slot, const TweenId& key) {
-        if (key.IsEmpty()) return;
+    // `records[slot]` is a slot's record, with its tag as `id` and its target as `target`.
+    template <typename Records>
+    explicit IdIndex(const Records& records)
+        : records_(&records), keyOf_([](const void* records, std::uint32_t slot, Role role) {
+              const auto& record = (*static_cast<const Records*>(records))[slot];
+              return role == Tagged ? KeyOf(record.id) : KeyOf(record.target);
+          }) {}
+    IdIndex(const IdIndex&) = delete;
+    IdIndex& operator=(const IdIndex&) = delete;
+
+    // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
+    template <typename Held>
+    void Replace(Role role, std::uint32_t slot, Held& held, Held&& value) {
+        Remove(role, slot, KeyOf(held));
+        held = std::move(value);
+        Add(role, slot, KeyOf(held));
+    }
+
+    // Takes the slot off `held`'s key; the caller clears `held` after.
+    template <typename Held>
+    void Unlist(Role role, std::uint32_t slot, const Held& held) {
+        Remove(role, slot, KeyOf(held));
+    }
+
+    // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it
+    // returns true: those tagged with it and, for an object, those targeting it (a slot that
+    // is both is visited once).
+    template <typename Visit>
+    bool AnyReached(const TweenId& id, Visit&& visit) const {
+        const IdKey key = id.Key();
+        if (AnyOf(Tagged, key, visit)) return true;
+        if (key.kind != IdKey::Object) return false;
+        return AnyOf(Targeting, key, [&](std::uint32_t slot) { return !(SlotKey(slot, Tagged) == key) && visit(slot); });
+    }
+
+    // Ends with `end(slot)` each slot a query by `id` reaches and returns how many. The
+    // matches are all taken first, since ending one runs callbacks that may end, add or
+    // (stepping the world) reuse others: a match is ended if `generationOf(slot)` is still
+    // what it was and `matches(slot)` still holds.
+    template <typename GenerationOf, typename Matches, typename End>
+    int EndReached(const TweenId& id, GenerationOf&& generationOf, Matches&& matches, End&& end) {
+        const std::size_t first = found_.size();
+        AnyReached(id, [&](std::uint32_t slot) {
+            found_.emplace_back(slot, generationOf(slot));
+            return false;
+        });
+        const std::size_t last = found_.size();
+        int count = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const auto [slot, generation] = found_[i];
+            if (generationOf(slot) != generation || !matches(slot)) continue;
+            end(slot);
+            ++count;
+        }
+        found_.resize(first);  // a query made by the callbacks took off its own already
+        return count;
+    }
+
+private:
+    static IdKey KeyOf(const TweenId& id) { return id.Key(); }
+    static IdKey KeyOf(const TweenTarget& target) {
+        return target.IsSet() ? IdKey{IdKey::Object, target.Identity(), {}} : IdKey{};
+    }
+    IdKey SlotKey(std::uint32_t slot, Role role) const { return keyOf_(records_, slot, role); }
+
+    // `slot`'s record holds `key` in `role` already.
+    void Add(Role role, std::uint32_t slot, const IdKey& key) {
+        if (key.kind == IdKey::None) return;
         if (slot >= links_.size()) links_.resize(slot + 1);
         Entry& entry = entries_[FindOrInsert(key)];
         Link& link = links_[slot][role];
@@ -34,8 +103,9 @@ public:
         entry.tail[role] = slot;
     }
 
-    void Remove(Role role, std::uint32_t slot, const TweenId& key) {
-        if (key.IsEmpty()) return;
+    // `slot`'s record still holds `key` in `role`.
+    void Remove(Role role, std::uint32_t slot, const IdKey& key) {
+        if (key.kind == IdKey::None) return;
         const std::size_t at = Find(key);
         assert(at != kMissing);
         Entry& entry = entries_[probes_[at].entry];
@@ -54,56 +124,10 @@ public:
         if (entry.head[Tagged] == kNone && entry.head[Targeting] == kNone) Erase(at);
     }
 
-    // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
-    template <typename Held>
-    void Replace(Role role, std::uint32_t slot, Held& held, Held value) {
-        Remove(role, slot, KeyOf(held));
-        held = std::move(value);
-        Add(role, slot, KeyOf(held));
-    }
-
-    // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it
-    // returns true: those tagged with it and, for an object, those targeting it (a slot that
-    // is both is visited once; `tagOf(slot)` is a slot's own tag).
-    template <typename TagOf, typename Visit>
-    bool AnyReached(const TweenId& id, TagOf&& tagOf, Visit&& visit) const {
-        if (AnyOf(Tagged, id, visit)) return true;
-        if (!id.Object()) return false;
-        return AnyOf(Targeting, id, [&](std::uint32_t slot) { return !(tagOf(slot) == id) && visit(slot); });
-    }
-
-    // Ends with `end(slot)` each slot a query by `id` reaches and returns how many. The
-    // matches are all taken first, since ending one runs callbacks that may end, add or
-    // (stepping the world) reuse others: a match is ended if `generationOf(slot)` is still
-    // what it was and `matches(slot)` still holds.
-    template <typename TagOf, typename GenerationOf, typename Matches, typename End>
-    int EndReached(const TweenId& id, TagOf&& tagOf, GenerationOf&& generationOf, Matches&& matches, End&& end) {
-        const std::size_t first = found_.size();
-        AnyReached(id, tagOf, [&](std::uint32_t slot) {
-            found_.emplace_back(slot, generationOf(slot));
-            return false;
-        });
-        const std::size_t last = found_.size();
-        int count = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            const auto [slot, generation] = found_[i];
-            if (generationOf(slot) != generation || !matches(slot)) continue;
-            end(slot);
-            ++count;
-        }
-        found_.resize(first);  // a query made by the callbacks took off its own already
-        return count;
-    }
-
-private:
-    static const TweenId& KeyOf(const TweenId& id) { return id; }
-    static TweenId KeyOf(const TweenTarget& target) { return target.Identity(); }
-
     // Calls `visit(slot)` for each slot added under `key` in `role`, oldest first, until it
     // returns true; true if one did. `visit` must not change the index.
     template <typename Visit>
-    bool AnyOf(Role role, const TweenId& key, Visit&& visit) const {
-        if (key.IsEmpty()) return false;
+    bool AnyOf(Role role, const IdKey& key, Visit&& visit) const {
         const std::size_t at = Find(key);
         if (at == kMissing) return false;
         for (std::uint32_t slot = entries_[probes_[at].entry].head[role]; slot != kNone;
@@ -119,7 +143,7 @@ private:
         std::uint32_t next = kNone;
     };
     struct Entry {
-        TweenId key;
+        std::uint32_t tag = 0;
         std::uint32_t head[2] = {kNone, kNone};
         std::uint32_t tail[2] = {kNone, kNone};
     };
@@ -137,36 +161,41 @@ private:
     // (one 4 KiB page maps to one window of 256 probes, in address order), so that tagging or
     // targeting objects made one after another touches a few lines of the table, not one
     // line each; pages scatter over the table.
-    static std::uint32_t Tag(const TweenId& key) {
-        if (const void* object = key.Object()) {
-            const auto address = reinterpret_cast<std::uintptr_t>(object);
+    static std::uint32_t Tag(const IdKey& key) {
+        if (key.kind == IdKey::Object) {
+            const auto address = reinterpret_cast<std::uintptr_t>(key.object);
             const auto page = static_cast<std::uint32_t>(((address >> 12) * kGolden) >> 32);
             return page + static_cast<std::uint32_t>((address >> 4) & 0xFF);
         }
-        return static_cast<std::uint32_t>((key.Hash() * kGolden) >> 32);
+        return static_cast<std::uint32_t>((std::hash<std::string_view>{}(key.text) * kGolden) >> 32);
+    }
+    // The key of an entry: its first slot's, in the role it is listed under.
+    IdKey EntryKey(std::uint32_t entry) const {
+        const Entry& e = entries_[entry];
+        return e.head[Tagged] != kNone ? SlotKey(e.head[Tagged], Tagged) : SlotKey(e.head[Targeting], Targeting);
     }
     std::size_t Home(std::uint32_t tag) const { return tag & (probes_.size() - 1); }
     std::size_t Next(std::size_t at) const { return (at + 1) & (probes_.size() - 1); }
 
-    std::size_t Find(const TweenId& key) const {
+    std::size_t Find(const IdKey& key) const {
         if (probes_.empty()) return kMissing;
         const std::uint32_t tag = Tag(key);
         for (std::size_t at = Home(tag);; at = Next(at)) {
             const Probe probe = probes_[at];
             if (probe.Unused()) return kMissing;
-            if (probe.tag == tag && entries_[probe.entry].key == key) return at;
+            if (probe.tag == tag && EntryKey(probe.entry) == key) return at;
         }
     }
 
     // The entry of `key`, added when missing.
-    std::uint32_t FindOrInsert(const TweenId& key) {
+    std::uint32_t FindOrInsert(const IdKey& key) {
         if ((entries_.size() + 1) * 2 > probes_.size()) Grow();
         const std::uint32_t tag = Tag(key);
         std::size_t at = Home(tag);
         for (; !probes_[at].Unused(); at = Next(at))
-            if (probes_[at].tag == tag && entries_[probes_[at].entry].key == key) return probes_[at].entry;
+            if (probes_[at].tag == tag && EntryKey(probes_[at].entry) == key) return probes_[at].entry;
         const auto entry = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back(Entry{key});
+        entries_.push_back(Entry{tag});
         probes_[at] = {tag, entry};
         return entry;
     }
@@ -187,8 +216,9 @@ private:
         }
         const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
         if (freed != last) {
-            const std::size_t moved = Find(entries_[last].key);
-            entries_[freed] = std::move(entries_[last]);
+            std::size_t moved = Home(entries_[last].tag);
+            while (probes_[moved].entry != last) moved = Next(moved);
+            entries_[freed] = entries_[last];
             probes_[moved].entry = freed;
         }
         entries_.pop_back();
@@ -197,13 +227,15 @@ private:
     void Grow() {
         probes_.assign(probes_.empty() ? 64 : probes_.size() * 2, Probe{});
         for (std::uint32_t entry = 0; entry < entries_.size(); ++entry) {
-            const std::uint32_t tag = Tag(entries_[entry].key);
+            const std::uint32_t tag = entries_[entry].tag;
             std::size_t at = Home(tag);
             while (!probes_[at].Unused()) at = Next(at);
             probes_[at] = {tag, entry};
         }
     }
 
+    const void* records_;
+    IdKey (*keyOf_)(const void* records, std::uint32_t slot, Role role);
     std::vector<Probe> probes_;  // a power of two long, at most half used
     std::vector<Entry> entries_;
     std::vector<std::array<Link, 2>> links_;  // by slot, per role

@@ -1,7 +1,7 @@
 #pragma once
 // A move-only callable that keeps callables of up to `Capacity` bytes inside itself, so that
 // starting a tween with the usual captures (a weak handle and a few values) allocates
-// nothing; larger callables go to the heap.
+// nothing; larger callables (and those aligned beyond a pointer) go to the heap.
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -56,7 +56,7 @@ public:
 
 private:
     template <typename D>
-    static constexpr bool kFitsInside = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
+    static constexpr bool kFitsInside = sizeof(D) <= Capacity && alignof(D) <= alignof(void*) &&
                                         std::is_nothrow_move_constructible_v<D>;
 
     // Callables that can be empty: an empty one makes an empty InlineFunction.
@@ -112,7 +112,7 @@ private:
         other.manage_ = nullptr;
     }
 
-    alignas(std::max_align_t) mutable unsigned char buffer_[Capacity];
+    alignas(void*) mutable unsigned char buffer_[Capacity];
     R (*invoke_)(void*, Args...) = nullptr;
     // Moves the callable to `to` (or destroys it when `to` is null), leaving `self` empty.
     void (*manage_)(void* self, void* to) = nullptr;

@@ -1,7 +1,5 @@
 #include "platform/tween/Sequence.h"
 
-#include <algorithm>
-
 namespace tween {
 
 using namespace detail;
@@ -13,7 +11,7 @@ SequenceRecord* Sequence::Record() const { return IsActive() ? &pool_->Record(sl
 
 Sequence& Sequence::Place(float time, const Tween& tween) {
     if (IsActive() && tween.IsActive())
-        pool_->Place(slot_, std::max(time, 0.0f), *tween.pool_, tween.slot_, tween.generation_);
+        pool_->Place(slot_, detail::Seconds(time), *tween.pool_, tween.slot_, tween.generation_);
     return *this;
 }
 
@@ -36,7 +34,7 @@ Sequence& Sequence::AppendCallback(Callback callback) {
 }
 
 Sequence& Sequence::InsertCallback(float time, Callback callback) {
-    if (IsActive()) pool_->PlaceCallback(slot_, std::max(time, 0.0f), std::move(callback));
+    if (IsActive()) pool_->PlaceCallback(slot_, detail::Seconds(time), std::move(callback));
     return *this;
 }
 
@@ -60,7 +58,7 @@ Sequence& Sequence::SetTarget(TweenTarget target) {
 }
 
 Sequence& Sequence::SetDelay(float seconds) {
-    if (SequenceRecord* record = Record()) record->delay = std::max(seconds, 0.0f);
+    if (SequenceRecord* record = Record()) record->delay = detail::Seconds(seconds);
     return *this;
 }
 

@@ -43,8 +43,8 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
-                       index_.Replace(IdIndex::Tagged, slot, record.id, TweenId{});
-                       index_.Replace(IdIndex::Targeting, slot, record.target, TweenTarget{});
+                       index_.Unlist(IdIndex::Tagged, slot, record.id);
+                       index_.Unlist(IdIndex::Targeting, slot, record.target);
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -85,7 +85,7 @@ bool SequencePool::PlaceCallback(std::uint32_t slot, float time, Callback callba
 
 bool SequencePool::Extend(std::uint32_t slot, float interval) {
     if (!Buildable(slot)) return false;
-    records_[slot].duration += std::max(interval, 0.0f);
+    records_[slot].duration += Seconds(interval);
     return true;
 }
 
@@ -100,11 +100,11 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
     if (PlayTo(slot, record.duration)) Finish(slot);
 }
 
-void SequencePool::SetId(std::uint32_t slot, TweenId id) {
+void SequencePool::SetId(std::uint32_t slot, TweenId&& id) {
     index_.Replace(IdIndex::Tagged, slot, records_[slot].id, std::move(id));
 }
 
-void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
+void SequencePool::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     SequenceRecord& record = records_[slot];
     index_.Replace(IdIndex::Targeting, slot, record.target, std::move(target));
     SetFlag(record.flags, kHasTarget, record.target.IsSet());
@@ -113,8 +113,7 @@ void SequencePool::SetTarget(std::uint32_t slot, TweenTarget target) {
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.EndReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
-        [this](std::uint32_t slot) { return records_[slot].generation; },
+        id, [this](std::uint32_t slot) { return records_[slot].generation; },
         [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
         [&](std::uint32_t slot) { Kill(slot, complete); });
 }
@@ -122,8 +121,7 @@ int SequencePool::KillMatching(const TweenId& id, bool complete) {
 bool SequencePool::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.AnyReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return records_[slot].id; },
-        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+        id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void SequencePool::KillAll() {

@@ -53,8 +53,8 @@ public:
     bool PlaceCallback(std::uint32_t slot, float time, Callback callback);
     bool Extend(std::uint32_t slot, float interval);
 
-    void SetId(std::uint32_t slot, TweenId id);
-    void SetTarget(std::uint32_t slot, TweenTarget target);
+    void SetId(std::uint32_t slot, TweenId&& id);
+    void SetTarget(std::uint32_t slot, TweenTarget&& target);
 
     void Kill(std::uint32_t slot, bool complete);
     int KillMatching(const TweenId& id, bool complete);
@@ -74,7 +74,7 @@ private:
 
     std::deque<SequenceRecord> records_;
     SlotBook slots_;
-    IdIndex index_;
+    IdIndex index_{records_};
 };
 
 }  // namespace tween::detail

@@ -1,36 +1,14 @@
 #include "platform/tween/Tween.h"
 
-#include <algorithm>
-
 namespace tween {
 
 using namespace detail;
 
-Tween::Tween(TweenPoolBase* pool, std::uint32_t slot)
-    : pool_(pool), slot_(slot), generation_(pool->Control(slot).generation) {}
-
-bool Tween::IsActive() const { return pool_ && pool_->IsActive(slot_, generation_); }
-
 bool Tween::IsPlaying() const { return IsActive() && !(pool_->Clock(slot_).flags & kPaused); }
-
-Tween& Tween::SetEase(Ease ease) {
-    if (IsActive()) pool_->Clock(slot_).ease = ease;
-    return *this;
-}
-
-Tween& Tween::SetId(TweenId id) {
-    if (IsActive()) pool_->SetId(slot_, std::move(id));
-    return *this;
-}
-
-Tween& Tween::SetTarget(TweenTarget target) {
-    if (IsActive()) pool_->SetTarget(slot_, std::move(target));
-    return *this;
-}
 
 Tween& Tween::SetDelay(float seconds) {
     if (IsActive() && !(pool_->Clock(slot_).flags & kStarted))
-        pool_->Clock(slot_).elapsed = -std::max(seconds, 0.0f);
+        pool_->Clock(slot_).elapsed = -Seconds(seconds);
     return *this;
 }
 

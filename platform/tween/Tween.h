@@ -5,6 +5,7 @@
 #include "platform/tween/TweenPoolBase.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace tween {
 
@@ -13,13 +14,23 @@ public:
     Tween() = default;
 
     // State
-    bool IsActive() const;   // not yet completed or killed
+    bool IsActive() const { return pool_ && pool_->IsActive(slot_, generation_); }  // not yet completed or killed
     bool IsPlaying() const;  // active and not paused
 
     // Settings (before the tween starts, except the callback and the identifiers)
-    Tween& SetEase(Ease ease);
-    Tween& SetId(TweenId id);
-    Tween& SetTarget(TweenTarget target);  // also ends the tween quietly once the target is gone
+    Tween& SetEase(Ease ease) {
+        if (IsActive()) pool_->Clock(slot_).ease = ease;
+        return *this;
+    }
+    Tween& SetId(TweenId id) {
+        if (IsActive()) pool_->SetId(slot_, std::move(id));
+        return *this;
+    }
+    // Also ends the tween quietly once the target is gone.
+    Tween& SetTarget(TweenTarget target) {
+        if (IsActive()) pool_->SetTarget(slot_, std::move(target));
+        return *this;
+    }
     Tween& SetDelay(float seconds);
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);  // count < 0: forever
     Tween& SetTimeMode(TimeMode mode);
@@ -35,7 +46,8 @@ public:
 private:
     friend class Tweens;
     friend class Sequence;
-    Tween(detail::TweenPoolBase* pool, std::uint32_t slot);
+    Tween(detail::TweenPoolBase* pool, std::uint32_t slot)
+        : pool_(pool), slot_(slot), generation_(pool->Clock(slot).generation) {}
 
     detail::TweenPoolBase* pool_ = nullptr;
     std::uint32_t slot_ = 0;

@@ -11,6 +11,15 @@
 
 namespace tween {
 
+// An identifier as indexes compare it, viewed where it is kept: an object or a text.
+struct IdKey {
+    enum Kind : std::uint8_t { None, Object, Text };
+    Kind kind = None;
+    const void* object = nullptr;
+    std::string_view text;
+    bool operator==(const IdKey& other) const = default;
+};
+
 class TweenId {
 public:
     static constexpr std::size_t kInlineText = 32;
@@ -24,8 +33,16 @@ public:
     TweenId(const char* text) : TweenId(std::string_view(text)) {}
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
-    const void* Object() const;
-    std::size_t Hash() const;
+    const void* Object() const {
+        const auto* object = std::get_if<const void*>(&value_);
+        return object ? *object : nullptr;
+    }
+    IdKey Key() const {
+        if (const auto* object = std::get_if<const void*>(&value_)) return {IdKey::Object, *object, {}};
+        if (const auto* text = std::get_if<InlineText>(&value_)) return {IdKey::Text, nullptr, text->View()};
+        if (const auto* text = std::get_if<std::string>(&value_)) return {IdKey::Text, nullptr, *text};
+        return {};
+    }
     bool operator==(const TweenId& other) const = default;
 
 private:

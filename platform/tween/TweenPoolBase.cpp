@@ -9,18 +9,13 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
-                       index_.Replace(IdIndex::Tagged, slot, control.id, TweenId{});
-                       index_.Replace(IdIndex::Targeting, slot, control.target, TweenTarget{});
-                       const std::uint32_t generation = control.generation + 1;
+                       index_.Unlist(IdIndex::Tagged, slot, control.id);
+                       index_.Unlist(IdIndex::Targeting, slot, control.target);
                        control = TweenControl{};
-                       control.generation = generation;
+                       const std::uint32_t generation = clock_[slot].generation + 1;
                        clock_[slot] = TweenClock{};
+                       clock_[slot].generation = generation;
                    });
-}
-
-bool TweenPoolBase::IsActive(std::uint32_t slot, std::uint32_t generation) const {
-    return slot < clock_.size() && control_[slot].generation == generation &&
-           (clock_[slot].flags & (kLive | kKilled)) == kLive;
 }
 
 void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
@@ -33,11 +28,11 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
     Finish(slot);
 }
 
-void TweenPoolBase::SetId(std::uint32_t slot, TweenId id) {
+void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
     index_.Replace(IdIndex::Tagged, slot, control_[slot].id, std::move(id));
 }
 
-void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
+void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     index_.Replace(IdIndex::Targeting, slot, control_[slot].target, std::move(target));
     const TweenTarget& held = control_[slot].target;
     TweenClock& clock = clock_[slot];
@@ -49,8 +44,7 @@ void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget target) {
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.EndReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
-        [this](std::uint32_t slot) { return control_[slot].generation; },
+        id, [this](std::uint32_t slot) { return clock_[slot].generation; },
         [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
         [&](std::uint32_t slot) { Kill(slot, complete); });
 }
@@ -58,8 +52,7 @@ int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
     return index_.AnyReached(
-        id, [this](std::uint32_t slot) -> const TweenId& { return control_[slot].id; },
-        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+        id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
 }
 
 void TweenPoolBase::KillAll() {
@@ -117,7 +110,7 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
         control_.Grow();
     }
     TweenClock& clock = clock_[slot];
-    clock.duration = std::max(duration, 0.0f);
+    clock.duration = Seconds(duration);
     clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;
     clock.ease = ease;
     clock.flags = pending ? (kLive | kPending) : kLive;

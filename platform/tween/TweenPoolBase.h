@@ -13,6 +13,7 @@
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -47,6 +48,10 @@ constexpr std::uint16_t kSlowStep = kCalledTarget | kPunch | kYoyo;
 // The flags that pick the plain step: only kLive among these takes it.
 constexpr std::uint16_t kStepMask = kLive | kNotStepped | kSlowStep;
 
+// A length of time as tweens take it: a non-finite or negative one is none, so that such a
+// duration ends at once and such a delay or frame step adds nothing.
+inline float Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
+
 inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
     flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
 }
@@ -57,18 +62,21 @@ inline bool MatchesId(const TweenId& query, const TweenId& own, const TweenTarge
     return own == query || (query.Object() != nullptr && target.Identity() == query.Object());
 }
 
+// What the frame step and the handles read: 32 bytes, two tweens to a cache line.
 struct TweenClock {
     float elapsed = 0.0f;  // within the current loop; negative while the start is delayed
     float duration = 0.0f;
     float rate = 0.0f;     // 1 / duration: progress without a division per frame
     Ease ease = Ease::Linear;
     std::uint16_t flags = 0;
+    std::uint32_t generation = 0;  // of the slot's current tween, checked by its handles
     // The target's liveness when it is an engine object, checked each frame without a call.
     const engine::detail::Liveness* lifetime = nullptr;
 };
+static_assert(sizeof(TweenClock) == 32);
 
+// The rest; what a start writes (serial, id, target) comes first.
 struct TweenControl {
-    std::uint32_t generation = 0;
     std::uint64_t serial = 0;  // creation order, so id queries skip tweens their callbacks create
     int loops = 1;             // plays in all; negative plays forever
     int loopsDone = 0;
@@ -91,12 +99,15 @@ public:
     void EndStep();
 
     // Handle access. A handle is (slot, generation); it stays valid until the tween ends.
-    bool IsActive(std::uint32_t slot, std::uint32_t generation) const;
+    bool IsActive(std::uint32_t slot, std::uint32_t generation) const {
+        return slot < clock_.size() && clock_[slot].generation == generation &&
+               (clock_[slot].flags & (kLive | kKilled)) == kLive;
+    }
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
     void Kill(std::uint32_t slot, bool complete);
-    void SetId(std::uint32_t slot, TweenId id);
-    void SetTarget(std::uint32_t slot, TweenTarget target);
+    void SetId(std::uint32_t slot, TweenId&& id);
+    void SetTarget(std::uint32_t slot, TweenTarget&& target);
 
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
@@ -134,7 +145,7 @@ private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
 
     SlotBook slots_;
-    IdIndex index_;
+    IdIndex index_{control_};
 };
 
 }  // namespace detail

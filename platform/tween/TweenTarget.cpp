@@ -3,9 +3,10 @@
 namespace tween {
 
 bool TweenTarget::IsAlive() const {
-    if (lifetime_) return lifetime_->target != nullptr;
-    if (alive_) return alive_();
-    return !token_.expired();
+    if (const auto* lifetime = std::get_if<SharedLiveness>(&alive_)) return *lifetime && (*lifetime)->target != nullptr;
+    if (const auto* owner = std::get_if<Owner>(&alive_)) return !owner->expired();
+    if (const auto* check = std::get_if<Check>(&alive_)) return (*check)();
+    return false;
 }
 
 }  // namespace tween

@@ -6,6 +6,8 @@
 #include "platform/tween/InlineFunction.h"
 
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 namespace tween {
 
@@ -15,27 +17,45 @@ public:
     // An engine object, alive until it is torn down: `identity` is what queries find (the
     // object itself, or a part of it such as its transform). Checked without a call.
     TweenTarget(const void* identity, const engine::Object& lifetime)
-        : identity_(identity), lifetime_(lifetime.liveness()) {}
+        : identity_(identity), alive_(std::in_place_type<SharedLiveness>, lifetime.liveness()) {}
     explicit TweenTarget(const engine::Object& object) : TweenTarget(&object, object) {}
+    // An object reached through a weak handle: alive while the handle reads non-empty, which
+    // is the engine object's own check, so no call either. An empty handle makes a target
+    // that is gone already.
+    template <typename T>
+    TweenTarget(const void* identity, const engine::Ref<T>& handle) : identity_(identity) {
+        const engine::Object* object = nullptr;
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            object = handle.get();
+        } else {
+            object = dynamic_cast<const engine::Object*>(handle.get());
+        }
+        alive_.template emplace<SharedLiveness>(object ? object->liveness() : SharedLiveness{});
+    }
     // An object owned through shared_ptr: alive while any owner remains.
     template <typename T>
     TweenTarget(const std::shared_ptr<T>& object)
-        : identity_(object.get()), token_(std::static_pointer_cast<const void>(object)) {}
+        : identity_(object.get()), alive_(std::in_place_type<Owner>, std::static_pointer_cast<const void>(object)) {}
     // Any other handle adapts with an identity and a check.
     TweenTarget(const void* identity, InlineFunction<bool()> alive)
-        : identity_(identity), alive_(std::move(alive)) {}
+        : identity_(identity), alive_(std::in_place_type<Check>, std::move(alive)) {}
 
     const void* Identity() const { return identity_; }
     bool IsSet() const { return identity_ != nullptr; }
     bool IsAlive() const;
     // The engine object's liveness record when the target is one, else null.
-    const engine::detail::Liveness* Lifetime() const { return lifetime_.get(); }
+    const engine::detail::Liveness* Lifetime() const {
+        const auto* lifetime = std::get_if<SharedLiveness>(&alive_);
+        return lifetime ? lifetime->get() : nullptr;
+    }
 
 private:
+    using SharedLiveness = std::shared_ptr<const engine::detail::Liveness>;
+    using Owner = std::weak_ptr<const void>;
+    using Check = InlineFunction<bool()>;
+
     const void* identity_ = nullptr;
-    std::shared_ptr<const engine::detail::Liveness> lifetime_;
-    std::weak_ptr<const void> token_;
-    InlineFunction<bool()> alive_;
+    std::variant<std::monostate, SharedLiveness, Owner, Check> alive_;
 };
 
 }  // namespace tween

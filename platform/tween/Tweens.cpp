@@ -36,6 +36,8 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
         engine::Log::Error("Tweens::Update called from inside a tween step");
         return;
     }
+    scaledDelta = detail::Seconds(scaledDelta);
+    unscaledDelta = detail::Seconds(unscaledDelta);
     stepping_ = true;
     // Pools may be added by callbacks during the step; they have nothing to advance yet.
     for (std::size_t i = 0; i < pools_.size(); ++i)

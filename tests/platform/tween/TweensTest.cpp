@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace {
 
 using tween::Ease;
+using tween::Sequence;
 using tween::Tween;
 using tween::Tweens;
 
@@ -203,21 +205,36 @@ TEST(Tweens, TargetCheckCallbackAdaptsOtherHandles) {
 }
 
 TEST(Tweens, TweenTargetingAnEngineObjectEndsQuietlyWhenTheObjectIsTornDown) {
+    // The object itself, or an identity of its own with the object's weak handle.
+    const std::vector<tween::TweenTarget (*)(engine::Object&)> forms = {
+        [](engine::Object& object) { return tween::TweenTarget(object); },
+        [](engine::Object& object) { return tween::TweenTarget(&object, engine::Ref<engine::Object>(&object)); },
+    };
+    for (const auto& form : forms) {
+        Tweens tweens;
+        auto object = std::make_unique<engine::Object>();
+        const engine::Object* identity = object.get();
+        Property p;
+        int completions = 0;
+        tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetTarget(form(*object)).OnComplete([&] { ++completions; });
+        Step(tweens, 1);
+        EXPECT_TRUE(tweens.IsTweening(identity));
+        object.reset();
+        Step(tweens, 5);
+        EXPECT_EQ(p.writes.size(), 1u);
+        EXPECT_EQ(completions, 0);
+        EXPECT_FALSE(tweens.IsTweening(identity));
+    }
+}
+
+TEST(Tweens, TweenTargetingAnEmptyHandleEndsBeforeAnyWrite) {
     Tweens tweens;
-    auto object = std::make_unique<engine::Object>();
-    const engine::Object* identity = object.get();
+    int anchor = 0;
     Property p;
-    int completions = 0;
-    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f)
-        .SetTarget(tween::TweenTarget(*object))
-        .OnComplete([&] { ++completions; });
-    Step(tweens, 1);
-    EXPECT_TRUE(tweens.IsTweening(identity));
-    object.reset();
-    Step(tweens, 5);
-    EXPECT_EQ(p.writes.size(), 1u);
-    EXPECT_EQ(completions, 0);
-    EXPECT_FALSE(tweens.IsTweening(identity));
+    tweens.To(p.Get(), p.Set(), 10.0f, 1.0f).SetTarget({&anchor, engine::Ref<engine::Object>()});
+    Step(tweens, 2);
+    EXPECT_TRUE(p.writes.empty());
+    EXPECT_FALSE(tweens.IsTweening(&anchor));
 }
 
 TEST(Tweens, TextIdentifiersMatchByTheirWholeTextAtEveryLength) {
@@ -500,6 +517,45 @@ TEST(Tweens, KillAllEndsEverythingQuietly) {
     Step(tweens, 8);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(value, 0.0f);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+TEST(Tweens, NonFiniteOrNegativeDurationEndsAtTheEndValueInTheFirstStep) {
+    for (const float duration : {kNaN, kInfinity, -kInfinity, -1.0f, 0.0f}) {
+        SCOPED_TRACE(duration);
+        Tweens tweens;
+        float value = 0.0f;
+        int completions = 0;
+        Tween tween = tweens.To(value, 4.0f, duration).OnComplete([&] { ++completions; });
+        Sequence sequence = tweens.NewSequence();
+        float child = 0.0f;
+        sequence.Append(tweens.To(child, 2.0f, duration)).AppendInterval(duration);
+        Step(tweens, 1);
+        EXPECT_EQ(value, 4.0f);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(child, 2.0f);
+        EXPECT_FALSE(sequence.IsActive());
+    }
+}
+
+TEST(Tweens, NonFiniteOrNegativeDelayAndFrameTimeAddNothing) {
+    for (const float bad : {kNaN, kInfinity, -kInfinity, -1.0f}) {
+        SCOPED_TRACE(bad);
+        Tweens tweens;
+        float delayed = 0.0f, stepped = 0.0f;
+        tweens.To(delayed, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(bad);
+        tweens.To(stepped, 1.0f, 1.0f).SetEase(Ease::Linear);
+        Step(tweens, 1);  // the delay counts as none
+        EXPECT_EQ(delayed, 0.25f);
+        Step(tweens, 1, bad, bad);  // a frame of no time
+        EXPECT_EQ(stepped, 0.25f);
+        Step(tweens, 3);
+        EXPECT_EQ(delayed, 1.0f);
+        EXPECT_EQ(stepped, 1.0f);
+    }
 }
 
 }  // namespace
