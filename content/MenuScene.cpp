@@ -22,6 +22,7 @@
 #include "content/Content.h"
 #include "content/InterfaceParts.h"
 #include "content/MiniMenuBuilder.h"
+#include "content/OpeningVideoBuilder.h"
 #include "content/ProfileScreens.h"
 #include "content/SceneWidgets.h"
 #include "content/VideoStandInButton.h"
@@ -534,8 +535,7 @@ void BuildMenu(engine::Scene&) {
         });
     }
 
-    SceneObject* openingObject = SceneObject::Create("OpeningVideo", menuT);
-    auto* opening = openingObject->AddComponent<app::OpeningVideo>();
+    app::OpeningVideo* opening = BuildOpeningVideo(menuT);
 
     auto* controller = menu->AddConfigured<app::MenuManager>([&](app::MenuManager& m) {
         m.experience = app::Experience::Menu;
@@ -553,6 +553,7 @@ void BuildMenu(engine::Scene&) {
         m.NormalMenuScale = Vector3(1.f);
     });
     opening->manager = controller;
+    controller->returnButton = BuildReturnButton(menuT, controller);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "content/MiniMenuBuilder.h"
 
 #include "app/menu/GutterController.h"
+#include "app/menu/MenuManager.h"
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/ViewerModeSwitch.h"
 #include "content/InterfaceParts.h"
+#include "content/SceneWidgets.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GraphicRaycaster.h"
@@ -86,7 +88,7 @@ app::GutterController* GutterLayout(SceneObject* gutter, const std::string& name
     MakeLabel(back->sceneObject(), "Back");
     layout->SwitchToDefaultUIButton = back->sceneObject()->AddComponent<engine::Button>();
     layout->UI_Panels = {strip, settings->sceneObject()};
-    layout->offScreenPosition = -500;
+    layout->offScreenPosition = -1500;  // below the bottom edge of screens up to 3000 pixels tall
     return layout;
 }
 
@@ -105,6 +107,15 @@ void BuildMiniMenu(engine::Transform* parent) {
         GutterLayout(gutter, "Landscape", {1.f, 0.5f}, {-90, 0}, {0, -76}, menu),  // down the right edge
     };
     menuObject->SetActive(true);
+}
+
+engine::SceneObject* BuildReturnButton(engine::Transform* parent, app::MenuManager* menu) {
+    SceneObject* canvas = SceneObject::Create("ReturnCanvas", parent);
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 800;
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::Button* button = AddButton(canvas, "ReturnButton", "Account", {0.f, 0.f}, {12.f, 40.f}, {150.f, 50.f});
+    button->onClick.Add(menu, &app::MenuManager::ReturnToUserMenu);
+    return button->sceneObject();
 }
 
 }  // namespace content

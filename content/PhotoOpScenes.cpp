@@ -16,6 +16,7 @@
 #include "platform/engine/render/PrimitiveMesh.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/GraphicRaycaster.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
@@ -69,6 +70,7 @@ void BuildPhotoOp(engine::Scene&) {
     // Phone: shutter at the bottom, back at the top left, the save report under it.
     SceneObject* phoneUI = SceneObject::Create("PhoneUI", rootT);
     phoneUI->AddComponent<engine::Canvas>();
+    phoneUI->AddComponent<engine::GraphicRaycaster>();  // taps reach the shutter and the back button
     SceneObject* shutterParent = SceneObject::Create("ShutterParent", &phoneUI->transform());
     Rect(shutterParent, {0.5f, 0.f}, {0, 110}, {150, 150});
     SceneObject* shutter = SceneObject::Create("Shutter", &shutterParent->transform());

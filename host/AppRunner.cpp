@@ -79,13 +79,19 @@ int RunApp(const RunOptions& options) {
     bool window = options.host == HostKind::Window || (options.host == HostKind::Automatic && DisplayPresent());
     if (options.host == HostKind::Automatic && !window)
         std::fprintf(stderr, "No display (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+    int status = -1;
     if (window) {
         WindowHost host(engine, script, commands, options);
         std::string error;
-        if (host.Open(error)) return host.Run();
-        std::fprintf(stderr, "No window (%s): running headless.\n", error.c_str());
+        if (host.Open(error)) status = host.Run();
+        else std::fprintf(stderr, "No window (%s): running headless.\n", error.c_str());
     }
-    return HeadlessHost(engine, script, commands, options).Run();
+    if (status < 0) status = HeadlessHost(engine, script, commands, options).Run();
+    if (options.failOnError && status == 0 && engine::Log::ErrorCount() > 0) {
+        std::fprintf(stderr, "The run logged %zu error lines: it failed.\n", engine::Log::ErrorCount());
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace host

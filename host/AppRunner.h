@@ -26,6 +26,7 @@ struct RunOptions {
     // The AR camera instead of the build settings' choice: a device, or a video file.
     std::string cameraDevice;
     std::string cameraFile;
+    bool failOnError = false;  // exit status 1 when any error line was logged
 };
 
 // Whether a display server is reachable (DISPLAY or WAYLAND_DISPLAY set).

@@ -3,11 +3,20 @@
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
+#include "app/screens/MenuUIController.h"
+#include "app/server/AccountManager.h"
+#include "app/server/TidewanderServer.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/render/ScreenCapture.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/InterfaceGroup.h"
+#include "platform/engine/ui/InterfaceRect.h"
+#include "server/MailOutbox.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace host {
 namespace {
@@ -15,6 +24,24 @@ namespace {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// The onboarding screens showing, by their ScreenID names ("none" when none is).
+std::string ShownScreens() {
+    if (!app::MenuUIController::IsAvailable()) return "none";
+    std::string shown;
+    for (int id = 0; id < app::kScreenCount; ++id) {
+        const auto screen = static_cast<app::ScreenID>(id);
+        if (screen == app::ScreenID::baseBackground || !app::MenuUIController::Instance()->IsScreenActive(screen)) continue;
+        if (!shown.empty()) shown += "+";
+        shown += app::ScreenName(screen);
+    }
+    return shown.empty() ? "none" : shown;
+}
+
+std::string CurrentExperienceName() {
+    if (!app::AppManager::IsAvailable()) return "None";
+    return std::string(app::ExperienceName(app::AppManager::Instance()->CurrentExperience()));
 }
 
 }  // namespace
@@ -42,6 +69,9 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "goggles") ToggleGoggles();
     else if (name == "open") OpenExperience(arg);
     else if (name == "quiz") ChooseQuiz(arg);
+    else if (name == "wait") Wait(arg);
+    else if (name == "type-code") TypeMailedCode(arg);
+    else if (name == "tap-button") TapButton(arg);
     else if (name == "quit") engine::Application::Quit();
     else engine::Log::Warning("Unknown host command '{}'", name);
 }
@@ -65,6 +95,79 @@ bool HostCommands::Capture(const std::string& name) {
         engine::Log::Info("Screenshots go to {} (first: {})", folder_, path);
     }
     engine::ScreenCapture::CaptureScreenshot(path);
+    engine::Log::Info("Screenshot {}: {}", file, DescribeAppState());
+    return true;
+}
+
+std::string HostCommands::DescribeAppState() {
+    // The account as stored, which is what the next start reads.
+    std::string account = "signed out";
+    if (engine::Settings::GetInt(app::AccountManager::KEY_LOGGED_IN) == 1)
+        account = fmt::format("signed in as {} <{}>", engine::Settings::GetString(app::AccountManager::KEY_USERNAME),
+                              engine::Settings::GetString(app::AccountManager::KEY_EMAIL));
+    return fmt::format("experience {}, screen {}, {}", CurrentExperienceName(), ShownScreens(), account);
+}
+
+bool HostCommands::Wait(const std::string& condition) {
+    if (!script_) return false;
+    const std::size_t space = condition.find(' ');
+    const std::string kind = condition.substr(0, space);
+    const std::string value = space == std::string::npos ? std::string() : condition.substr(space + 1);
+    std::function<bool()> ready;
+    if (kind == "experience") {
+        ready = [value] { return CurrentExperienceName() == value; };
+    } else if (kind == "screen") {
+        ready = [value] { return ShownScreens() == value; };
+    } else if (kind == "object") {
+        ready = [value] { return engine::SceneObject::Find(value) != nullptr; };
+    } else if (kind == "mail") {
+        ready = [value] { return !tidewander::server::LatestCodeIn(app::TidewanderServer::LocalServerOutbox(), value).empty(); };
+    }
+    if (!ready || value.empty()) {
+        engine::Log::Error("wait '{}': expected experience, screen, object or mail, then a name", condition);
+        return false;
+    }
+    engine::ScriptedInput* script = script_;
+    const std::uint64_t from = script->heldFrames();
+    script->Hold(
+        [ready, script, from, condition] {
+            if (!ready()) return false;
+            engine::Log::Info("Waited {} frames for {}", script->heldFrames() - from, condition);
+            return true;
+        },
+        kWaitLimitFrames, condition);
+    return true;
+}
+
+bool HostCommands::TapButton(const std::string& name) {
+    engine::SceneObject* object = engine::SceneObject::Find(name);
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    // A panel put away may stay active, faded out by its interface group.
+    const bool shown = button && button->IsInteractable() && engine::InterfaceGroup::CombinedAlpha(object) > 0.01f;
+    auto* rect = shown ? object->GetComponent<engine::InterfaceRect>() : nullptr;
+    // Overlay canvases are laid out in screen pixels.
+    const auto* canvas = rect ? object->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!rect || !canvas || canvas->renderMode != engine::CanvasRenderMode::ScreenSpaceOverlay) {
+        engine::Log::Info("tap-button: no button '{}' is showing", name);
+        return false;
+    }
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 middle((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    if (middle.x < 0 || middle.y < 0 || middle.x >= engine::Screen::width() || middle.y >= engine::Screen::height()) {
+        engine::Log::Info("tap-button: '{}' is off the screen", name);
+        return false;
+    }
+    return script_ && script_->TapNow(middle);
+}
+
+bool HostCommands::TypeMailedCode(const std::string& email) {
+    const std::string code = tidewander::server::LatestCodeIn(app::TidewanderServer::LocalServerOutbox(), email);
+    if (code.empty()) {
+        engine::Log::Error("type-code: no code was mailed to '{}' (outbox: {})", email,
+                           app::TidewanderServer::LocalServerOutbox());
+        return false;
+    }
+    engine::Engine::Current().input().TypeText(code);
     return true;
 }
 

@@ -3,7 +3,9 @@
 // tracker's found/lost, the Phone/Goggles toggle, opening an experience or a quiz, and quitting.
 // The input script's commands ("capture" with an optional file name, "found", "lost",
 // "goggles", "open" with an experience name, "quiz" with a quiz name, "quit") and the window's
-// keys both come here.
+// keys both come here. Scripts alone have "wait" (hold the timeline until the app shows
+// something, see Wait), "type-code" (type the code the embedded server last mailed to an
+// address) and "tap-button" (tap a button that may or may not be showing, see TapButton).
 #include "platform/engine/Input.h"
 
 #include <cstdint>
@@ -43,6 +45,24 @@ public:
     // the quiz opens on it. False (and a line naming the quizzes offered) when the menu offers
     // no such quiz.
     bool ChooseQuiz(const std::string& name);
+    // Holds the script's timeline until `condition` holds: "experience <name>" (the open
+    // experience), "screen <ScreenID name>" (that onboarding screen alone is showing),
+    // "object <name>" (an active object of that name exists) or "mail <address>" (a code was
+    // mailed there).
+    // Gives up with an error line after kWaitLimitFrames. False (and an error line) for a
+    // condition it does not know, or without a script.
+    bool Wait(const std::string& condition);
+    static constexpr std::uint64_t kWaitLimitFrames = 1800;  // 30 s of the app's frames
+    // Types the code of the newest e-mail the embedded server sent to `email` into the field
+    // that has the focus; false (and an error line) when there is none.
+    bool TypeMailedCode(const std::string& email);
+    // Taps the middle of the screen-space button of that object name when one is showing,
+    // for steps that depend on the app's own choices (a quiz question with or without a bonus
+    // panel); passes over it with a line saying so otherwise. False when nothing was tapped.
+    bool TapButton(const std::string& name);
+    // What the app shows: the open experience, the onboarding screen, the stored account.
+    static std::string DescribeAppState();
+
     // Whether captures produce pictures (false when nothing is drawn).
     void SetCapturesEnabled(bool on) { capturesEnabled_ = on; }
 

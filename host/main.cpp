@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::string maxBitrate;
     cli.add_option("--max-bitrate", maxBitrate,
                    "Highest HLS variant the video player picks, in bits a second (k and M allowed, e.g. 800k)");
+    cli.add_flag("--fail-on-error", options.failOnError, "Exit with status 1 when any error line was logged");
     CLI11_PARSE(cli, argc, argv);
     if (!maxBitrate.empty()) {
         double value = 0;

@@ -11,6 +11,9 @@
 
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace tidewander::server {
@@ -46,6 +49,23 @@ std::filesystem::path MailOutbox::Send(const std::string& to, const std::string&
     engine::Log::Info("mail \"{}\" to {} written to {}", subject, to, file.string());
     if (relay_) relay_->Queue(from_, to, message);
     return file;
+}
+
+std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email) {
+    std::set<std::filesystem::path> files;  // names start with the time, then a sequence number
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox, ec))
+        if (entry.path().extension() == ".eml") files.insert(entry.path());
+    std::string code;
+    const std::regex codeLine("Your code is: ([0-9]{6})");
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch match;
+        if (text.find("\r\nTo: " + email + "\r\n") != std::string::npos && std::regex_search(text, match, codeLine))
+            code = match[1];
+    }
+    return code;
 }
 
 }  // namespace tidewander::server

@@ -29,4 +29,8 @@ private:
     std::atomic<int> sequence_{0};
 };
 
+// The code ("Your code is: NNNNNN") of the newest e-mail to `email` in an outbox folder, ""
+// when there is none (or no such folder).
+std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email);
+
 }  // namespace tidewander::server

@@ -26,4 +26,28 @@ enum class ScreenID : int {
 // The length of the controller's list: one entry for every value up to the last.
 inline constexpr int kScreenCount = 19;
 
+// The value's name as written above ("" for an unused value), for logs and scripts.
+constexpr const char* ScreenName(ScreenID id) {
+    switch (id) {
+        case ScreenID::baseBackground: return "baseBackground";
+        case ScreenID::accountWelcome: return "accountWelcome";
+        case ScreenID::cubeRequired: return "cubeRequired";
+        case ScreenID::cameraAccess: return "cameraAccess";
+        case ScreenID::cameraDenied: return "cameraDenied";
+        case ScreenID::photoLibraryAccess: return "photoLibraryAccess";
+        case ScreenID::photoLibraryDenied: return "photoLibraryDenied";
+        case ScreenID::displayMode: return "displayMode";
+        case ScreenID::VRInstructions: return "VRInstructions";
+        case ScreenID::loginPage: return "loginPage";
+        case ScreenID::newAccount: return "newAccount";
+        case ScreenID::forgotPassword: return "forgotPassword";
+        case ScreenID::resetPassword: return "resetPassword";
+        case ScreenID::activationCode: return "activationCode";
+        case ScreenID::accountActivated: return "accountActivated";
+        case ScreenID::junctionPoint: return "junctionPoint";
+        case ScreenID::termsconditions: return "termsconditions";
+        default: return "";
+    }
+}
+
 }  // namespace app

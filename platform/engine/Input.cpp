@@ -329,9 +329,29 @@ void ScriptedInput::Poll(InputState& state, std::uint64_t frame, double time) {
         else state.ReleasePointer(0);
     }
     pendingRelease_.clear();
+    const double sincePoll = time - lastPollTime_;
+    lastPollTime_ = time;
 
-    // Due entries apply in the order they were added.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (hold_.ready) {
+        if (hold_.ready()) {
+            hold_ = {};
+        } else if (++hold_.frames > hold_.limit) {
+            Log::Error("Input script: gave up waiting for {} after {} frames", hold_.what, hold_.limit);
+            hold_ = {};
+        } else {
+            ++heldFrames_;
+            heldSeconds_ += sincePoll;
+            return;
+        }
+    }
+    polling_ = &state;
+    // The timeline's own clock: the engine's less the time it was held.
+    frame -= std::min(frame, heldFrames_);
+    time -= heldSeconds_;
+
+    // Due entries apply in the order they were added; a command that holds the timeline
+    // stops the rest of them.
+    for (std::size_t i = 0; i < entries_.size() && !hold_.ready; ++i) {
         const Entry& e = entries_[i];
         if (consumed_[i] || (e.frame ? e.frame > frame : e.time > time + 1e-9)) continue;
         consumed_[i] = true;
@@ -353,6 +373,19 @@ void ScriptedInput::Poll(InputState& state, std::uint64_t frame, double time) {
             case Entry::Kind::Command: onCommand.Invoke(e.text, e.arg); break;
         }
     }
+    polling_ = nullptr;
+}
+
+bool ScriptedInput::TapNow(Vector2 position) {
+    if (!polling_ || !Math::IsFinite(position)) return false;
+    polling_->SetPointer(position);
+    polling_->PressPointer(0);
+    pendingRelease_.push_back({.kind = Entry::Kind::Pointer, .position = position});
+    return true;
+}
+
+void ScriptedInput::Hold(std::function<bool()> ready, std::uint64_t limitFrames, std::string what) {
+    hold_ = {std::move(ready), limitFrames, 0, std::move(what)};
 }
 
 // ---- Input ----

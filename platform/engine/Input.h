@@ -7,6 +7,7 @@
 #include "platform/engine/Math.h"
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -146,7 +147,21 @@ public:
     std::size_t size() const { return entries_.size(); }
     // One line saying how long the script runs, for the start of a run.
     std::string Describe(const std::string& origin) const;
-    bool finished() const { return consumedCount_ == entries_.size() && pendingRelease_.empty(); }
+    bool finished() const { return consumedCount_ == entries_.size() && pendingRelease_.empty() && !holding(); }
+
+    // Holds the timeline from the next frame until `ready()` answers true (it is asked once a
+    // frame, before any entry is due): the frames and seconds spent waiting move every later
+    // entry on by as much, so a script can say "30 frames after the screen is up" whatever
+    // the wait took. Entries of the holding frame that come after the one that started the
+    // hold wait too. After `limitFrames` frames the hold gives up with an error line naming
+    // `what`, and the timeline goes on. A new hold replaces the current one.
+    void Hold(std::function<bool()> ready, std::uint64_t limitFrames, std::string what);
+    bool holding() const { return static_cast<bool>(hold_.ready); }
+    // The frames the timeline has been held so far.
+    std::uint64_t heldFrames() const { return heldFrames_; }
+    // A tap at `position` in the frame being polled, released next frame: for the host's
+    // commands, which run inside the poll. False outside a poll.
+    bool TapNow(Vector2 position);
 
     Event<const std::string&, const std::string&> onCommand;
 
@@ -157,6 +172,14 @@ private:
     std::vector<bool> consumed_;
     std::size_t consumedCount_ = 0;
     std::vector<Entry> pendingRelease_;  // taps release one frame later
+    struct HoldState {
+        std::function<bool()> ready;
+        std::uint64_t limit = 0, frames = 0;
+        std::string what;
+    } hold_;
+    std::uint64_t heldFrames_ = 0;
+    InputState* polling_ = nullptr;  // the state being written, during Poll
+    double heldSeconds_ = 0, lastPollTime_ = 0;
 };
 
 namespace Input {

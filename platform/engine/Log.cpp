@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 bool g_development = true;
 LogCapture* g_capture = nullptr;
+std::size_t g_errors = 0;
 std::mutex g_mutex;
 
 const char* Prefix(LogLevel level) {
@@ -19,11 +20,17 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
+std::size_t Log::ErrorCount() {
+    std::lock_guard lock(g_mutex);
+    return g_errors;
+}
+
 void Log::SetDevelopmentBuild(bool on) { g_development = on; }
 bool Log::IsDevelopmentBuild() { return g_development; }
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(g_mutex);
+    if (level == LogLevel::Error) ++g_errors;
     bool echo = true;
     for (LogCapture* c = g_capture; c; c = c->previous_) {
         c->lines_.push_back({level, std::string(text)});

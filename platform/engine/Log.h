@@ -3,6 +3,7 @@
 // sink that tests install to read what was logged.
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ struct LogLine {
 namespace Log {
 
 void Write(LogLevel level, std::string_view text);
+
+// Error lines written since the process started (a scripted run can fail on any).
+std::size_t ErrorCount();
 
 // Development-build flag consulted by the Dev* forms (set by the application at start).
 void SetDevelopmentBuild(bool on);

@@ -2,6 +2,7 @@
 #include "app/camera/CameraRig.h"
 #include "app/gaze/QuizButtonEventController.h"
 #include "app/gaze/VRReticle.h"
+#include "app/menu/OpeningVideo.h"
 #include "app/menu/ExperienceLoadQuizMenu.h"
 #include "app/menu/MiniMenuController.h"
 #include "app/menu/OpenExperienceButton.h"
@@ -33,6 +34,7 @@ protected:
         ar::Start({});
         SceneManager::LoadScene(content::kFirstScene);
         Steps(30);  // the start-up pairing loads its scenes one after another
+        SceneObject::FindObjectOfType<app::OpeningVideo>()->FinishOpeningVideo();  // skipped
         // The onboarding ends with the user's choice of Phone: the menu starts the AR runtime.
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()

@@ -1,5 +1,6 @@
 // The video experience in the running app's scenes: a video button of the menu stand-in opens
 // the embedded server's sample, which plays on the sphere and returns to the menu at its end.
+#include "app/menu/OpeningVideo.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/core/ExperienceCamera.h"
@@ -31,10 +32,11 @@ protected:
         engine::SceneManager::LoadScene(content::kFirstScene);
         Steps(30);  // the start-up pairing loads its scenes one after another
         ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), Experience::Menu);
-        player_ = engine::SceneObject::FindObjectOfType<video::FfmpegMediaPlayer>(true);
-        ASSERT_NE(player_, nullptr);
+        engine::SceneObject::FindObjectOfType<app::OpeningVideo>()->FinishOpeningVideo();  // skipped
         video_ = engine::SceneObject::FindObjectOfType<app::VRVideoPlayerManager>(true);
         ASSERT_NE(video_, nullptr);
+        player_ = dynamic_cast<video::FfmpegMediaPlayer*>(video_->media.get());
+        ASSERT_NE(player_, nullptr);
     }
     void Press(const char* button) {
         engine::SceneObject* o = engine::SceneObject::Find(button);

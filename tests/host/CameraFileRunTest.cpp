@@ -3,6 +3,7 @@
 // is not.
 #include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
+#include "app/menu/OpeningVideo.h"
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
 #include "app/screens/ProfileScreens.h"
@@ -36,12 +37,16 @@ protected:
         };
         for (int i = 0; i < 60 && !menuOpen(); ++i) Step(kFrameTime);
         ASSERT_NE(app::LiveMenuChooser(), nullptr);
+        auto* opening = SceneObject::FindObjectOfType<app::OpeningVideo>();
+        for (int i = 0; i < 60 && !opening->playing; ++i) Step(kFrameTime);
+        opening->FinishOpeningVideo();  // skipped
         app::MenuUIController::Instance()->ReturnToDisplayMenu();
         app::MenuUIController::Instance()->GetScreen(app::ScreenID::displayMode)->GetComponent<app::Screen_DisplayMode>()
             ->ChoosePhoneExperience();
-        // So would the menu's profile button, at 110 pixels wide.
+        // So would the menu's profile and return buttons, at 110 and 150 pixels wide.
         Step(kFrameTime);
         if (auto* profile = SceneObject::FindObjectOfType<app::ToggleProfile>()) profile->sceneObject()->SetActive(false);
+        if (auto* back = SceneObject::Find("ReturnButton")) back->SetActive(false);
     }
     // Steps on until `seconds` of engine time have passed.
     void RunUntil(float seconds) {

@@ -11,6 +11,7 @@
 #include "app/menu/MenuManager.h"
 #include "tests/app/core/TestExperience.h"
 #include "platform/ar.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InterfaceRect.h"
 #include "platform/engine/ui/Text.h"
@@ -217,3 +218,56 @@ TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
 }
 
+TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoesNotKnow) {
+    host::HostCommands commands("");
+    commands.Listen(script_);
+    LogCapture log;
+    struct Case {
+        const char* condition;
+        bool known;
+    };
+    const Case cases[] = {{"experience Menu", true}, {"screen displayMode", true}, {"object Door", true},
+                          {"mail mara@example.com", true}, {"screen", false}, {"weather fine", false}, {"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(commands.Wait(c.condition), c.known) << c.condition;
+        EXPECT_EQ(script_.holding(), c.known) << c.condition;
+        script_.Hold({}, 0, {});  // an empty hold lets go before the next case
+    }
+    EXPECT_EQ(log.Count("expected experience, screen, object or mail"), 3);
+
+    // An object that appears ends the hold; the entries behind it run from then on.
+    bool ran = false;
+    script_.onCommand.Add(this, [&](const std::string& c, const std::string&) { ran = ran || c == "after"; });
+    script_.Command(1, "wait", "object Door").Command(2, "after");
+    Steps(5);
+    EXPECT_TRUE(script_.holding());
+    EXPECT_FALSE(ran);
+    SceneObject::Create("Door");
+    Steps(2);
+    EXPECT_FALSE(script_.holding());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(log.Contains("Waited 4 frames for object Door"));  // frames 2 to 5
+}
+
+TEST_F(HostCommandsTest, TapButtonTapsAShownButtonAndPassesOverAHiddenOne) {
+    host::HostCommands commands("");
+    commands.Listen(script_);
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* shown = SceneObject::Create("Shown", &canvas->transform());
+    InterfaceRect::Of(shown)->SetSizeDelta({100, 40});
+    InterfaceRect::Of(shown)->SetAnchoredPosition({50, 0});
+    shown->AddComponent<Button>();
+    SceneObject* hidden = SceneObject::Create("Hidden", &canvas->transform());
+    hidden->AddComponent<Button>();
+    hidden->SetActive(false);
+    LogCapture log;
+    script_.Command(1, "tap-button", "Shown").Command(3, "tap-button", "Hidden");
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Math::ApproxEqual(Vector3(Input::mousePosition(), 0),
+                                  Vector3(Screen::width() * 0.5f + 50, Screen::height() * 0.5f, 0)));
+    Steps(3);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(log.Contains("no button 'Hidden' is showing"));
+}

@@ -6,9 +6,6 @@
 
 #include <stdlib.h>
 #include <fstream>
-#include <iterator>
-#include <regex>
-#include <set>
 
 namespace tidewander::server::test {
 namespace {
@@ -84,23 +81,6 @@ HttpAnswer ServerTestFixture::Get(const std::string& path,
 HttpAnswer ServerTestFixture::Patch(const std::string& path, const std::string& body,
                                     const std::string& key) const {
     return client_->Send("PATCH", path, body, HttpTestClient::AppHeaders(key));
-}
-
-std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email) {
-    std::set<std::filesystem::path> files;  // names start with the time, then a sequence number
-    for (const auto& entry : std::filesystem::directory_iterator(outbox))
-        if (entry.path().extension() == ".eml") files.insert(entry.path());
-    std::string code;
-    std::regex codeLine("Your code is: ([0-9]{6})");
-    for (const auto& file : files) {
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::smatch match;
-        if (text.find("\r\nTo: " + email + "\r\n") != std::string::npos &&
-            std::regex_search(text, match, codeLine))
-            code = match[1];
-    }
-    return code;
 }
 
 std::string ServerTestFixture::LatestCode(const std::string& email) const {

@@ -2,6 +2,7 @@
 // Starts a stand-in server on an ephemeral loopback port over a fresh data folder, with a
 // clock the test steps by hand, and offers the app's requests to it.
 #include "platform/engine/Json.h"
+#include "server/MailOutbox.h"
 #include "server/ServerConfig.h"
 #include "server/StandInServer.h"
 #include "tests/server/HttpTestClient.h"
@@ -16,9 +17,6 @@
 #include <string>
 
 namespace tidewander::server::test {
-
-// The code of the newest e-mail to `email` in an outbox folder, "" when there is none.
-std::string LatestCodeIn(const std::filesystem::path& outbox, const std::string& email);
 
 class ServerTestFixture : public ::testing::Test {
 protected:

@@ -109,6 +109,43 @@ TEST_F(InputTest, EntriesAddedFromCodeWithNonFiniteValuesOrPastTheBoundsAreRefus
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "is refused: its time is past the last allowed (3600 s)"));
 }
 
+TEST_F(InputTest, HeldTimelineMovesLaterEntriesOnByTheWait) {
+    bool ready = false;
+    std::vector<std::pair<std::uint64_t, std::string>> ran;  // engine frame, command
+    script_.onCommand.Add(this, [&](const std::string& c, const std::string&) {
+        ran.emplace_back(Time::frameCount(), c);
+        if (c == "wait") script_.Hold([&] { return ready; }, 100, "the door");
+    });
+    // "after" shares the holding frame, so it waits with "later".
+    script_.Command(2, "wait").Command(2, "after").Command(4, "later").Add(
+        {.time = 4.5 / 60.0, .kind = ScriptedInput::Entry::Kind::Command, .text = "timed"});
+    Steps(10);  // held since frame 3
+    EXPECT_TRUE(script_.holding());
+    EXPECT_FALSE(script_.finished());
+    ready = true;
+    Steps(4);
+    EXPECT_FALSE(script_.holding());
+    EXPECT_EQ(script_.heldFrames(), 8u);  // frames 3 to 10 asked and found it not ready
+    const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+        {2, "wait"}, {11, "after"}, {12, "later"}, {13, "timed"}};
+    EXPECT_EQ(ran, expected);
+    EXPECT_TRUE(script_.finished());
+}
+
+TEST_F(InputTest, HoldThatNeverEndsGivesUpAfterItsLimitAndTheTimelineGoesOn) {
+    LogCapture capture;
+    std::uint64_t laterAt = 0;
+    script_.onCommand.Add(this, [&](const std::string& c, const std::string&) {
+        if (c == "wait") script_.Hold([] { return false; }, 5, "a screen that never comes");
+        if (c == "later") laterAt = Time::frameCount();
+    });
+    script_.Command(1, "wait").Command(2, "later");
+    Steps(10);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "gave up waiting for a screen that never comes after 5 frames"));
+    EXPECT_EQ(laterAt, 7u);  // frames 2 to 6 held, the seventh gives up: its entries are due then
+    EXPECT_TRUE(script_.finished());
+}
+
 TEST_F(InputTest, DescriptionSaysWhereTheScriptEnds) {
     ScriptedInput script;
     EXPECT_EQ(script.Describe("s.json"), "Input script s.json: 0 entries, nothing to run");
