@@ -1,5 +1,8 @@
 #include "server/SqliteDatabase.h"
 
+#include "platform/engine/SqliteRetry.h"
+
+#include <chrono>
 #include <stdexcept>
 
 namespace tidewander::server {
@@ -67,8 +70,18 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot open " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
-    ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    constexpr std::chrono::milliseconds kBusyTimeout{5000};
+    sqlite3_busy_timeout(db_, static_cast<int>(kBusyTimeout.count()));
+    // Another server switching the same file to its log at once holds a lock the busy timeout
+    // does not wait for.
+    const int rc = engine::RetryWhileLocked(kBusyTimeout, [this] {
+        return sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    });
+    if (rc != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        throw std::runtime_error("cannot open " + file.string() + ": " + message);
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {

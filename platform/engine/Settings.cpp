@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SqliteRetry.h"
 
 #include <sqlite3.h>
 
@@ -80,6 +81,11 @@ void SettingsStore::Open() {
 }
 
 int SettingsStore::Connect(const std::string& name, int flags, const char* firstStatement) {
+    // A database another program is opening or writing is locked, not damaged: wait for it.
+    return RetryWhileLocked(busyTimeout_, [&] { return TryConnect(name, flags, firstStatement); });
+}
+
+int SettingsStore::TryConnect(const std::string& name, int flags, const char* firstStatement) {
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));

@@ -50,7 +50,9 @@ private:
     using Value = std::variant<std::string, int, float>;
     void Open();
     // An SQLite result code; SQLITE_OK with the database open and its values loaded.
+    // Retried while another connection holds the database locked, within the busy timeout.
     int Connect(const std::string& name, int flags, const char* firstStatement = nullptr);
+    int TryConnect(const std::string& name, int flags, const char* firstStatement);
     int LoadAll();
     int OpenReadOnly();
     // Loads the values of a database whose log index cannot be made (a full disk) and closes it.

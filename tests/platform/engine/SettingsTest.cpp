@@ -116,6 +116,74 @@ TEST(SettingsStoreTest, TwoStoresFlushingIntoOneDatabaseAtOnceLoseNoWrite) {
     }
 }
 
+// While it lives, SQLite's pauses in this process (busy waits, retries) run `onPause` instead
+// of waiting on the wall clock; connections opened meanwhile must close before it goes.
+class PausesRun {
+public:
+    explicit PausesRun(std::function<void()> onPause) : onPause_(std::move(onPause)) {
+        base_ = sqlite3_vfs_find(nullptr);
+        shim_ = *base_;
+        shim_.zName = "pauses-run";
+        shim_.xSleep = [](sqlite3_vfs*, int microseconds) {
+            ++current_->pauses_;
+            current_->onPause_();
+            return microseconds;
+        };
+        current_ = this;
+        sqlite3_vfs_register(&shim_, 1);
+    }
+    ~PausesRun() {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&shim_);
+        current_ = nullptr;
+    }
+    int pauses() const { return pauses_; }
+
+private:
+    static inline PausesRun* current_ = nullptr;
+    std::function<void()> onPause_;
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs shim_{};
+    int pauses_ = 0;
+};
+
+TEST(SettingsStoreTest, OpeningWhileAnotherProgramHoldsTheWriteLockWaitsAndNeverMovesTheDatabaseAside) {
+    // A database another program wrote with its own journal: the store's switch to a log
+    // needs the write lock, which the other program holds while the store opens.
+    struct Case {
+        const char* name;
+        bool releasedWhileWaiting;
+    } cases[] = {
+        {"released while the store waits", true},
+        {"held past the busy timeout", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder folder;
+        const std::string db = folder / "settings.db";
+        LogCapture log;
+        {
+            OtherConnection other(db);
+            ASSERT_EQ(sqlite3_exec(other.handle(),
+                                   "CREATE TABLE settings (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                                   "INSERT INTO settings VALUES ('visits', 1, 7);",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            ASSERT_TRUE(other.Lock());
+            PausesRun pauses([&] {
+                if (c.releasedWhileWaiting) other.Unlock();
+            });
+            SettingsStore store(db, 100ms);
+            EXPECT_GT(pauses.pauses(), 0);
+            EXPECT_EQ(store.GetInt("visits", -1), c.releasedWhileWaiting ? 7 : -1);
+            EXPECT_EQ(log.Contains(LogLevel::Error, "cannot be opened (database is locked)"), !c.releasedWhileWaiting);
+        }
+        EXPECT_FALSE(log.Contains("moved aside"));
+        EXPECT_FALSE(HasAsideFile(folder.path()));
+        EXPECT_EQ(SettingsStore(db).GetInt("visits", -1), 7);
+    }
+}
+
 TEST(SettingsStoreTest, FlushFindingTheDatabaseLockedKeepsItsChangesForTheNextFlush) {
     testing_support::TempFolder folder;
     const std::string db = folder / "settings.db";
