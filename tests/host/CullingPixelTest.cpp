@@ -193,3 +193,28 @@ TEST_F(CullingPixels, MeshWhoseVerticesMoveIntoViewIsDrawnThere) {
 }
 
 }  // namespace
+
+TEST_F(CullingPixels, InstancedRowGivesEachEyeTheInstancesItSees) {
+    // One mesh and material for a row of cubes across both eyes' views: the outer ones are seen
+    // by one eye only, those beyond by neither.
+    auto mesh = PrimitiveMesh::Create(PrimitiveType::Cube);
+    auto material = Material::Create("Unlit/Color");
+    material->SetColor(Color::Red());
+    for (int i = 0; i < 13; ++i) {
+        SceneObject* o = SceneObject::Create("Cube");
+        o->transform().SetPosition({static_cast<float>(i - 6) * 0.8f, 0, 3});
+        o->transform().SetLocalScale(Vector3(0.4f));
+        o->AddComponent<MeshFilter>()->mesh = mesh;
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    }
+    vr::SetStereoEnabled(true);
+    backend_->SetInstancing(true);
+    const Frame culled = Draw(true, 1.f / 60.f);
+    backend_->SetInstancing(false);
+    const Frame all = Draw(false, 0.f);
+    EXPECT_GT(Lit(*culled.image, 0, 0.4f, 0.5f, 0.6f), 200);
+    EXPECT_GT(Lit(*culled.image, 0.5f, 0.4f, 1, 0.6f), 200);
+    EXPECT_EQ(Differences(*culled.image, *all.image), 0);
+    EXPECT_EQ(culled.drawCalls, 2);  // one instanced draw per eye
+    EXPECT_EQ(all.drawCalls, 26);
+}
