@@ -16,7 +16,7 @@ Bounds Box(const Vector3& centre, const Vector3& size) { return {centre - size *
 const Matrix4x4 kPerspective = glm::perspectiveLH_NO(60.f * Math::kDeg2Rad, 1.f, 0.3f, 100.f);
 
 TEST(Frustum, KeepsEveryBoxThatReachesIntoTheViewAndDropsTheOthers) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         Bounds box;
@@ -33,6 +33,7 @@ TEST(Frustum, KeepsEveryBoxThatReachesIntoTheViewAndDropsTheOthers) {
         {"centre outside, bounds across the view", Box({20, 0, 10}, {30, 1, 1}), true},
         {"around the camera", Box({0, 0, 0}, Vector3(100)), true},
         {"not a number", Box({nan, 0, 10}, Vector3(1)), true},
+        {"endless", Bounds{Vector3(-inf), Vector3(inf)}, true},
     };
     const Frustum frustum(kPerspective);
     for (const Case& c : cases) EXPECT_EQ(frustum.Intersects(c.box), c.seen) << c.what;
