@@ -1,10 +1,12 @@
 // One frame of a busy scene at 1280x720 — 500 lit meshes, 200 interface images and 50 text
 // labels — drawn through the OpenGL ES backend on this machine's rasteriser, mono and
 // stereo. The meshes lie all round the viewer, as a reef lies round a diver in the app's
-// scenes, so each view (the whole screen, or one eye) draws the share its frustum sees. The time measured is the engine frame's submission — everything up to the last GL
-// call, the wait for the finished picture left out; its CPU column is this thread's CPU time
-// (what a phone's CPU would also pay, and what the ratios use: the rasteriser's own threads
-// and a busy machine's waits stay out of it). "submit_ms" is the backend's share by wall
+// scenes, so each view (the whole screen, or one eye) draws the share its frustum sees. The
+// time measured is the engine frame's submission — everything up to the last GL call, the wait
+// for the finished picture left out; its CPU column is this thread's CPU time (what a phone's
+// CPU would also pay, and what the ratios use: the rasteriser's own threads and a busy
+// machine's waits stay out of it). In stereo the wall time also holds the wait for the eye
+// image the lens pass reads, which mono does not have. "submit_ms" is the backend's share by wall
 // clock. The baseline is the same frame with the null backend: the engine and pipeline
 // without GL. Every case warms up first (uploads, glyphs, first-use costs).
 //
