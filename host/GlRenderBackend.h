@@ -100,8 +100,8 @@ private:
     // Lights and fog for every program, and the first pass's matrices.
     void SetViewUniforms(const engine::CameraView& view, const EyePass& pass);
     void DrawArBackground(const EyePass& pass);
-    // `lights` are the view's, in the order SetViewUniforms uploaded them.
-    // `viewPosition` is the camera's, which lines face.
+    // Draws order_[index] for the passes that see it. `lights` are the view's, in the order
+    // SetViewUniforms uploaded them; `viewPosition` is the camera's, which lines face.
     void DrawCall(std::size_t index, const std::vector<engine::Light*>& lights, const engine::Vector3& viewPosition);
     void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw,
                              const std::vector<engine::Light*>& lights, Look look);
@@ -121,7 +121,9 @@ private:
     std::vector<engine::Frustum> frusta_;  // parallel to passes_
     std::vector<const engine::DrawCall*> order_;
     std::vector<std::shared_ptr<engine::Mesh>> meshes_;  // parallel to order_; none for sprites and lines
-    std::vector<std::uint8_t> seenBy_, seenScratch_;  // parallel to order_: bit i set when passes_[i] sees the draw
+    // Bit i set when passes_[i] sees the draw: one per view draw after CullDraws, then parallel
+    // to order_.
+    std::vector<std::uint8_t> seenBy_, seenScratch_;
     std::vector<float> instanceData_;
     GLuint instanceBuffer_ = 0;
     bool instancing_ = true;
