@@ -144,7 +144,7 @@ TEST_F(LeaderboardServiceTest, AnotherProgramHoldingTheWriteLockDelaysAScoreAndO
     const std::string file = data_ / platform::Leaderboards::kFileName;
     struct Case {
         const char* name;
-        bool openedBefore;     // the lock is taken after the board's database is open
+        bool openedBefore;  // the lock is taken after the board's database is open
         bool releasedWhileWaiting;
     } cases[] = {
         {"held at the first open", false, true},
