@@ -616,7 +616,7 @@ void GlRenderBackend::DrawOverlaysInEachEye() {
     const Matrix4x4 middle = glm::orthoLH_NO(left, left + static_cast<float>(half), 0.f, static_cast<float>(screenHeight_), -100000.f,
                                              100000.f);
     const InterfaceView eyes[] = {{middle, 0, 0, half, screenHeight_}, {middle, half, 0, screenWidth_ - half, screenHeight_}};
-    interface_->DrawOverlays(eyes);
+    interface_->DrawOverlays(eyes, InterfaceRenderer::Overlays::InEachEye);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -651,12 +651,12 @@ void GlRenderBackend::EndFrame() {
         Stopwatch watch(stats_.submitMilliseconds);
         if (stereo_) {
             DrawOverlaysInEachEye();
-            DistortToScreen();
+            DistortToScreen();  // leaves the screen bound
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
-            const InterfaceView whole = InterfaceRenderer::OverlayView(screenWidth_, screenHeight_);
-            interface_->DrawOverlays({&whole, 1});
         }
+        const InterfaceView whole = InterfaceRenderer::OverlayView(screenWidth_, screenHeight_);
+        interface_->DrawOverlays({&whole, 1}, stereo_ ? InterfaceRenderer::Overlays::SpanningBothEyes : InterfaceRenderer::Overlays::All);
         stats_.drawCalls += interface_->TakeDrawCalls();
         glBindVertexArray(0);
     }
