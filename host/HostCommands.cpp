@@ -69,6 +69,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "goggles") ToggleGoggles();
     else if (name == "open") OpenExperience(arg);
     else if (name == "quiz") ChooseQuiz(arg);
+    else if (name == "panel") CompletePanel(arg);
     else if (name == "wait") Wait(arg);
     else if (name == "type-code") TypeMailedCode(arg);
     else if (name == "tap-button") TapButton(arg);
@@ -198,6 +199,23 @@ bool HostCommands::ChooseQuiz(const std::string& name) {
         offered += (offered.empty() ? "" : ", ") + quiz;
     }
     engine::Log::Error("No quiz is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
+    return false;
+}
+
+bool HostCommands::CompletePanel(const std::string& name) {
+    constexpr std::string_view kPrefix = "Panel_";
+    std::string offered;
+    for (app::ExperienceLoadButton* button : engine::SceneObject::FindObjectsOfType<app::ExperienceLoadButton>(true)) {
+        const std::string& object = button->sceneObject()->name();
+        if (!object.starts_with(kPrefix)) continue;
+        const std::string panel = object.substr(kPrefix.size());
+        if (panel == name) {
+            button->OnFocusComplete();
+            return true;
+        }
+        offered += (offered.empty() ? "" : ", ") + panel;
+    }
+    engine::Log::Error("No panel is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
     return false;
 }
 

@@ -219,6 +219,18 @@ TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
 }
 
+TEST_F(HostCommandsTest, PanelCompletesTheNamedMenuPanelAndRefusesOthers) {
+    StartApp();
+    host::HostCommands commands(data_.path());
+    commands.Listen(script_);
+    LogCapture log;
+    script_.Command(frame() + 1, "panel", "Kelp").Command(frame() + 1, "panel", "Habitat");
+    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Natural_Habitat; ++i)
+        Step();
+    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Natural_Habitat);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No panel is named 'Kelp' in the menu (offered: "));
+}
+
 TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoesNotKnow) {
     host::HostCommands commands("");
     commands.Listen(script_);
