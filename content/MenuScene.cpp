@@ -442,19 +442,20 @@ void BuildMenu(engine::Scene&) {
     SceneObject* content = SceneObject::CreateInactive("WorldParent", &pivot->transform());
     Transform* contentT = &content->transform();
     const float top = ar::CubeGeometry{}.edge * 0.5f;
-    // The island's pieces share one scale: the island model's 1.2 units are 12 cm.
-    const auto piece = [&](const char* model, const Vector3& at, float turn) {
+    // The island's pieces share one scale (the island model's 1.2 units are 12 cm), but for the
+    // lighthouse: at that scale its lantern rises in front of the lower row of panels.
+    const auto piece = [&](const char* model, const Vector3& at, float turn, float scale = 0.1f) {
         SceneObject* o = engine::Resources::LoadModel(model)->Instantiate(contentT);
         o->transform().SetLocalPosition(at);
         o->transform().SetLocalRotation(engine::Math::Euler(0, turn, 0));
-        o->transform().SetLocalScale(Vector3(0.1f));
+        o->transform().SetLocalScale(Vector3(scale));
         return o;
     };
     SceneObject* island = piece(kIslandModel, {0, top, 0}, 0);
     if (Transform* sand = island->transform().Find("Sand"))
         sand->sceneObject()->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
     const float water = top + 0.015f;  // the lagoon's surface
-    SceneObject* tower = piece(kLighthouseModel, {-0.025f, water + 0.004f, 0.02f}, 0);
+    SceneObject* tower = piece(kLighthouseModel, {-0.025f, water + 0.003f, 0.005f}, 0, 0.07f);
     if (Transform* lantern = tower->transform().Find("Lantern"))
         lantern->sceneObject()->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
     piece(kPalmModel, {0.02f, water + 0.008f, 0.015f}, 0);

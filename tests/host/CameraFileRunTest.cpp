@@ -11,6 +11,7 @@
 #include "app/menu/MenuManager.h"
 #include "platform/ar.h"
 #include "platform/fps_monitor.h"
+#include "tests/content/MenuWorldSight.h"
 #include "tests/host/GlEngineTest.h"
 #include "tools/cube-sheet/CubeView.h"
 
@@ -124,6 +125,21 @@ TEST_F(CameraFileRun, WorldStandsUprightOnTheCubeInViewAndGoesWhenTheCubeIsLost)
     RunUntil(3.6f);  // and comes back from higher up
     EXPECT_TRUE(World()->activeInHierarchy());
     EXPECT_GT(Island(*Capture()).count, 20);
+}
+
+TEST_F(CameraFileRun, NoPieceOfTheIslandHidesAPanelFromTheFilmingCamera) {
+    StartOnVideo();
+    const auto* menu = SceneObject::FindObjectOfType<app::MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    int seen = 0;
+    for (float t = 1.f; t < 4.5f; t += 0.25f) {
+        RunUntil(t);
+        if (!World()->activeInHierarchy()) continue;
+        ++seen;
+        const Vector3 eye = app::CameraRig::Instance()->GetActiveCamera()->transform().position();
+        EXPECT_EQ(testing_support::PanelsHiddenFrom(*menu, eye), std::vector<std::string>{}) << "at " << t << " s";
+    }
+    EXPECT_GT(seen, 4);
 }
 
 }  // namespace
