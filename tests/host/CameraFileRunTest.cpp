@@ -3,6 +3,7 @@
 // is not.
 #include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/menu/OpeningVideo.h"
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
@@ -140,6 +141,22 @@ TEST_F(CameraFileRun, NoPieceOfTheIslandHidesAPanelFromTheFilmingCamera) {
         EXPECT_EQ(testing_support::PanelsHiddenFrom(*menu, eye), std::vector<std::string>{}) << "at " << t << " s";
     }
     EXPECT_GT(seen, 4);
+}
+
+TEST_F(CameraFileRun, InGogglesAnAttitudeTurnsTheViewRoundTheWorldOnTheFilmedCube) {
+    StartOnVideo();
+    app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
+    RunUntil(1.2f);
+    ASSERT_TRUE(World()->activeInHierarchy());
+    const auto offAxis = [this] {
+        const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+        return Math::Angle(eye.forward(), World()->transform().position() - eye.position());
+    };
+    const float before = offAxis();
+    script_.Attitude(frame() + 1, {0, 40, 0});
+    Step(kFrameTime);
+    Step(kFrameTime);
+    EXPECT_NEAR(offAxis() - before, 40.f, 8.f);
 }
 
 }  // namespace
