@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "server/MailOutbox.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -70,6 +73,7 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "open") OpenExperience(arg);
     else if (name == "quiz") ChooseQuiz(arg);
     else if (name == "panel") CompletePanel(arg);
+    else if (name == "look") LookAt(arg);
     else if (name == "wait") Wait(arg);
     else if (name == "type-code") TypeMailedCode(arg);
     else if (name == "tap-button") TapButton(arg);
@@ -217,6 +221,43 @@ bool HostCommands::CompletePanel(const std::string& name) {
     }
     engine::Log::Error("No panel is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
     return false;
+}
+
+bool HostCommands::LookAt(const std::string& nameAndSeconds) {
+    const std::size_t space = nameAndSeconds.rfind(' ');
+    const std::string name = nameAndSeconds.substr(0, space);
+    float seconds = 0;
+    if (space != std::string::npos) {
+        const std::string number = nameAndSeconds.substr(space + 1);
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+        if (error != std::errc() || end != number.data() + number.size()) seconds = -1;
+    }
+    if (!script_ || name.empty() || !(seconds > 0 && seconds <= kWaitLimitFrames / 60.f)) {
+        engine::Log::Error("look '{}': expected an object's name, then the seconds to look at it (up to {})", nameAndSeconds,
+                           kWaitLimitFrames / 60);
+        return false;
+    }
+    const float until = engine::Time::unscaledTime() + seconds;
+    bool told = false;
+    script_->Hold(
+        [name, until, told]() mutable {
+            engine::SceneObject* target = engine::SceneObject::Find(name);
+            engine::Camera* camera = app::CameraRig::IsAvailable() ? app::CameraRig::Instance()->GetActiveCamera() : nullptr;
+            if (target && camera) {
+                // The attitude turns the rig's pivot; the cameras sit at its centre.
+                const engine::Vector3 d = app::CameraRig::Instance()->transform().InverseTransformDirection(
+                    target->transform().position() - camera->transform().position());
+                const float yaw = std::atan2(d.x, d.z) * engine::Math::kRad2Deg;
+                const float pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * engine::Math::kRad2Deg;
+                engine::Engine::Current().input().SetAttitude(engine::Math::Euler(pitch, yaw, 0));
+            } else if (!told) {
+                told = true;
+                engine::Log::Warning("look: no object '{}' is showing", name);
+            }
+            return engine::Time::unscaledTime() >= until;
+        },
+        kWaitLimitFrames, "look " + nameAndSeconds);
+    return true;
 }
 
 bool HostCommands::CaptureFrame(std::uint64_t frame) {

@@ -231,6 +231,29 @@ TEST_F(HostCommandsTest, PanelCompletesTheNamedMenuPanelAndRefusesOthers) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No panel is named 'Kelp' in the menu (offered: "));
 }
 
+TEST_F(HostCommandsTest, LookKeepsTheViewOnTheObjectForItsSecondsThenTheScriptGoesOn) {
+    StartApp();
+    Advance(0.5f);  // the world has grown
+    host::HostCommands commands(data_.path());
+    commands.Listen(script_);
+    LogCapture log;
+    script_.Command(frame() + 1, "look", "Panel_QuizSwitch").Command(frame() + 1, "look", "Panel_QuizSwitch 2")
+        .Command(frame() + 2, "capture", "after");
+    const auto onPanel = [] {
+        const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+        return Math::Angle(eye.forward(), SceneObject::Find("Panel_QuizSwitch")->transform().position() - eye.position()) < 1.f;
+    };
+    Steps(3);
+    EXPECT_TRUE(onPanel());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "look 'Panel_QuizSwitch': expected an object's name, then the seconds"));
+    Advance(1.5f);
+    EXPECT_TRUE(onPanel());
+    EXPECT_FALSE(log.Contains("Screenshot"));  // held
+    Advance(0.6f);
+    EXPECT_TRUE(log.Contains("Screenshot after.png"));
+    EXPECT_TRUE(SceneObject::Find("QuizSelection") || SceneObject::Find("QuizWelcomePhone")) << "the switch's dwell fired";
+}
+
 TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoesNotKnow) {
     host::HostCommands commands("");
     commands.Listen(script_);
