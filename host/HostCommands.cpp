@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace host {
 namespace {
@@ -40,6 +41,24 @@ std::string ShownScreens() {
         shown += app::ScreenName(screen);
     }
     return shown.empty() ? "none" : shown;
+}
+
+// Completes the menu's button that `labelOf` calls `name` (inactive ones too), as a look or a
+// tap on it does; an error line names the labels offered when none is called so.
+template <typename ButtonType, typename LabelOf>
+bool CompleteMenuButton(const std::string& name, const char* kind, LabelOf labelOf) {
+    std::string offered;
+    for (ButtonType* button : engine::SceneObject::FindObjectsOfType<ButtonType>(true)) {
+        const std::optional<std::string> label = labelOf(*button);
+        if (!label) continue;
+        if (*label == name) {
+            button->OnFocusComplete();
+            return true;
+        }
+        offered += (offered.empty() ? "" : ", ") + *label;
+    }
+    engine::Log::Error("No {} is named '{}' in the menu (offered: {})", kind, name, offered.empty() ? "none" : offered);
+    return false;
 }
 
 std::string CurrentExperienceName() {
@@ -192,35 +211,17 @@ bool HostCommands::OpenExperience(const std::string& name) {
 }
 
 bool HostCommands::ChooseQuiz(const std::string& name) {
-    std::string offered;
-    for (app::ExperienceLoadQuiz* button : engine::SceneObject::FindObjectsOfType<app::ExperienceLoadQuiz>(true)) {
-        if (!button->quizToLoad) continue;
-        const std::string& quiz = button->quizToLoad->QuizName();
-        if (quiz == name) {
-            button->OnFocusComplete();
-            return true;
-        }
-        offered += (offered.empty() ? "" : ", ") + quiz;
-    }
-    engine::Log::Error("No quiz is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
-    return false;
+    return CompleteMenuButton<app::ExperienceLoadQuiz>(name, "quiz", [](const app::ExperienceLoadQuiz& button) {
+        return button.quizToLoad ? std::optional<std::string>(button.quizToLoad->QuizName()) : std::nullopt;
+    });
 }
 
 bool HostCommands::CompletePanel(const std::string& name) {
-    constexpr std::string_view kPrefix = "Panel_";
-    std::string offered;
-    for (app::ExperienceLoadButton* button : engine::SceneObject::FindObjectsOfType<app::ExperienceLoadButton>(true)) {
-        const std::string& object = button->sceneObject()->name();
-        if (!object.starts_with(kPrefix)) continue;
-        const std::string panel = object.substr(kPrefix.size());
-        if (panel == name) {
-            button->OnFocusComplete();
-            return true;
-        }
-        offered += (offered.empty() ? "" : ", ") + panel;
-    }
-    engine::Log::Error("No panel is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
-    return false;
+    return CompleteMenuButton<app::ExperienceLoadButton>(name, "panel", [](const app::ExperienceLoadButton& button) {
+        constexpr std::string_view kPrefix = "Panel_";
+        const std::string& object = button.sceneObject()->name();
+        return object.starts_with(kPrefix) ? std::optional<std::string>(object.substr(kPrefix.size())) : std::nullopt;
+    });
 }
 
 bool HostCommands::LookAt(const std::string& nameAndSeconds) {

@@ -204,31 +204,35 @@ TEST_F(HostCommandsTest, OpenSwitchesToTheNamedExperienceAndRefusesUnknownNames)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No experience is named 'Nowhere'"));
 }
 
-TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers) {
-    StartApp();
-    host::HostCommands commands(data_.path());
-    commands.Listen(script_);
-    LogCapture log;
-    script_.Command(frame() + 1, "quiz", "Kelp").Command(frame() + 1, "quiz", "Whales");
-    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Quiz; ++i) Step();
-    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Quiz);
-    auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
-    ASSERT_NE(run, nullptr);
-    ASSERT_NE(run->QuizData, nullptr);
-    EXPECT_EQ(run->QuizData->QuizName(), "Whales");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
-}
-
-TEST_F(HostCommandsTest, PanelCompletesTheNamedMenuPanelAndRefusesOthers) {
-    StartApp();
-    host::HostCommands commands(data_.path());
-    commands.Listen(script_);
-    LogCapture log;
-    script_.Command(frame() + 1, "panel", "Kelp").Command(frame() + 1, "panel", "Habitat");
-    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Natural_Habitat; ++i)
-        Step();
-    EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Natural_Habitat);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No panel is named 'Kelp' in the menu (offered: "));
+TEST_F(HostCommandsTest, QuizAndPanelCompleteTheNamedButtonOfTheMenuAndRefuseOthers) {
+    struct Case {
+        const char* command;
+        const char* name;
+        app::Experience opens;
+        const char* refusal;  // for the name "Kelp"
+    };
+    const Case cases[] = {
+        {"quiz", "Whales", app::Experience::Quiz, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"},
+        {"panel", "Habitat", app::Experience::Natural_Habitat, "No panel is named 'Kelp' in the menu (offered: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartApp();
+        host::HostCommands commands(data_.path());
+        commands.Listen(script_);
+        LogCapture log;
+        script_.Command(frame() + 1, c.command, "Kelp").Command(frame() + 1, c.command, c.name);
+        for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != c.opens; ++i) Step();
+        ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), c.opens);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.refusal));
+        if (c.opens == app::Experience::Quiz) {
+            auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->QuizData, nullptr);
+            EXPECT_EQ(run->QuizData->QuizName(), "Whales");
+        }
+        RestartEngine();
+    }
 }
 
 TEST_F(HostCommandsTest, LookKeepsTheViewOnTheObjectForItsSecondsThenTheScriptGoesOn) {
