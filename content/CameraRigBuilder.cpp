@@ -91,6 +91,7 @@ app::CameraRigCanvasController* BuildCameraRig(Transform* parent) {
     SceneObject* trackerObject = SceneObject::Create("ARTracker", rigRoot);
     auto* tracker = trackerObject->AddComponent<ar::ArTracker>();
     tracker->arCamera = arCamera;
+    tracker->filmingMount = rigObject;  // the pivot under it turns with the device's attitude
 
     auto* rig = rigObject->AddComponent<app::CameraRig>();
     rig->normalCamera = normal;
