@@ -11,7 +11,10 @@
 // draws straight to GL (one program, uniforms computed beforehand, one vertex array per mesh,
 // one quad per image and label, in one program with blending). Stereo against mono on the
 // renderer's submission. Loading a
-// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
+// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes,
+// and against a bare copy of its five attribute arrays into a mesh (no checks, no mirroring:
+// the least the engine's mesh arrays cost to fill); the load cases run several times and
+// their ratios take the fastest and the median run of each.
 // The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
 #include "host/GlProgram.h"
@@ -40,6 +43,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -275,6 +280,40 @@ void BM_LoadGlb_TinygltfParseFloor(benchmark::State& state) {
     }
 }
 
+void BM_LoadGlb_BareCopyFloor(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    tinygltf::Model gltf;
+    tinygltf::TinyGLTF loader;
+    std::string error, warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::uint32_t jsonLength;
+    std::memcpy(&jsonLength, data + 12, 4);
+    const unsigned char* binary = data + 20 + jsonLength + 8;
+    const tinygltf::Primitive& primitive = gltf.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const tinygltf::Accessor& a = gltf.accessors.at(accessor);
+        return binary + gltf.bufferViews.at(a.bufferView).byteOffset + a.byteOffset;
+    };
+    auto copy = [&](auto& array, int accessor) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        const T* first = reinterpret_cast<const T*>(at(accessor));
+        array.assign(first, first + gltf.accessors.at(accessor).count);
+    };
+    for (auto _ : state) {
+        auto mesh = std::make_shared<Mesh>("Big");
+        copy(mesh->vertices, primitive.attributes.at("POSITION"));
+        copy(mesh->normals, primitive.attributes.at("NORMAL"));
+        copy(mesh->uv, primitive.attributes.at("TEXCOORD_0"));
+        copy(mesh->colors, primitive.attributes.at("COLOR_0"));
+        copy(mesh->indices, primitive.indices);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+}
+
 void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     const std::string& bytes = BigGlb();
     EngineConfig config;
@@ -296,15 +335,26 @@ public:
                 const auto n = static_cast<double>(run.iterations);
                 const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
                 wallMs[name] = run.real_accumulated_time / n * 1e3;
+                wallRunsMs[name].push_back(wallMs[name]);
                 cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> wallMs, cpuMs;
+    std::map<std::string, std::vector<double>> wallRunsMs;  // each repetition's
 };
 
 void PrintRatio(const char* what, double value, double floor, const char* unit) {
     if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
+}
+
+// The fastest and the median of a case's runs against those of its floor.
+void PrintRunRatios(const char* what, std::vector<double> value, std::vector<double> floor) {
+    if (value.empty() || floor.empty()) return;
+    std::sort(value.begin(), value.end());
+    std::sort(floor.begin(), floor.end());
+    PrintRatio(fmt::format("{} (min)", what).c_str(), value.front(), floor.front(), "ms");
+    PrintRatio(fmt::format("{} (median)", what).c_str(), value[value.size() / 2], floor[floor.size() / 2], "ms");
 }
 
 }  // namespace
@@ -312,8 +362,9 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
 BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_Submit_DirectGlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_BareCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -333,7 +384,11 @@ int main(int argc, char** argv) {
     PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
     PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
     PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    PrintRatio("load 100k-triangle glb: model / tinygltf parse", wall["BM_LoadGlb_ModelTemplate"],
-               wall["BM_LoadGlb_TinygltfParseFloor"], "ms");
+    auto& runs = reporter.wallRunsMs;
+    PrintRunRatios("load 100k-triangle glb: model / tinygltf parse", runs["BM_LoadGlb_ModelTemplate"],
+                   runs["BM_LoadGlb_TinygltfParseFloor"]);
+    PrintRunRatios("load: bare copy into mesh / tinygltf parse", runs["BM_LoadGlb_BareCopyFloor"],
+                   runs["BM_LoadGlb_TinygltfParseFloor"]);
+    PrintRunRatios("load: model / bare copy into mesh", runs["BM_LoadGlb_ModelTemplate"], runs["BM_LoadGlb_BareCopyFloor"]);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -48,29 +49,27 @@ std::string FirstLine(const std::string& text) {
 std::string StemOf(std::string_view file) { return std::filesystem::path(file).stem().string(); }
 
 // ---- tightly packed data ----
-// Blocks of four 32-bit words in the compilers' vector extension, so each step is one vector
+// Blocks of 32-bit words in the compilers' vector extension, so each step is a vector
 // instruction on any target. A float is not finite when its exponent bits are all set; adding
 // the exponent's lowest bit then carries into bit 31, so an OR over every word keeps the
 // answer without a branch.
+//
+// On x86-64 the loops are built for AVX2 and for the baseline, the better one chosen when the
+// program starts: the baseline's 16-byte vectors take twice the instructions.
+#if defined(__x86_64__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
 
-using Words = std::uint32_t __attribute__((vector_size(16)));
-using Floats4 = float __attribute__((vector_size(16)));
-using Halves = std::uint16_t __attribute__((vector_size(8)));
+using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Halves8 = std::uint16_t __attribute__((vector_size(16)));
 
 constexpr std::uint32_t kExponent = 0x7f800000u, kExponentLowBit = 0x00800000u, kTopBit = 0x80000000u;
 
 // What happens to the last component of each element on the way in.
 enum class LastComponent { Kept, Negated, FromOne };
-
-template <LastComponent turn>
-Words Turned(Words w, Words last) {
-    if constexpr (turn == LastComponent::Negated) return w ^ (last & kTopBit);
-    if constexpr (turn == LastComponent::FromOne) {
-        const Words fromOne = std::bit_cast<Words>(1.f - std::bit_cast<Floats4>(w));
-        return (w & ~last) | (fromOne & last);
-    }
-    return w;
-}
 
 template <LastComponent turn>
 std::uint32_t Turned(std::uint32_t w, bool last) {
@@ -80,23 +79,27 @@ std::uint32_t Turned(std::uint32_t w, bool last) {
 }
 
 // Turns the last component of each of `count` elements of N floats at `data`; false when a
-// value is not finite.
+// value is not finite. Inlined into each clone below, so it is built for the clone's target.
 template <int N, LastComponent turn>
-bool TurnFiniteFloats(unsigned char* data, std::size_t count) {
-    // A block holds whole elements in whole vectors: 4 vec3s in 3 vectors, else one vector.
+[[gnu::always_inline]] inline bool TurnFiniteFloats(unsigned char* data, std::size_t count) {
+    // A block holds whole elements in whole vectors: 8 vec3s in 3 vectors, else one vector.
     constexpr int kVectors = N == 3 ? 3 : 1;
-    constexpr int kElements = kVectors * 4 / N;
-    Words lastLanes[kVectors];
+    constexpr int kElements = kVectors * 8 / N;
+    Lanes8 lastLanes[kVectors];
     for (int v = 0; v < kVectors; ++v)
-        for (int lane = 0; lane < 4; ++lane) lastLanes[v][lane] = (v * 4 + lane) % N == N - 1 ? ~0u : 0u;
-    Words carry = {};
+        for (int lane = 0; lane < 8; ++lane) lastLanes[v][lane] = (v * 8 + lane) % N == N - 1 ? ~0u : 0u;
+    Lanes8 carry = {};
     std::size_t i = 0;
-    for (; i + kElements <= count; i += kElements, data += sizeof(Words) * kVectors) {
+    for (; i + kElements <= count; i += kElements, data += sizeof(Lanes8) * kVectors) {
         for (int v = 0; v < kVectors; ++v) {
-            Words w;
+            Lanes8 w;
             std::memcpy(&w, data + v * sizeof w, sizeof w);
             carry |= (w & kExponent) + kExponentLowBit;
-            w = Turned<turn>(w, lastLanes[v]);
+            if constexpr (turn == LastComponent::Negated) w ^= lastLanes[v] & kTopBit;
+            if constexpr (turn == LastComponent::FromOne) {
+                const Lanes8 fromOne = __builtin_bit_cast(Lanes8, 1.f - __builtin_bit_cast(Floats8, w));
+                w = (w & ~lastLanes[v]) | (fromOne & lastLanes[v]);
+            }
             std::memcpy(data + v * sizeof w, &w, sizeof w);
         }
     }
@@ -109,8 +112,24 @@ bool TurnFiniteFloats(unsigned char* data, std::size_t count) {
             w = Turned<turn>(w, c == N - 1);
             std::memcpy(data, &w, 4);
         }
-    for (int lane = 0; lane < 4; ++lane) tail |= carry[lane];
+    for (int lane = 0; lane < 8; ++lane) tail |= carry[lane];
     return (tail & kTopBit) == 0;
+}
+
+VECTOR_CLONES bool MirrorFiniteVec3s(unsigned char* data, std::size_t count) {
+    return TurnFiniteFloats<3, LastComponent::Negated>(data, count);
+}
+VECTOR_CLONES bool FlipFiniteVec2s(unsigned char* data, std::size_t count) {
+    return TurnFiniteFloats<2, LastComponent::FromOne>(data, count);
+}
+VECTOR_CLONES bool AllFinite(unsigned char* data, std::size_t floats) { return TurnFiniteFloats<1, LastComponent::Kept>(data, floats); }
+
+template <int N, LastComponent turn>
+bool TurnFinite(unsigned char* data, std::size_t count) {
+    if constexpr (turn == LastComponent::Kept) return AllFinite(data, count * N);
+    else if constexpr (N == 3 && turn == LastComponent::Negated) return MirrorFiniteVec3s(data, count);
+    else if constexpr (N == 2 && turn == LastComponent::FromOne) return FlipFiniteVec2s(data, count);
+    else static_assert(N < 0, "no loop for this element");
 }
 
 // Copies a list of `count` indices of type T (whole triangles) with each triangle's last two
@@ -118,35 +137,37 @@ bool TurnFiniteFloats(unsigned char* data, std::size_t count) {
 // (last - i) | i has bit 31 set exactly when i > last: an unsigned test without branches.
 // (Meshes of 2^31 vertices and more cannot be held, so the clamp refuses nothing real.)
 template <typename T>
-bool CopyTurnedTriangles(const unsigned char* from, std::size_t count, std::uint32_t* __restrict to, std::size_t vertexCount) {
+[[gnu::always_inline]] inline bool CopyTurnedTriangles(const unsigned char* from, std::size_t count, std::uint32_t* __restrict to,
+                                                       std::size_t vertexCount) {
     static_assert(sizeof(T) == 2 || sizeof(T) == 4);
     if (vertexCount == 0) return count == 0;
     const auto last = static_cast<std::uint32_t>(std::min<std::size_t>(vertexCount, kTopBit) - 1);
-    auto load = [](const unsigned char* p) {
+    // Into a reference rather than returned: a vector return value would change with the target.
+    auto load = [](const unsigned char* p, Lanes8& w) {
         if constexpr (sizeof(T) == 4) {
-            Words w;
             std::memcpy(&w, p, sizeof w);
-            return w;
         } else {
-            Halves h;
+            Halves8 h;
             std::memcpy(&h, p, sizeof h);
-            return __builtin_convertvector(h, Words);
+            w = __builtin_convertvector(h, Lanes8);
         }
     };
-    Words over = {};
+    Lanes8 over = {};
     std::size_t i = 0;
-    // Four triangles a b c in three vectors: [a0 b0 c0 a1] [b1 c1 a2 b2] [c2 a3 b3 c3].
-    for (; i + 12 <= count; i += 12, from += 12 * sizeof(T), to += 12) {
-        const Words v0 = load(from), v1 = load(from + 4 * sizeof(T)), v2 = load(from + 8 * sizeof(T));
+    // Eight triangles a b c in three vectors:
+    // [a0 b0 c0 a1 b1 c1 a2 b2] [c2 a3 b3 c3 a4 b4 c4 a5] [b5 c5 a6 b6 c6 a7 b7 c7].
+    for (; i + 24 <= count; i += 24, from += 24 * sizeof(T), to += 24) {
+        Lanes8 v0, v1, v2;
+        load(from, v0);
+        load(from + 8 * sizeof(T), v1);
+        load(from + 16 * sizeof(T), v2);
         over |= ((last - v0) | v0) | ((last - v1) | v1) | ((last - v2) | v2);
-        // Each step takes two lanes of its first vector and two of its second, the shape of one
-        // two-source shuffle instruction even on the oldest vector sets.
-        const Words low = __builtin_shufflevector(v1, v2, 2, 2, 4, 4), high = __builtin_shufflevector(v1, v2, 3, 3, 5, 5);
-        const Words t0 = __builtin_shufflevector(v0, v0, 0, 2, 1, 3), t1 = __builtin_shufflevector(v1, low, 1, 0, 4, 6),
-                    t2 = __builtin_shufflevector(high, v2, 0, 2, 7, 6);
+        const Lanes8 t0 = __builtin_shufflevector(v0, v1, 0, 2, 1, 3, 5, 4, 6, 8),
+                     t1 = __builtin_shufflevector(v0, v1, 7, 9, 11, 10, 12, 14, 13, 15),
+                     t2 = __builtin_shufflevector(v2, v2, 1, 0, 2, 4, 3, 5, 7, 6);
         std::memcpy(to, &t0, sizeof t0);
-        std::memcpy(to + 4, &t1, sizeof t1);
-        std::memcpy(to + 8, &t2, sizeof t2);
+        std::memcpy(to + 8, &t1, sizeof t1);
+        std::memcpy(to + 16, &t2, sizeof t2);
     }
     std::uint32_t tail = 0;
     for (; i < count; i += 3, from += 3 * sizeof(T), to += 3) {
@@ -155,8 +176,15 @@ bool CopyTurnedTriangles(const unsigned char* from, std::size_t count, std::uint
         for (const T v : in) tail |= (last - v) | std::uint32_t{v};
         to[0] = in[0], to[1] = in[2], to[2] = in[1];
     }
-    for (int lane = 0; lane < 4; ++lane) tail |= over[lane];
+    for (int lane = 0; lane < 8; ++lane) tail |= over[lane];
     return (tail & kTopBit) == 0;
+}
+
+VECTOR_CLONES bool CopyTurnedTriangles16(const unsigned char* from, std::size_t count, std::uint32_t* to, std::size_t vertexCount) {
+    return CopyTurnedTriangles<std::uint16_t>(from, count, to, vertexCount);
+}
+VECTOR_CLONES bool CopyTurnedTriangles32(const unsigned char* from, std::size_t count, std::uint32_t* to, std::size_t vertexCount) {
+    return CopyTurnedTriangles<std::uint32_t>(from, count, to, vertexCount);
 }
 
 // ---- what tinygltf is given ----
@@ -206,6 +234,14 @@ void SplitGlb(const std::string& bytes, std::string_view& json, std::span<const 
     if (offset == 12) Fail("truncated: no JSON chunk");
 }
 
+// Buffer 0 of a ".glb", `size` bytes long, is its binary chunk.
+void UseBinaryChunk(std::uint64_t size, std::span<const unsigned char> binary, bool hasBinary, Prepared& prepared) {
+    if (!hasBinary) Fail("buffer 0 is the binary chunk, which the file lacks");
+    if (size > binary.size()) Fail("buffer 0 counts {} bytes, its binary chunk holds {}", size, binary.size());
+    prepared.binaryBuffer = true;
+    prepared.binary = binary.first(size);
+}
+
 // Swaps a ".glb"'s binary chunk and the buffer-view images for their stand-ins.
 void StandIn(nlohmann::json& doc, std::span<const unsigned char> binary, bool glb, bool hasBinary, Prepared& prepared) {
     auto buffers = doc.find("buffers");
@@ -214,11 +250,7 @@ void StandIn(nlohmann::json& doc, std::span<const unsigned char> binary, bool gl
         nlohmann::json& buffer = buffers->front();
         auto length = buffer.find("byteLength");
         if (length == buffer.end() || !length->is_number_unsigned()) Fail("buffer 0 has no byte length");
-        const auto size = length->get<std::uint64_t>();
-        if (!hasBinary) Fail("buffer 0 is the binary chunk, which the file lacks");
-        if (size > binary.size()) Fail("buffer 0 counts {} bytes, its binary chunk holds {}", size, binary.size());
-        prepared.binaryBuffer = true;
-        prepared.binary = binary.first(size);
+        UseBinaryChunk(length->get<std::uint64_t>(), binary, hasBinary, prepared);
         buffer["uri"] = kStandInBuffer;
         buffer["byteLength"] = 1;
     }
@@ -238,9 +270,127 @@ void StandIn(nlohmann::json& doc, std::span<const unsigned char> binary, bool gl
     }
 }
 
+// A walk over JSON text that follows its nesting without building anything; each step
+// returns false on text it does not follow.
+class JsonScan {
+public:
+    explicit JsonScan(std::string_view text) : text_(text) {}
+
+    std::size_t at() const { return at_; }
+    // Where the next token starts.
+    std::size_t Next() {
+        SkipSpace();
+        return at_;
+    }
+    bool Take(char c) {
+        SkipSpace();
+        if (at_ >= text_.size() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Peek(char c) {
+        SkipSpace();
+        return at_ < text_.size() && text_[at_] == c;
+    }
+    // A string without escapes (keys with escapes are left to the full parser).
+    bool PlainString(std::string_view& out) {
+        if (!Take('"')) return false;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\') ++at_;
+        if (at_ >= text_.size() || text_[at_] != '"') return false;
+        out = text_.substr(start, at_++ - start);
+        return true;
+    }
+    bool SkipValue() {
+        SkipSpace();
+        if (at_ >= text_.size()) return false;
+        if (text_[at_] == '"') return SkipString();
+        if (text_[at_] != '{' && text_[at_] != '[') {
+            const std::size_t start = at_;
+            while (at_ < text_.size() && !Space(text_[at_]) && text_[at_] != ',' && text_[at_] != ']' && text_[at_] != '}') ++at_;
+            return at_ > start;
+        }
+        int depth = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '"') {
+                if (!SkipString()) return false;
+                continue;
+            }
+            ++at_;
+            if (c == '{' || c == '[') ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) return true;
+        }
+        return false;
+    }
+
+private:
+    static bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    void SkipSpace() {
+        while (at_ < text_.size() && Space(text_[at_])) ++at_;
+    }
+    bool SkipString() {
+        for (++at_; at_ < text_.size(); ++at_) {
+            if (text_[at_] == '\\') ++at_;
+            else if (text_[at_] == '"') return ++at_, true;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// The usual ".glb" without parsing its JSON twice: buffer 0 is found by a scan of the text
+// and given its stand-in in place. Anything else — escaped keys, images, a buffer 0 with an
+// address, text the scan does not follow — returns false for the full parse to handle.
+bool StandInByScan(std::string_view json, std::span<const unsigned char> binary, bool hasBinary, Prepared& prepared) {
+    JsonScan scan(json);
+    if (!scan.Take('{')) return false;
+    std::size_t open = 0, lengthStart = 0, lengthEnd = 0;
+    std::uint64_t length = 0;
+    bool first = true;
+    while (!scan.Peek('}')) {
+        std::string_view key;
+        if ((!first && !scan.Take(',')) || !scan.PlainString(key) || !scan.Take(':')) return false;
+        first = false;
+        if (key == "images" || (key == "buffers" && open)) return false;
+        if (key != "buffers") {
+            if (!scan.SkipValue()) return false;
+            continue;
+        }
+        if (!scan.Take('[') || !scan.Peek('{')) return false;
+        open = scan.Next();
+        scan.Take('{');
+        for (bool firstField = true; !scan.Peek('}'); firstField = false) {
+            std::string_view field;
+            if ((!firstField && !scan.Take(',')) || !scan.PlainString(field) || !scan.Take(':')) return false;
+            if (field == "uri" || (field == "byteLength" && lengthEnd)) return false;
+            const std::size_t start = scan.Next();
+            if (!scan.SkipValue()) return false;
+            if (field != "byteLength") continue;
+            const std::string_view digits = json.substr(start, scan.at() - start);
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+            if (error != std::errc() || end != digits.data() + digits.size()) return false;
+            lengthStart = start, lengthEnd = scan.at();
+        }
+        scan.Take('}');
+        while (scan.Take(','))
+            if (!scan.SkipValue()) return false;
+        if (!scan.Take(']')) return false;
+    }
+    if (!open || !lengthEnd) return false;
+    UseBinaryChunk(length, binary, hasBinary, prepared);
+    prepared.json.reserve(json.size() + 64);
+    prepared.json.append(json.substr(0, open + 1)).append("\"uri\":\"").append(kStandInBuffer).append("\",");
+    prepared.json.append(json.substr(open + 1, lengthStart - open - 1)).append("1").append(json.substr(lengthEnd));
+    return true;
+}
+
 // Parses the JSON and puts in the stand-ins.
 Prepared Prepare(std::string_view json, std::span<const unsigned char> binary, bool glb, bool hasBinary) {
     Prepared prepared;
+    if (glb && StandInByScan(json, binary, hasBinary, prepared)) return prepared;
     try {
         nlohmann::json doc = nlohmann::json::parse(json);
         if (!doc.is_object()) Fail("its JSON is not an object");
@@ -376,7 +526,7 @@ private:
                 out.resize(v.count);
                 std::memcpy(out.data(), v.data, v.count * sizeof(T));
             }
-            finite = TurnFiniteFloats<N, turn>(reinterpret_cast<unsigned char*>(out.data()), v.count);
+            finite = TurnFinite<N, turn>(reinterpret_cast<unsigned char*>(out.data()), v.count);
         } else {
             out.resize(v.count);
             auto* to = reinterpret_cast<unsigned char*>(out.data());
@@ -421,8 +571,10 @@ private:
 
     template <typename T>
     static bool CopyTurnedIndices(const View& v, std::uint32_t* to, std::size_t vertexCount) {
-        if constexpr (sizeof(T) > 1)
-            if (v.stride == sizeof(T)) return CopyTurnedTriangles<T>(v.data, v.count, to, vertexCount);
+        if (v.stride == sizeof(T)) {
+            if constexpr (sizeof(T) == 2) return CopyTurnedTriangles16(v.data, v.count, to, vertexCount);
+            if constexpr (sizeof(T) == 4) return CopyTurnedTriangles32(v.data, v.count, to, vertexCount);
+        }
         // Bytes, or gaps between the indices: one index at a time.
         bool inRange = true;
         for (std::size_t i = 0; i < v.count; ++i) {

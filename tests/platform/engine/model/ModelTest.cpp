@@ -56,10 +56,9 @@ nlohmann::json Triangle(std::array<std::uint16_t, 3> indices = {0, 1, 2}, float 
     };
 }
 
-// A ".glb" of `json` and, when there is one, the binary chunk `bin` (both padded as the
-// format wants).
-std::string Glb(const nlohmann::json& json, std::string bin, bool withBin = true) {
-    std::string text = json.dump();
+// A ".glb" of the JSON `text` and, when there is one, the binary chunk `bin` (both padded as
+// the format wants).
+std::string GlbOfText(std::string text, std::string bin, bool withBin = true) {
     while (text.size() % 4) text += ' ';
     while (bin.size() % 4) bin += '\0';
     std::string out = "glTF";
@@ -79,6 +78,8 @@ std::string Glb(const nlohmann::json& json, std::string bin, bool withBin = true
     }
     return out;
 }
+
+std::string Glb(const nlohmann::json& json, std::string bin, bool withBin = true) { return GlbOfText(json.dump(), std::move(bin), withBin); }
 
 // Seven vertices (position, normal, uv, colour) and five triangles, in glTF's space.
 constexpr int kSmallVertices = 7;
@@ -271,6 +272,35 @@ TEST_F(ModelLoading, EveryLayoutOfTheSameMeshGivesTheSameArraysInTheEngineSpace)
             EXPECT_EQ(mesh.indices[t + 1], kSmallTriangles[t + 2]);
             EXPECT_EQ(mesh.indices[t + 2], kSmallTriangles[t + 1]);
         }
+    }
+}
+
+TEST_F(ModelLoading, ABinaryFileLoadsTheSameHoweverItsJsonIsWritten) {
+    const SmallMesh m = SmallMeshIn({"packed"});
+    const std::string compact = m.json.dump();
+    std::string escapedKey = compact;
+    escapedKey.insert(escapedKey.find("\"byteLength\":" + std::to_string(m.bin.size())), "\"n\\u0061me\":\"Bin\",");
+    nlohmann::json withExtras = m.json;
+    withExtras["buffers"][0]["extras"] = {{"note", "a } and a ] in a string"}, {"list", {1, 2, {{"x", "\"quoted\""}}}}};
+    withExtras["buffers"][0]["name"] = "Bin";
+    nlohmann::json dataAddress = m.json;
+    dataAddress["buffers"][0]["uri"] = "data:application/octet-stream;base64," + Base64(m.bin);
+    const std::pair<const char*, std::string> texts[] = {
+        {"compact", compact},
+        {"indented", m.json.dump(2)},
+        {"an escaped key", escapedKey},
+        {"extras around the length", withExtras.dump()},
+        {"buffer 0 given by address", dataAddress.dump()},
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto model = Model::FromMemory(GlbOfText(text, m.bin), "Small.glb");
+        ASSERT_FALSE(model->isPlaceholder()) << log.Lines().at(0).text;
+        const Mesh& mesh = *model->nodes().at(0).parts.at(0).mesh;
+        ASSERT_EQ(mesh.vertexCount(), kSmallVertices);
+        EXPECT_EQ(mesh.vertices[5], Vector3(SmallVertex(5)[0], SmallVertex(5)[1], -SmallVertex(5)[2]));
+        EXPECT_EQ(mesh.triangleCount(), 5);
     }
 }
 
