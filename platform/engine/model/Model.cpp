@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -24,7 +23,6 @@
 #include <fstream>
 #include <map>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -390,14 +388,15 @@ bool StandInByScan(std::string_view json, std::span<const unsigned char> binary,
 // Parses the JSON and puts in the stand-ins.
 Prepared Prepare(std::string_view json, std::span<const unsigned char> binary, bool glb, bool hasBinary) {
     Prepared prepared;
-    if (glb && StandInByScan(json, binary, hasBinary, prepared)) return prepared;
-    try {
-        nlohmann::json doc = nlohmann::json::parse(json);
-        if (!doc.is_object()) Fail("its JSON is not an object");
-        StandIn(doc, binary, glb, hasBinary, prepared);
-        prepared.json = doc.dump();
-    } catch (const nlohmann::json::exception& e) {
-        Fail("its JSON cannot be parsed ({})", e.what());
+    if (!glb || !StandInByScan(json, binary, hasBinary, prepared)) {
+        try {
+            nlohmann::json doc = nlohmann::json::parse(json);
+            if (!doc.is_object()) Fail("its JSON is not an object");
+            StandIn(doc, binary, glb, hasBinary, prepared);
+            prepared.json = doc.dump();
+        } catch (const nlohmann::json::exception& e) {
+            Fail("its JSON cannot be parsed ({})", e.what());
+        }
     }
     if (prepared.json.size() > UINT32_MAX) Fail("its JSON is too large");
     return prepared;
@@ -517,8 +516,8 @@ private:
         const View v = Floats(index, N, what);
         bool finite = true;
         if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == N * sizeof(float)) {
-            // Copied whole, then turned in place. Aligned bytes go in as a range of T, which
-            // copies them into the new array without filling it with zeros first.
+            // Copied whole, then turned in place. Aligned bytes go in as a range of T (every T
+            // here is plain floats), which fills the new array without zeroing it first.
             if (reinterpret_cast<std::uintptr_t>(v.data) % alignof(T) == 0) {
                 const T* first = reinterpret_cast<const T*>(v.data);
                 out.assign(first, first + v.count);
@@ -889,16 +888,23 @@ std::shared_ptr<Mesh> PlaceholderMesh() {
     return mesh;
 }
 
-// The file's bytes, or why they cannot be read.
+// The file's bytes, read straight into `bytes`, or why they cannot be read.
 bool ReadWholeFile(const std::string& file, std::string& bytes, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot be opened";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = std::move(ss).str();
+    const std::streamoff size = in.tellg();
+    if (size >= 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (size < 0 || !in) {
+        error = "cannot be read";
+        return false;
+    }
     return true;
 }
 
