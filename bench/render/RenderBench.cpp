@@ -33,6 +33,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 
+#include "bench/support/RunTimes.h"
 #include "tools/art/GlbWriter.h"
 #include "tools/art/Loft.h"
 
@@ -43,7 +44,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -326,8 +326,9 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios, and every
+// repetition's for the cases that repeat.
+class RatioReporter : public bench_support::RunTimesReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -335,13 +336,11 @@ public:
                 const auto n = static_cast<double>(run.iterations);
                 const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
                 wallMs[name] = run.real_accumulated_time / n * 1e3;
-                wallRunsMs[name].push_back(wallMs[name]);
                 cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
             }
-        ConsoleReporter::ReportRuns(runs);
+        RunTimesReporter::ReportRuns(runs);
     }
     std::map<std::string, double> wallMs, cpuMs;
-    std::map<std::string, std::vector<double>> wallRunsMs;  // each repetition's
 };
 
 void PrintRatio(const char* what, double value, double floor, const char* unit) {
@@ -349,12 +348,9 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
 }
 
 // The fastest and the median of a case's runs against those of its floor.
-void PrintRunRatios(const char* what, std::vector<double> value, std::vector<double> floor) {
-    if (value.empty() || floor.empty()) return;
-    std::sort(value.begin(), value.end());
-    std::sort(floor.begin(), floor.end());
-    PrintRatio(fmt::format("{} (min)", what).c_str(), value.front(), floor.front(), "ms");
-    PrintRatio(fmt::format("{} (median)", what).c_str(), value[value.size() / 2], floor[floor.size() / 2], "ms");
+void PrintRunRatios(const RatioReporter& runs, const char* what, const char* value, const char* floor) {
+    PrintRatio(fmt::format("{} (min)", what).c_str(), runs.MinReal(value), runs.MinReal(floor), "ms");
+    PrintRatio(fmt::format("{} (median)", what).c_str(), runs.MedianReal(value), runs.MedianReal(floor), "ms");
 }
 
 }  // namespace
@@ -384,11 +380,10 @@ int main(int argc, char** argv) {
     PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
     PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
     PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    auto& runs = reporter.wallRunsMs;
-    PrintRunRatios("load 100k-triangle glb: model / tinygltf parse", runs["BM_LoadGlb_ModelTemplate"],
-                   runs["BM_LoadGlb_TinygltfParseFloor"]);
-    PrintRunRatios("load: bare copy into mesh / tinygltf parse", runs["BM_LoadGlb_BareCopyFloor"],
-                   runs["BM_LoadGlb_TinygltfParseFloor"]);
-    PrintRunRatios("load: model / bare copy into mesh", runs["BM_LoadGlb_ModelTemplate"], runs["BM_LoadGlb_BareCopyFloor"]);
+    PrintRunRatios(reporter, "load 100k-triangle glb: model / tinygltf parse", "BM_LoadGlb_ModelTemplate",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: bare copy into mesh / tinygltf parse", "BM_LoadGlb_BareCopyFloor",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: model / bare copy into mesh", "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
     return 0;
 }
