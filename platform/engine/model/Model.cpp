@@ -979,13 +979,13 @@ std::shared_ptr<const Model> Model::FromMemory(const std::string& bytes, std::st
             std::span<const unsigned char> chunk;
             bool hasChunk = false;
             if (binary) SplitGlb(bytes, json, chunk, hasChunk);
-            const Prepared prepared = Prepare(json, chunk, binary, hasChunk);
+            Prepared prepared = Prepare(json, chunk, binary, hasChunk);
             tinygltf::TinyGLTF loader;
             std::string warning;
             const std::string baseDir = std::filesystem::path(file).parent_path().string();
             FolderBound bound{baseDir};
             loader.SetFsCallbacks({tinygltf::FileExists, SamePath, ReadInFolder, RefuseWrite, &bound});
-            loader.SetImageLoader(DecodeImage, const_cast<Prepared*>(&prepared));
+            loader.SetImageLoader(DecodeImage, &prepared);
             tinygltf::Model gltf;
             if (!loader.LoadASCIIFromString(&gltf, &error, &warning, prepared.json.data(),
                                             static_cast<unsigned>(prepared.json.size()), baseDir))
