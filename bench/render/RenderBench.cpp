@@ -15,7 +15,10 @@
 // one quad per image and label, in one program with blending; each view's meshes picked out
 // beforehand by the same frustum test the renderer makes). Stereo against mono on the
 // renderer's submission. Loading a
-// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
+// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes,
+// and against a bare copy of its five attribute arrays into a mesh (no checks, no mirroring:
+// the least the engine's mesh arrays cost to fill); the load cases run several times and
+// their ratios take the fastest and the median run of each.
 // The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
 #include "host/GlProgram.h"
@@ -35,6 +38,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 
+#include "bench/support/RunTimes.h"
 #include "tools/art/GlbWriter.h"
 #include "tools/art/Loft.h"
 
@@ -45,6 +49,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -293,6 +298,40 @@ void BM_LoadGlb_TinygltfParseFloor(benchmark::State& state) {
     }
 }
 
+void BM_LoadGlb_BareCopyFloor(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    tinygltf::Model gltf;
+    tinygltf::TinyGLTF loader;
+    std::string error, warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::uint32_t jsonLength;
+    std::memcpy(&jsonLength, data + 12, 4);
+    const unsigned char* binary = data + 20 + jsonLength + 8;
+    const tinygltf::Primitive& primitive = gltf.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const tinygltf::Accessor& a = gltf.accessors.at(accessor);
+        return binary + gltf.bufferViews.at(a.bufferView).byteOffset + a.byteOffset;
+    };
+    auto copy = [&](auto& array, int accessor) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        const T* first = reinterpret_cast<const T*>(at(accessor));
+        array.assign(first, first + gltf.accessors.at(accessor).count);
+    };
+    for (auto _ : state) {
+        auto mesh = std::make_shared<Mesh>("Big");
+        copy(mesh->vertices, primitive.attributes.at("POSITION"));
+        copy(mesh->normals, primitive.attributes.at("NORMAL"));
+        copy(mesh->uv, primitive.attributes.at("TEXCOORD_0"));
+        copy(mesh->colors, primitive.attributes.at("COLOR_0"));
+        copy(mesh->indices, primitive.indices);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+}
+
 void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     const std::string& bytes = BigGlb();
     EngineConfig config;
@@ -305,8 +344,9 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios, and every
+// repetition's for the cases that repeat.
+class RatioReporter : public bench_support::RunTimesReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -316,7 +356,7 @@ public:
                 wallMs[name] = run.real_accumulated_time / n * 1e3;
                 cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
             }
-        ConsoleReporter::ReportRuns(runs);
+        RunTimesReporter::ReportRuns(runs);
     }
     std::map<std::string, double> wallMs, cpuMs;
 };
@@ -325,13 +365,20 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
     if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
 }
 
+// The fastest and the median of a case's runs against those of its floor.
+void PrintRunRatios(const RatioReporter& runs, const char* what, const char* value, const char* floor) {
+    PrintRatio(fmt::format("{} (min)", what).c_str(), runs.MinReal(value), runs.MinReal(floor), "ms");
+    PrintRatio(fmt::format("{} (median)", what).c_str(), runs.MedianReal(value), runs.MedianReal(floor), "ms");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_Submit_DirectGlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_BareCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -351,7 +398,10 @@ int main(int argc, char** argv) {
     PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
     PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
     PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    PrintRatio("load 100k-triangle glb: model / tinygltf parse", wall["BM_LoadGlb_ModelTemplate"],
-               wall["BM_LoadGlb_TinygltfParseFloor"], "ms");
+    PrintRunRatios(reporter, "load 100k-triangle glb: model / tinygltf parse", "BM_LoadGlb_ModelTemplate",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: bare copy into mesh / tinygltf parse", "BM_LoadGlb_BareCopyFloor",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: model / bare copy into mesh", "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
     return 0;
 }
