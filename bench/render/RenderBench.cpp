@@ -51,7 +51,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 using namespace engine;
@@ -344,31 +343,18 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios, and every
-// repetition's for the cases that repeat.
-class RatioReporter : public bench_support::RunTimesReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                const auto n = static_cast<double>(run.iterations);
-                const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-                wallMs[name] = run.real_accumulated_time / n * 1e3;
-                cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
-            }
-        RunTimesReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> wallMs, cpuMs;
-};
+enum class TimeOf { Cpu, Wall };
 
-void PrintRatio(const char* what, double value, double floor, const char* unit) {
-    if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
-}
-
-// The fastest and the median of a case's runs against those of its floor.
-void PrintRunRatios(const RatioReporter& runs, const char* what, const char* value, const char* floor) {
-    PrintRatio(fmt::format("{} (min)", what).c_str(), runs.MinReal(value), runs.MinReal(floor), "ms");
-    PrintRatio(fmt::format("{} (median)", what).c_str(), runs.MedianReal(value), runs.MedianReal(floor), "ms");
+// A case against its floor: the fastest runs (the least disturbed by other work on the
+// machine), and the medians when the cases repeat.
+void PrintRatio(const bench_support::RunTimesReporter& runs, const char* what, TimeOf clock, const char* value, const char* floor) {
+    const auto min = [&](const char* name) { return clock == TimeOf::Cpu ? runs.MinCpu(name) : runs.MinReal(name); };
+    const auto median = [&](const char* name) { return clock == TimeOf::Cpu ? runs.MedianCpu(name) : runs.MedianReal(name); };
+    if (min(value) <= 0 || min(floor) <= 0) return;
+    fmt::print("{:<52} {:>9.3f} {:>9.3f} {:>7.2f}x", what, min(value), min(floor), min(value) / min(floor));
+    const bench_support::RunTimesReporter::Samples* samples = runs.Find(value);
+    if (samples && samples->real.size() > 1) fmt::print(" {:>7.2f}x", median(value) / median(floor));
+    fmt::print("\n");
 }
 
 }  // namespace
@@ -382,26 +368,24 @@ BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench_support::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& cpu = reporter.cpuMs;
-    auto& wall = reporter.wallMs;
     const char* mono = "BM_Frame/0";
     const char* stereo = "BM_Frame/1";
     const char* floor = "BM_Submit_DirectGlFloor/0";
     const char* stereoFloor = "BM_Submit_DirectGlFloor/1";
-    fmt::print("\n{:<48} {:>9} {:>9}\n", "case", "value", "baseline");
-    PrintRatio("submission CPU: renderer mono / direct GL floor", cpu[mono], cpu[floor], "ms");
-    PrintRatio("submission CPU: renderer stereo / mono", cpu[stereo], cpu[mono], "ms");
-    PrintRatio("submission wall: renderer mono / direct GL floor", wall[mono], wall[floor], "ms");
-    PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
-    PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
-    PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    PrintRunRatios(reporter, "load 100k-triangle glb: model / tinygltf parse", "BM_LoadGlb_ModelTemplate",
-                   "BM_LoadGlb_TinygltfParseFloor");
-    PrintRunRatios(reporter, "load: bare copy into mesh / tinygltf parse", "BM_LoadGlb_BareCopyFloor",
-                   "BM_LoadGlb_TinygltfParseFloor");
-    PrintRunRatios(reporter, "load: model / bare copy into mesh", "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
+    fmt::print("\n{:<52} {:>9} {:>9} {:>8} {:>8}\n", "case (ms)", "value", "baseline", "x (min)", "x (med)");
+    PrintRatio(reporter, "submission CPU: renderer mono / direct GL floor", TimeOf::Cpu, mono, floor);
+    PrintRatio(reporter, "submission CPU: renderer stereo / mono", TimeOf::Cpu, stereo, mono);
+    PrintRatio(reporter, "submission wall: renderer mono / direct GL floor", TimeOf::Wall, mono, floor);
+    PrintRatio(reporter, "submission wall: renderer stereo / mono", TimeOf::Wall, stereo, mono);
+    PrintRatio(reporter, "submission CPU: renderer stereo / floor stereo", TimeOf::Cpu, stereo, stereoFloor);
+    PrintRatio(reporter, "submission CPU: floor stereo / floor mono", TimeOf::Cpu, stereoFloor, floor);
+    PrintRatio(reporter, "load 100k-triangle glb: model / tinygltf parse", TimeOf::Wall, "BM_LoadGlb_ModelTemplate",
+               "BM_LoadGlb_TinygltfParseFloor");
+    PrintRatio(reporter, "load: bare copy into mesh / tinygltf parse", TimeOf::Wall, "BM_LoadGlb_BareCopyFloor",
+               "BM_LoadGlb_TinygltfParseFloor");
+    PrintRatio(reporter, "load: model / bare copy into mesh", TimeOf::Wall, "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
     return 0;
 }
