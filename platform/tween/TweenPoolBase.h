@@ -122,6 +122,9 @@ public:
     void RewindChild(std::uint32_t slot);
 
 protected:
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    static constexpr std::size_t kPrefetchAhead = 4;
+
     std::uint32_t AcquireSlot(float duration, Ease ease);
     // Ends the tween; false if it had ended already.
     bool MarkKilled(std::uint32_t slot);
@@ -137,6 +140,8 @@ protected:
     virtual void ApplyAt(std::uint32_t slot, float time) = 0;
     virtual void ApplyFinal(std::uint32_t slot) = 0;
     virtual void ReleaseValue(std::uint32_t slot) = 0;
+    // Asks for the typed records a start into `slot` will write.
+    virtual void PrefetchValue(std::uint32_t slot) const = 0;
 
     std::vector<TweenClock> clock_;
     ChunkedStore<TweenControl> control_;

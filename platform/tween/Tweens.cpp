@@ -50,7 +50,7 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
 }
 
 Tween Tweens::DelayedCall(float delay, Callback call) {
-    auto& pool = Pool<float>();
+    auto& pool = Pool<detail::TweenPool<float>>();
     Tween tween(&pool, pool.Create(Getter<float>{}, Setter<float>{}, 0.0f, delay, Ease::Linear));
     tween.SetTimeMode(TimeMode::Unscaled).OnComplete(std::move(call));
     return tween;
