@@ -9,10 +9,10 @@
 //   warm one, with the allocations per start (every allocation function counts);
 // - the frame cost of ten live tweens after a burst of 256k, beside a fresh world's;
 // - a kill by identifier among 64k tweens, as callers do before every start.
-// Beside them two floors: a hand loop over plain arrays that the compiler vectorises, and the
-// same loop handing each value to the app's kind of weak-handle setter (and, for starts,
-// making the getter, setter and target the callers make anyway): where an aim lies below
-// the form's own floor, the floor's row says so.
+// Beside them the floors: a hand loop over plain arrays that the compiler vectorises, and the
+// same loop handing each value to the app's kind of weak-handle setter, through a call each
+// or inline (and, for starts, making the getter, setter and target the callers make anyway):
+// where an aim lies below the form's own floor, the floor's row says so.
 // The end prints every case as a ratio to its baseline, from the fastest and the median of
 // the repetitions (5, interleaved, unless the command line says otherwise).
 #include "bench/support/AllocationCounter.h"
@@ -317,6 +317,28 @@ void BM_Update_HandLoopSetters(benchmark::State& state) {
     }
 }
 
+// The same with each setter called inline, as a pool of one setter type calls it: the floor
+// of the app's form once the call itself costs nothing.
+struct RefSetter {
+    engine::Ref<Prop> ref;
+    void operator()(const float& v) const {
+        if (ref) ref->value = v;
+    }
+};
+
+void BM_Update_HandLoopInlineSetters(benchmark::State& state) {
+    Props props(kCount);
+    FloatArrays a;
+    a.Start();
+    std::vector<RefSetter> setters;
+    for (auto& object : props.objects) setters.push_back(RefSetter{engine::Ref<Prop>(object.get())});
+    for (auto _ : state) {
+        a.Update(kFrame);
+        for (std::size_t i = 0; i < setters.size(); ++i) setters[i](a.value[i]);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The floor of the app form's start: what its callers make anyway (the getter, setter and
 // target on a weak handle, kept in arrays) and the first update through them: the start value
 // read, then the loop above handing each value to its setter. Warm, the arrays hold their
@@ -389,6 +411,7 @@ BENCHMARK(BM_Update_TweensField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_Tweeny)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_HandLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_HandLoopSetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update_HandLoopInlineSetters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensWideFormWarm)->Unit(benchmark::kMicrosecond);
@@ -432,7 +455,9 @@ public:
             {"BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, ""},
+            {"BM_Update_TweensAppForm", "BM_Update_HandLoopInlineSetters", 1.0, ""},
             {"BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, "floor of the 2.5"},
+            {"BM_Update_HandLoopInlineSetters", "BM_Update_HandLoop", 1.0, "floor of the 2.5"},
             {"BM_Update_TweensField", "BM_Update_Tweeny", 1.0, ""},
             {"BM_Update_TweensField", "BM_Update_HandLoop", 1.0, ""},
             {"BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5"},

@@ -72,8 +72,27 @@ using HeldAs = std::conditional_t<std::is_class_v<std::decay_t<F>> && !IsFunctio
 // The tweens of one value type whose getters and setters are kept as `Get` and `Set`: the
 // callers' own callable types, or Getter<T> and Setter<T> for any other (and for plain
 // fields and delayed calls, which have neither).
+// What the frame step reads of a tween besides its clock; a plain field's address only in
+// the pool that holds plain fields.
+template <typename T, bool HoldsField>
+struct TweenSpan {
+    T start{};
+    T end{};
+    T* field = nullptr;
+};
+template <typename T>
+struct TweenSpan<T, false> {
+    T start{};
+    T end{};
+    static constexpr T* field = nullptr;
+};
+
 template <TweenValue T, typename Get = Getter<T>, typename Set = Setter<T>>
 class TweenPool final : public TweenPoolBase {
+    static constexpr bool kErasedSetter = std::is_same_v<Set, Setter<T>>;
+    // Only the pool of erased callables holds plain fields.
+    static constexpr bool kHoldsFields = std::is_same_v<Get, Getter<T>> && kErasedSetter;
+
 public:
     using TweenPoolBase::TweenPoolBase;
 
@@ -148,22 +167,14 @@ public:
             const Span& span = span_[slot];
             const T value = TweenValueTraits<T>::Interpolate(span.start, span.end,
                                                              Evaluate(now.ease, now.elapsed * now.rate));
-            if (kHoldsFields && span.field) {
-                *span.field = value;
-            } else {
-                CallSetter(slot, value);
-            }
+            Write(slot, value);
         }
     }
 
 private:
     static constexpr std::size_t kStepPrefetchAhead = 16;
 
-    struct Span {  // per-frame data
-        T start{};
-        T end{};
-        T* field = nullptr;
-    };
+    using Span = TweenSpan<T, kHoldsFields>;
     struct Binding {
         std::optional<Get> get;
         T end{};  // as requested: absolute, relative to the start, or the punch
@@ -180,6 +191,11 @@ private:
     }
 
     std::uint32_t Acquire(float duration, Ease ease) {
+        if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {  // as AcquireSlot does
+            __builtin_prefetch(&span_[ahead], 1);
+            __builtin_prefetch(&binding_[ahead], 1);
+            __builtin_prefetch(&setter_[ahead], 1);
+        }
         const std::uint32_t slot = AcquireSlot(duration, ease);
         if (slot == span_.size()) {
             span_.emplace_back();
@@ -201,11 +217,13 @@ private:
     }
 
     void Write(std::uint32_t slot, T value) {
-        if (T* field = span_[slot].field; kHoldsFields && field) {
-            *field = value;
-        } else {
-            CallSetter(slot, value);
+        if constexpr (kHoldsFields) {
+            if (T* field = span_[slot].field) {
+                *field = value;
+                return;
+            }
         }
+        CallSetter(slot, value);
     }
 
     // A setter of the caller's own type is called inline. An erased one is called out of
@@ -224,8 +242,8 @@ private:
     void CaptureStart(std::uint32_t slot) final {
         const Binding& binding = binding_[slot];
         T start{};
-        if (kHoldsFields && span_[slot].field) {
-            start = *span_[slot].field;
+        if (T* field = span_[slot].field) {
+            if constexpr (kHoldsFields) start = *field;
         } else if (Present(binding.get)) {
             start = (*binding.get)();
         }
@@ -262,21 +280,12 @@ private:
         Write(slot, backAtStart ? span.start : span.end);
     }
 
-    void PrefetchValue(std::uint32_t slot) const override {
-        __builtin_prefetch(&span_[slot], 1);
-        __builtin_prefetch(&binding_[slot], 1);
-        __builtin_prefetch(&setter_[slot], 1);
-    }
-
     void ReleaseValue(std::uint32_t slot) override {
         span_[slot] = Span{};
         binding_[slot].get.reset();
         setter_[slot].set.reset();
     }
 
-    static constexpr bool kErasedSetter = std::is_same_v<Set, Setter<T>>;
-    // Only the pool of erased callables holds plain fields.
-    static constexpr bool kHoldsFields = std::is_same_v<Get, Getter<T>> && kErasedSetter;
     // An erased setter to a cache line, so that calling it reads one line; the callers' own
     // setters (a weak handle, mostly) are small enough to share one.
     struct alignas(kErasedSetter ? 64 : alignof(std::optional<Set>)) SetterCell {

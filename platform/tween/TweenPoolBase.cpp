@@ -110,11 +110,10 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     }
     // Free slots were last written when their tweens ended, long before: ask for the records
     // a start writes a few starts ahead, so that a burst of starts rarely waits on them.
-    if (const std::uint32_t ahead = slots_.UpcomingFree(kPrefetchAhead, kNoSlot); ahead != kNoSlot) {
+    if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {
         __builtin_prefetch(&clock_[ahead], 1);
         const auto* control = reinterpret_cast<const char*>(&control_[ahead]);
         for (std::size_t line = 0; line < sizeof(TweenControl); line += 64) __builtin_prefetch(control + line, 1);
-        PrefetchValue(ahead);
     }
     TweenClock& clock = clock_[slot];
     clock.duration = Seconds(duration);

@@ -140,8 +140,8 @@ protected:
     virtual void ApplyAt(std::uint32_t slot, float time) = 0;
     virtual void ApplyFinal(std::uint32_t slot) = 0;
     virtual void ReleaseValue(std::uint32_t slot) = 0;
-    // Asks for the typed records a start into `slot` will write.
-    virtual void PrefetchValue(std::uint32_t slot) const = 0;
+    // The slot a start `kPrefetchAhead` starts from now will reuse, or kNoSlot.
+    std::uint32_t UpcomingSlot() const { return slots_.UpcomingFree(kPrefetchAhead, kNoSlot); }
 
     std::vector<TweenClock> clock_;
     ChunkedStore<TweenControl> control_;
