@@ -179,14 +179,14 @@ private:
     static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
     // Texts: their hash, mixed. Objects: objects close in memory get homes close together
-    // (one 4 KiB page maps to one window of 256 probes, in address order), so that tagging or
-    // targeting objects made one after another touches a few lines of the table, not one
-    // line each; pages scatter over the table.
+    // (one 4 KiB page maps to one window of 64 probes, a probe per 64 bytes, in address
+    // order), so that tagging or targeting objects made one after another touches a few lines
+    // of the table, not one line each; pages scatter over the table.
     static std::uint32_t Tag(const IdKey& key) {
         if (key.kind == IdKey::Object) {
             const auto address = reinterpret_cast<std::uintptr_t>(key.object);
             const auto page = static_cast<std::uint32_t>(((address >> 12) * kGolden) >> 32);
-            return page + static_cast<std::uint32_t>((address >> 4) & 0xFF);
+            return page + static_cast<std::uint32_t>((address >> 6) & 0x3F);
         }
         return static_cast<std::uint32_t>((std::hash<std::string_view>{}(key.text) * kGolden) >> 32);
     }

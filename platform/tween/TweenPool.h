@@ -69,9 +69,6 @@ template <typename F, typename Erased>
 using HeldAs = std::conditional_t<std::is_class_v<std::decay_t<F>> && !IsFunctionWrapper<std::decay_t<F>>::value,
                                   std::decay_t<F>, Erased>;
 
-// The tweens of one value type whose getters and setters are kept as `Get` and `Set`: the
-// callers' own callable types, or Getter<T> and Setter<T> for any other (and for plain
-// fields and delayed calls, which have neither).
 // What the frame step reads of a tween besides its clock; a plain field's address only in
 // the pool that holds plain fields.
 template <typename T, bool HoldsField>
@@ -87,6 +84,9 @@ struct TweenSpan<T, false> {
     static constexpr T* field = nullptr;
 };
 
+// The tweens of one value type whose getters and setters are kept as `Get` and `Set`: the
+// callers' own callable types, or Getter<T> and Setter<T> for any other (and for plain
+// fields and delayed calls, which have neither).
 template <TweenValue T, typename Get = Getter<T>, typename Set = Setter<T>>
 class TweenPool final : public TweenPoolBase {
     static constexpr bool kErasedSetter = std::is_same_v<Set, Setter<T>>;
@@ -108,7 +108,7 @@ public:
 
     // A tween of a plain field that outlives it; written directly.
     std::uint32_t Create(T& field, const T& end, float duration, Ease ease)
-        requires(std::is_same_v<Get, Getter<T>> && std::is_same_v<Set, Setter<T>>)
+        requires kHoldsFields
     {
         const std::uint32_t slot = Acquire(duration, ease);
         span_[slot].field = &field;
