@@ -16,6 +16,7 @@
 // The end prints every case as a ratio to its baseline, from the fastest and the median of
 // the repetitions (5, interleaved, unless the command line says otherwise).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunTimes.h"
 #include "platform/engine/Object.h"
 #include "platform/tween.h"
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -427,20 +427,8 @@ BENCHMARK(BM_Kill_TweensById)->Unit(benchmark::kMicrosecond);
 
 // Console output plus, at the end, each case against its baseline, from the fastest
 // repetition (the least disturbed by other work on the machine) and from the median.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Sample& sample = samples_[run.run_name.function_name];
-            sample.times.push_back(run.GetAdjustedRealTime());
-            for (const char* counter : {"allocs/frame", "allocs/start"})
-                if (auto it = run.counters.find(counter); it != run.counters.end())
-                    sample.allocations = std::max(sample.allocations, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-30s %10s %10s %-28s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
@@ -475,34 +463,18 @@ public:
     }
 
 private:
-    struct Sample {
-        std::vector<double> times;
-        double allocations = 0.0;
-        double Min() const { return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end()); }
-        double Median() const {
-            if (times.empty()) return 0.0;
-            std::vector<double> sorted = times;
-            std::sort(sorted.begin(), sorted.end());
-            return sorted[sorted.size() / 2];
-        }
-    };
-
     void Row(const std::string& name, const std::string& baseline, double divisor, const char* aim) {
-        auto it = samples_.find(name);
-        if (it == samples_.end()) return;
-        const double min = it->second.Min() / divisor, median = it->second.Median() / divisor;
-        auto base = samples_.find(baseline);
-        if (base == samples_.end()) {
+        if (!Find(name)) return;
+        const double min = MinReal(name) / divisor, median = MedianReal(name) / divisor;
+        const double allocations = std::max(CounterMax(name, "allocs/frame"), CounterMax(name, "allocs/start"));
+        if (!Find(baseline)) {
             std::printf("%-30s %10.3f %10.3f %-28s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
-                        it->second.allocations, aim);
+                        allocations, aim);
             return;
         }
         std::printf("%-30s %10.3f %10.3f %-28s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
-                    baseline.c_str() + 3, min / base->second.Min(), median / base->second.Median(),
-                    it->second.allocations, aim);
+                    baseline.c_str() + 3, min / MinReal(baseline), median / MedianReal(baseline), allocations, aim);
     }
-
-    std::map<std::string, Sample> samples_;
 };
 
 }  // namespace
