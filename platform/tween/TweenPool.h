@@ -297,5 +297,9 @@ private:
     ChunkedStore<Binding> binding_;
 };
 
+// The pool of the tweens made from a getter passed as Get and a setter passed as Set.
+template <typename T, typename Get, typename Set>
+using TweenPoolOf = TweenPool<T, HeldAs<Get, Getter<T>>, HeldAs<Set, Setter<T>>>;
+
 }  // namespace detail
 }  // namespace tween

@@ -109,6 +109,9 @@ public:
     void SetId(std::uint32_t slot, TweenId&& id);
     void SetTarget(std::uint32_t slot, TweenTarget&& target);
 
+    // No tween in the pool (a world has a pool per kind of getter and setter, most empty).
+    bool Empty() const { return slots_.Taken().empty(); }
+
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
     bool AnyMatching(const TweenId& id) const;

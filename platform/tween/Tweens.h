@@ -38,7 +38,7 @@ public:
     // The getter and setter are anything Getter<T> and Setter<T> can be made from.
     template <TweenValue T, GetterOf<T> Get, SetterOf<T> Set>
     Tween To(Get&& get, Set&& set, const T& end, float duration) {
-        auto& pool = Pool<detail::TweenPool<T, detail::HeldAs<Get, Getter<T>>, detail::HeldAs<Set, Setter<T>>>>();
+        auto& pool = Pool<detail::TweenPoolOf<T, Get, Set>>();
         return Tween(&pool, pool.Create(std::forward<Get>(get), std::forward<Set>(set), end, duration, defaultEase_));
     }
     // A plain field that outlives the tween, written directly.
@@ -52,7 +52,7 @@ public:
     template <PunchValue T, GetterOf<T> Get, SetterOf<T> Set>
     Tween Punch(Get&& get, Set&& set, const T& punch, float duration, int vibration = 10,
                 float elasticity = 1.0f) {
-        auto& pool = Pool<detail::TweenPool<T, detail::HeldAs<Get, Getter<T>>, detail::HeldAs<Set, Setter<T>>>>();
+        auto& pool = Pool<detail::TweenPoolOf<T, Get, Set>>();
         return Tween(&pool, pool.CreatePunch(std::forward<Get>(get), std::forward<Set>(set), punch, duration,
                                              vibration, elasticity));
     }
