@@ -1,15 +1,19 @@
 // One frame of a busy scene at 1280x720 — 500 lit meshes, 200 interface images and 50 text
 // labels — drawn through the OpenGL ES backend on this machine's rasteriser, mono and
-// stereo. The time measured is the engine frame's submission — everything up to the last GL
-// call, the wait for the finished picture left out; its CPU column is this thread's CPU time
-// (what a phone's CPU would also pay, and what the ratios use: the rasteriser's own threads
-// and a busy machine's waits stay out of it). "submit_ms" is the backend's share by wall
+// stereo. The meshes lie all round the viewer, as a reef lies round a diver in the app's
+// scenes, so each view (the whole screen, or one eye) draws the share its frustum sees. The
+// time measured is the engine frame's submission — everything up to the last GL call, the wait
+// for the finished picture left out; its CPU column is this thread's CPU time (what a phone's
+// CPU would also pay, and what the ratios use: the rasteriser's own threads and a busy
+// machine's waits stay out of it). In stereo the wall time also holds the wait for the eye
+// image the lens pass reads, which mono does not have. "submit_ms" is the backend's share by wall
 // clock. The baseline is the same frame with the null backend: the engine and pipeline
 // without GL. Every case warms up first (uploads, glyphs, first-use costs).
 //
 // Our own share of the frame: the renderer's submission against a floor that issues the same
 // draws straight to GL (one program, uniforms computed beforehand, one vertex array per mesh,
-// one quad per image and label, in one program with blending). Stereo against mono on the
+// one quad per image and label, in one program with blending; each view's meshes picked out
+// beforehand by the same frustum test the renderer makes). Stereo against mono on the
 // renderer's submission. Loading a
 // 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
 // The ratios are printed after the run.
@@ -20,6 +24,7 @@
 #include "host/GlShaderSources.h"
 #include "platform/engine/model/Model.h"
 #include "platform/engine.h"
+#include "platform/engine/render/Frustum.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
@@ -48,16 +53,22 @@ using namespace engine;
 
 namespace {
 
+// The meshes stand in every direction along the horizon, 4 to 30 m away (evenly over the
+// ground), from 3 m below the eyes to 6 m above: low-discrepancy sequences spread them without
+// clumps, the same every run. The camera looks along +z from the origin.
 void BuildScene() {
-    auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-    camera->transform().SetPosition({0, 0, -2});
+    SceneObject::Create("Camera")->AddComponent<Camera>();
     SceneObject::Create("Sun")->AddComponent<Light>()->transform().SetRotation(Math::Euler({50, -30, 0}));
     auto material = Material::Create("Lit");
+    const auto fraction = [](float x) { return x - std::floor(x); };
     for (int i = 0; i < 500; ++i) {
         SceneObject* o =
             PrimitiveMesh::CreateObject(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, "Mesh");
-        o->transform().SetPosition({static_cast<float>(i % 25) - 12.f, static_cast<float>(i / 25 % 20) - 10.f,
-                                    20.f + static_cast<float>(i % 7)});
+        const auto n = static_cast<float>(i);
+        const float azimuth = n * 137.50776f * Math::kDeg2Rad;  // the golden angle
+        const float distance = std::sqrt(16.f + (900.f - 16.f) * fraction(n * 0.618034f));
+        const float height = -3.f + 9.f * fraction(n * 0.754878f + 0.5f);
+        o->transform().SetPosition({distance * std::sin(azimuth), height, distance * std::cos(azimuth)});
         o->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
     }
     SceneObject* canvas = SceneObject::Create("Canvas");
@@ -162,26 +173,32 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         Matrix4x4 model;
         glm::mat3 normal;
     };
-    std::vector<MeshDraw> meshes;
     Camera* camera = SceneObject::FindObjectOfType<Camera>();
     struct Eye {
         Matrix4x4 viewProjection;
         GLint x;
         GLsizei width;
+        std::vector<MeshDraw> meshes;  // those it sees
     };
     std::vector<Eye> eyes;
     if (stereo) {
         for (vr::Eye e : {vr::Eye::Left, vr::Eye::Right}) {
             const vr::EyeView ev = vr::ComputeEyeView(*camera, e);
-            eyes.push_back({ev.projection * ev.view, static_cast<GLint>(ev.viewport.x * 1280.f), 640});
+            eyes.push_back({ev.projection * ev.view, static_cast<GLint>(ev.viewport.x * 1280.f), 640, {}});
         }
     } else {
-        eyes.push_back({camera->projectionMatrix() * camera->worldToCameraMatrix(), 0, 1280});
+        eyes.push_back({camera->projectionMatrix() * camera->worldToCameraMatrix(), 0, 1280, {}});
     }
+    int meshDraws = 0;
     for (MeshRenderer* m : SceneObject::FindObjectsOfType<MeshRenderer>()) {
         const auto* buffers = cache.Mesh(m->sceneObject()->GetComponent<MeshFilter>()->mesh);
         const Matrix4x4 model = m->transform().localToWorldMatrix();
-        meshes.push_back({buffers->vao, buffers->indexCount, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+        const Bounds bounds = TransformBounds(buffers->bounds, model);
+        for (Eye& eye : eyes)
+            if (Frustum(eye.viewProjection).Intersects(bounds)) {
+                eye.meshes.push_back({buffers->vao, buffers->indexCount, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+                ++meshDraws;
+            }
     }
     std::vector<Matrix4x4> quads;  // the 250 interface rectangles as screen quads
     for (int i = 0; i < 250; ++i) {
@@ -216,7 +233,7 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         for (const Eye& eye : eyes) {
             glViewport(eye.x, 0, eye.width, 720);
             glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(eye.viewProjection));
-            for (const MeshDraw& d : meshes) {
+            for (const MeshDraw& d : eye.meshes) {
                 glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(d.model));
                 glUniformMatrix3fv(program[host::Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(d.normal));
                 glBindVertexArray(d.vao);
@@ -237,6 +254,7 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
+    state.counters["draw_calls"] = meshDraws + static_cast<int>(quads.size());
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
