@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -49,6 +50,11 @@ const char* Reason(int status) {
         default:
             return "Error";
     }
+}
+
+// Names the calling thread as profilers and `top -H` show it.
+void NameThisThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
 
 // Writes what the socket takes now; the answers written this way are small.
@@ -190,9 +196,15 @@ GatedHttpServer::GatedHttpServer(ConnectionLimits limits, size_t workers,
     set_keep_alive_max_count(limits_.requestsPerConnection);
     set_keep_alive_timeout(std::max<time_t>(
         1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
-    watcher_ = std::thread([this] { WatchLoop(); });
+    watcher_ = std::thread([this] {
+        NameThisThread("http-watch");
+        WatchLoop();
+    });
     for (size_t i = 0; i < std::max<size_t>(1, workers); ++i)
-        workers_.emplace_back([this] { WorkerLoop(); });
+        workers_.emplace_back([this] {
+            NameThisThread("http-worker");
+            WorkerLoop();
+        });
 }
 
 GatedHttpServer::~GatedHttpServer() {
@@ -202,6 +214,7 @@ GatedHttpServer::~GatedHttpServer() {
 }
 
 bool GatedHttpServer::Listen() {
+    NameThisThread("http-accept");
     constexpr int kBacklog = 512;
     ::listen(svr_sock_, kBacklog);
     return listen_after_bind();
