@@ -5,16 +5,21 @@
 //    no 5xx answer and every client callback run.
 //  - GET /user under wrk while hostile clients trickle, close downloads early, send oversized
 //    chunked bodies, header floods and bodies with NaN, huge numbers and malformed UTF-8,
-//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class,
-//    memory before, halfway and after.
-// TW_SOAK_SECONDS sets the hostile run's length (default 60).
+//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class
+//    and connections by kind, memory before, halfway and after. Then once more with, instead
+//    of the hostile clients, threads that only burn the processor time the hostile clients'
+//    threads used: the part of the p99 rise that is the machine's processors being shared
+//    with the load generators rather than the server's own work for hostile clients.
+// TW_SOAK_SECONDS sets the length of the hostile run and of the processor-load run (default 60).
 #include "bench/server/ServerBench.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -139,12 +144,34 @@ std::string Post(const std::string& path, const std::string& body) {
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// Kinds 0 to 5 are the Hostile() clients, the last one the tricklers.
+constexpr int kHostileKinds = 6;
+constexpr int kHostileThreads = kHostileKinds + 1;
+const char* const kKindNames[kHostileThreads] = {"early_closed", "endless_chunked", "header_flood",
+                                                  "bad_bodies_a", "bad_bodies_b", "bad_bodies_c",
+                                                  "trickling"};
+
 struct HostileCounts {
     std::atomic<long> sent{0}, answered2xx{0}, answered4xx{0}, answered5xx{0}, unanswered{0};
+    std::array<std::atomic<long>, kHostileThreads> byKind{};
+    std::array<double, kHostileThreads> cpuSeconds{};  // each thread writes its own
 };
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double LoadAverage() {
+    double oneMinute = 0;
+    std::ifstream("/proc/loadavg") >> oneMinute;
+    return oneMinute;
+}
 
 // One hostile client after another until `stop`, from its own loopback address.
 void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
+    const double cpuAtStart = ThreadCpuSeconds();
     const auto& s = Shared();
     const std::string from = "127.0.0." + std::to_string(10 + kind);
     const std::vector<std::string> bodies = {
@@ -192,16 +219,19 @@ void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
             status = 0;  // refused at connect: the connection caps at work
         }
         ++counts.sent;
+        ++counts.byKind[static_cast<std::size_t>(kind)];
         if (status >= 500) ++counts.answered5xx;
         else if (status >= 400) ++counts.answered4xx;
         else if (status >= 200) ++counts.answered2xx;
         else ++counts.unanswered;
     }
+    counts.cpuSeconds[static_cast<std::size_t>(kind)] = ThreadCpuSeconds() - cpuAtStart;
 }
 
 // Clients that send a request a byte at a time and never finish it, 40 at once, renewed as
 // the server closes them.
 void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
+    const double cpuAtStart = ThreadCpuSeconds();
     const std::string request = "POST /auth/login HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n";
     std::vector<int> open;
     std::vector<std::size_t> at;
@@ -211,6 +241,7 @@ void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
                 open.push_back(OpenAndSend(Shared().server.Port(), "127.0.0.9", request.substr(0, 1)));
                 at.push_back(1);
                 ++counts.sent;
+                ++counts.byKind[kHostileKinds];
             } catch (const std::exception&) {
                 break;
             }
@@ -228,18 +259,33 @@ void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     for (int fd : open) close(fd);
+    counts.cpuSeconds[kHostileKinds] = ThreadCpuSeconds() - cpuAtStart;
+}
+
+// Burns `share` of one processor, in 10 ms periods, until `stop`.
+void BurnProcessor(double share, const std::atomic<bool>& stop) {
+    const auto period = std::chrono::milliseconds(10);
+    const double burn = share * 0.010;
+    volatile unsigned long sink = 0;
+    while (!stop) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const double from = ThreadCpuSeconds(); ThreadCpuSeconds() - from < burn;) sink = sink + 1;
+        std::this_thread::sleep_until(start + period);
+    }
 }
 
 void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
     const auto& s = Shared();
     const int seconds = SoakSeconds();
     for (auto _ : state) {
+        const double load = LoadAverage();
         const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, 10);
         const double before = ResidentBytes();
         std::atomic<bool> stop{false};
         HostileCounts counts;
         std::vector<std::thread> hostiles;
-        for (int kind = 0; kind < 6; ++kind) hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
+        for (int kind = 0; kind < kHostileKinds; ++kind)
+            hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
         hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts));
         // Memory halfway as well: a level reached early and held is not growth.
         double halfway = 0;
@@ -255,16 +301,37 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         const double after = ResidentBytes();
         const bool stillAnswers = Fetch(s.server.BaseUrl() + "/user", "", s.key).find("\"name\"") != std::string::npos;
 
+        // The same wrk run beside threads that take the hostile threads' processor time, each
+        // its own one's, and do nothing else.
+        std::atomic<bool> stopBurning{false};
+        std::vector<std::thread> burners;
+        double hostileCpu = 0;
+        for (double used : counts.cpuSeconds) {
+            hostileCpu += used;
+            burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stopBurning));
+        }
+        const WrkResult shared = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+        stopBurning = true;
+        for (auto& t : burners) t.join();
+
         state.SetIterationTime(seconds);
         Report(state, loaded);
+        state.counters["load_1min"] = load;
         state.counters["baseline_req_per_s"] = quiet.requestsPerSecond;
         state.counters["baseline_p99_ms"] = quiet.latencyMs.at("99%");
         state.counters["x_baseline_p99"] = loaded.latencyMs.at("99%") / quiet.latencyMs.at("99%");
         state.counters["hostile_sent"] = static_cast<double>(counts.sent);
+        for (int kind = 0; kind < kHostileThreads; ++kind)
+            state.counters[std::string("hostile_") + kKindNames[kind]] =
+                static_cast<double>(counts.byKind[static_cast<std::size_t>(kind)]);
         state.counters["hostile_2xx"] = static_cast<double>(counts.answered2xx);
         state.counters["hostile_4xx"] = static_cast<double>(counts.answered4xx);
         state.counters["hostile_5xx"] = static_cast<double>(counts.answered5xx);
         state.counters["hostile_unanswered"] = static_cast<double>(counts.unanswered);
+        state.counters["hostile_cpu_cores"] = hostileCpu / seconds;
+        state.counters["cpu_load_req_per_s"] = shared.requestsPerSecond;
+        state.counters["cpu_load_p99_ms"] = shared.latencyMs.at("99%");
+        state.counters["x_baseline_p99_cpu_load"] = shared.latencyMs.at("99%") / quiet.latencyMs.at("99%");
         state.counters["rss_before_MB"] = before / (1 << 20);
         state.counters["rss_halfway_MB"] = halfway / (1 << 20);
         state.counters["rss_after_MB"] = after / (1 << 20);
