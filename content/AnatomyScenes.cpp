@@ -182,7 +182,7 @@ void BuildAnatomy(const AnatomyScene& scene) {
     auto* voice = holder->AddComponent<engine::AudioSource>();
     auto lines = std::make_shared<std::map<std::string, std::shared_ptr<engine::AudioClip>>>();
     for (const Hotspot& h : scene.hotspots)
-        (*lines)[h.line] = engine::AudioClip::Load(engine::Resources::FindFile(std::string("Sounds/Hotspots/") + h.line + ".wav"));
+        (*lines)[h.line] = engine::Resources::LoadSound(std::string("Hotspots/") + h.line);
     engine::Ref<engine::AudioSource> voiceRef(voice);
     animator->BindEvent("SayLine", [voiceRef, lines](const engine::AnimationEvent& e) {
         auto clip = lines->find(e.stringParameter);

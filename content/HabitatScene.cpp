@@ -39,10 +39,6 @@ constexpr const char* kBagTemplate = "Habitat/PlasticBag";
 constexpr float kDioramaScale = 0.018f;
 constexpr float kTileSize = 4.f;
 
-std::shared_ptr<engine::AudioClip> Sound(const char* name) {
-    return engine::AudioClip::Load(engine::Resources::FindFile(std::string("Sounds/") + name + ".wav"));
-}
-
 SceneObject* Model(const char* file, Transform* parent, const Vector3& position, float scale, float yaw = 0) {
     SceneObject* o = engine::Resources::LoadModel(file)->Instantiate(parent);
     o->transform().SetLocalPosition(position);
@@ -152,14 +148,14 @@ void BuildHabitat(engine::Scene&) {
     shark->AddComponent<engine::Rigidbody>();
     auto* sharkVoice = shark->AddComponent<engine::AudioSource>();
     shark->AddConfigured<app::SharkAudio>([&](app::SharkAudio& a) {
-        a.availableSounds = {Sound("SharkCue"), Sound("SharkCue2")};
+        a.availableSounds = {engine::Resources::LoadSound("SharkCue"), engine::Resources::LoadSound("SharkCue2")};
         a.requiredAudioSource = sharkVoice;
     });
     SceneObject* diver = Model("Models/Diver.glb", dioramaT, {0, 3.f, 5.f}, 2.f, 180.f);
     diver->AddComponent<engine::SphereCollider>()->radius = 1.f;
     auto* diverVoice = diver->AddComponent<engine::AudioSource>();
     diver->AddConfigured<app::DiverAudio>([&](app::DiverAudio& a) {
-        a.availableSounds = {Sound("DiverCue"), Sound("DiverBreath")};
+        a.availableSounds = {engine::Resources::LoadSound("DiverCue"), engine::Resources::LoadSound("DiverBreath")};
         a.requiredAudioSource = diverVoice;
     });
 
@@ -189,11 +185,11 @@ void BuildHabitat(engine::Scene&) {
     engine::RenderSettings::Current().fogColor = Color(0.05f, 0.3f, 0.45f, 1.f);
 
     auto* music = frame.root->AddComponent<engine::AudioSource>();
-    music->SetClip(Sound("MusicLoop"));
+    music->SetClip(engine::Resources::LoadSound("MusicLoop"));
     music->SetLoop(true);
     music->SetVolume(0.5f);
     auto* narration = SceneObject::Create("Narration", rootT)->AddComponent<engine::AudioSource>();
-    narration->SetClip(Sound("HabitatNarration"));
+    narration->SetClip(engine::Resources::LoadSound("HabitatNarration"));
 
     auto* manager = frame.root->AddComponent<app::HabitatExperienceManager>();
     engine::Ref<app::HabitatExperienceManager> managerRef(manager);

@@ -69,8 +69,7 @@ ui::ButtonEventController* MakeButton(SceneObject* canvas, const std::string& na
     entry.colors = kButtonColors;
     colours->colorData.push_back(entry);
     o->AddComponent<ui::GeneralButtonAnimation>();
-    o->AddComponent<ui::ButtonSFXBase>()->buttonClickSFX =
-        engine::AudioClip::Load(engine::Resources::FindFile("Sounds/Click.wav"));
+    o->AddComponent<ui::ButtonSFXBase>()->buttonClickSFX = engine::Resources::LoadSound("Click");
     engine::Ref<ui::TextPopulator> statusRef(status);
     controller->onClick.Add(controller, [statusRef, name] {
         if (!statusRef) return;

@@ -493,7 +493,7 @@ void BuildMenu(engine::Scene&) {
         fish->transform().SetLocalScale({0.08f, 0.08f, 0.08f});
     }
     auto* ambience = menu->AddComponent<engine::AudioSource>();
-    ambience->SetClip(engine::AudioClip::Load(engine::Resources::FindFile("Sounds/AmbientOcean.wav")));
+    ambience->SetClip(engine::Resources::LoadSound("AmbientOcean"));
     ambience->SetLoop(true);
     ambience->SetVolume(0.6f);
     ambience->playOnCreate = true;

@@ -6,6 +6,7 @@
 // from the main thread.
 #include "platform/engine/Event.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     static constexpr const char* kFileName = "leaderboards.db";
     // The desktop has one local player, the signed-in user of the machine.
     static constexpr const char* kSignedOutSetting = "LeaderboardSignedOut";
+    // How long a read or write waits for another program holding the database.
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
 
     Leaderboards();
     ~Leaderboards();

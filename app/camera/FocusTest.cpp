@@ -15,7 +15,8 @@ void FocusTest::OnCreate() {
     for (const auto& [button, mode] : bindings) {
         if (!button) continue;
         button->onClick.Clear();
-        button->onClick.Add(this, [mode] { ar::SetFocusMode(mode); });
+        // An init-capture: clang 14 cannot capture a structured binding itself.
+        button->onClick.Add(this, [mode = mode] { ar::SetFocusMode(mode); });
     }
 }
 

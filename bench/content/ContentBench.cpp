@@ -1,6 +1,7 @@
 // Folder encode and decode against `cp -r` of the same folder (read and write every byte once),
 // from the page cache, with the durability syncs on and off. Prints each case's time as a ratio
 // of the copy's time in the same run.
+#include "bench/support/RunTimes.h"
 #include "VantorelContentLib/ContentFile.h"
 #include "VantorelContentLib/Encoder.h"
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -96,18 +96,6 @@ void EncodeOrDecode(benchmark::State& state, const Folder& folder, bool decode, 
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Keeps every case's real time so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,17 +137,15 @@ int main(int argc, char** argv) {
                 }
     }
 
-    RatioReporter reporter;
+    bench_support::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     fmt::print("\n{:<42} {:>10} {:>10} {:>8}\n", "case", "ms", "cp -r ms", "ratio");
     for (const auto& [name, baseline] : ratios) {
-        auto it = reporter.seconds.find(name);
-        auto base = reporter.seconds.find(baseline);
-        if (it == reporter.seconds.end() || base == reporter.seconds.end()) continue;
-        fmt::print("{:<42} {:>10.1f} {:>10.1f} {:>7.2f}x\n", name, it->second * 1e3, base->second * 1e3,
-                   it->second / base->second);
+        const double ms = reporter.MinReal(name), baselineMs = reporter.MinReal(baseline);
+        if (ms <= 0 || baselineMs <= 0) continue;
+        fmt::print("{:<42} {:>10.1f} {:>10.1f} {:>7.2f}x\n", name, ms, baselineMs, ms / baselineMs);
     }
     fs::remove_all(root);
     return 0;

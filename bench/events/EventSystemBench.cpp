@@ -4,6 +4,7 @@
 // hit). Reports time per frame and heap allocations per frame once warm; the second case puts
 // gaze handlers under the pointers, so every frame sends them a gaze event.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunTimes.h"
 #include "VantorelEventSystem/CameraPointer.h"
 #include "VantorelEventSystem/PointerEventHandlers.h"
 #include "VantorelEventSystem/TouchableEventSystem.h"
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,38 +149,25 @@ void BM_Baseline_EngineRaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_EngineRaycastAll)->Unit(benchmark::kMicrosecond);
 
-// Console output plus, at the end, every case's time as a ratio to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The fastest repetition of each case: the least disturbed by other work on the machine.
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const std::string name = run.run_name.str();
-            const double time = run.GetAdjustedRealTime();
-            if (!times_.contains(name) || time < times_[name]) times_[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Every case against the baseline, from its fastest repetition (the least disturbed by other
+// work on the machine).
+void PrintRatios(const bench_support::RunTimesReporter& times) {
+    const double baseline = times.MinReal("BM_Baseline_EngineRaycastAll");
+    if (baseline <= 0) return;
+    std::printf("\n%-36s %12s %12s\n", "case", "time (us)", "x baseline");
+    for (const std::string& name : times.Names()) {
+        const double time = times.MinReal(name);
+        if (time > 0) std::printf("%-36s %12.1f %12.2f\n", name.c_str(), time, time / baseline);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto baseline = times_.find("BM_Baseline_EngineRaycastAll");
-        if (baseline == times_.end() || baseline->second <= 0) return;
-        std::printf("\n%-36s %12s %12s\n", "case", "time (us)", "x baseline");
-        for (const auto& [name, time] : times_)
-            std::printf("%-36s %12.1f %12.2f\n", name.c_str(), time, time / baseline->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench_support::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

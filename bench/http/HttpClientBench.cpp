@@ -1,5 +1,6 @@
 // 100 concurrent GET /user exchanges with the stand-in server: through HttpClient, and with the
 // curl command-line tool run 100-wide by xargs -P as the baseline. Prints the ratio.
+#include "bench/support/RunTimes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
@@ -9,11 +10,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace {
 
@@ -84,37 +83,16 @@ void ThroughCurlCommandLine(benchmark::State& state, const Target& target,
         if (std::system(command.c_str()) != 0) state.SkipWithError("a curl run failed");
 }
 
-// Prints the table as usual and keeps each benchmark's times per iteration, one per
-// repetition, for the ratios of their medians (a loaded machine makes single runs noisy).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-    }
-    void PrintRatio(const std::string& target) const {
-        double client = Median("HttpClient/" + target + "/real_time");
-        double curl = Median("CurlCommandLine/" + target + "/real_time");
-        if (client <= 0 || curl <= 0) return;
-        fmt::print(
-            "{}: curl command line / HttpClient, {} concurrent GET /user (medians): {:.2f} ms / "
-            "{:.2f} ms = {:.2f}x\n",
-            target, kRequests, curl, client, curl / client);
-    }
-
-private:
-    double Median(const std::string& name) const {
-        auto it = milliseconds_.find(name);
-        if (it == milliseconds_.end()) return 0;
-        std::vector<double> times = it->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-    std::map<std::string, std::vector<double>> milliseconds_;
-};
+void PrintRatio(const bench_support::RunTimesReporter& times, const std::string& target) {
+    // Medians: a loaded machine makes single runs noisy.
+    const double client = times.MedianReal("HttpClient/" + target);
+    const double curl = times.MedianReal("CurlCommandLine/" + target);
+    if (client <= 0 || curl <= 0) return;
+    fmt::print(
+        "{}: curl command line / HttpClient, {} concurrent GET /user (medians): {:.2f} ms / "
+        "{:.2f} ms = {:.2f}x\n",
+        target, kRequests, curl, client, curl / client);
+}
 
 }  // namespace
 
@@ -154,9 +132,9 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 
-    RatioReporter reporter;
+    bench_support::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio(target.name);
+    PrintRatio(reporter, target.name);
 
     standIn.Stop();
     std::filesystem::remove_all(folder);

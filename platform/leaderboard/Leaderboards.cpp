@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/SqliteRetry.h"
 
 #include <sqlite3.h>
 
@@ -49,15 +50,26 @@ bool Leaderboards::Open() const {
     if (db_) return true;
     if (openFailed_) return false;
     const auto path = std::filesystem::path(engine::Application::persistentDataPath()) / kFileName;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db_,
-                     "CREATE TABLE IF NOT EXISTS scores (board INTEGER NOT NULL, player TEXT NOT NULL, "
-                     "score INTEGER NOT NULL, PRIMARY KEY (board, player));",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Another program may be writing the file: wait for it rather than fail, at open and at
+    // every later write.
+    const int rc = engine::RetryWhileLocked(kBusyTimeout, [&] {
+        sqlite3_close(db_);
+        int result = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (result == SQLITE_OK) result = sqlite3_busy_timeout(db_, static_cast<int>(kBusyTimeout.count()));
+        if (result == SQLITE_OK)
+            result = sqlite3_exec(db_,
+                                  "CREATE TABLE IF NOT EXISTS scores (board INTEGER NOT NULL, player TEXT NOT NULL, "
+                                  "score INTEGER NOT NULL, PRIMARY KEY (board, player));",
+                                  nullptr, nullptr, nullptr);
+        return result;
+    });
+    if (rc != SQLITE_OK) {
         engine::Log::Error("Leaderboards: cannot open {}: {}", path.string(), db_ ? sqlite3_errmsg(db_) : "no memory");
         sqlite3_close(db_);
         db_ = nullptr;
-        openFailed_ = true;
+        // A file still locked is tried again next time; any other failure holds for the run.
+        const int primary = rc & 0xff;
+        openFailed_ = primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/leaderboard.h"
 #include "tests/VantorelQuiz/QuizFixture.h"
+#include "tests/support/SqliteLocks.h"
 
 #include <cmath>
 #include <limits>
@@ -137,6 +138,45 @@ TEST_F(LeaderboardServiceTest, AnUnwritableDataFolderLogsAndKeepsNothing) {
     platform::Leaderboards::Current().SubmitScore(1, 10);
     EXPECT_TRUE(platform::Leaderboards::Current().Top(1, 10).empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboards: cannot open"));
+}
+
+TEST_F(LeaderboardServiceTest, AnotherProgramHoldingTheWriteLockDelaysAScoreAndOnlyALockHeldThroughoutLosesIt) {
+    const std::string file = data_ / platform::Leaderboards::kFileName;
+    struct Case {
+        const char* name;
+        bool openedBefore;  // the lock is taken after the board's database is open
+        bool releasedWhileWaiting;
+    } cases[] = {
+        {"held at the first open", false, true},
+        {"held at a later write", true, true},
+        {"held past the wait", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        testing_support::OtherConnection other(file);
+        {
+            testing_support::PausesRun pauses([&] {
+                if (c.releasedWhileWaiting) other.Unlock();
+            });
+            RestartEngine();  // its connections open on the pauses' file layer
+            auto& service = platform::Leaderboards::Current();
+            if (c.openedBefore) service.Top(1, 1);
+            ASSERT_TRUE(other.Lock());
+            LogCapture log;
+            service.SubmitScore(1, 10);
+            EXPECT_GT(pauses.pauses(), 0);
+            EXPECT_EQ(log.Contains(LogLevel::Error, "Leaderboards"), !c.releasedWhileWaiting);
+            // A lock that outlasted the wait fails that score only: the next one is kept.
+            other.Unlock();
+            if (!c.releasedWhileWaiting) service.SubmitScore(1, 20);
+            engine_.reset();  // its connections go before the pauses' file layer
+        }
+        StartEngine();
+        const auto board = platform::Leaderboards::Current().Top(1, 10);
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].score, c.releasedWhileWaiting ? 10 : 20);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,21 @@ protected:
             if (canvas && canvas->activeInHierarchy()) return true;
         return false;
     }
+    // A 100 × 40 interface control `name` at `position` from the middle of a screen canvas.
+    static SceneObject* Control(const std::string& name, Vector2 position) {
+        SceneObject* canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        SceneObject* control = SceneObject::Create(name, &canvas->transform());
+        InterfaceRect::Of(control)->SetSizeDelta({100, 40});
+        InterfaceRect::Of(control)->SetAnchoredPosition(position);
+        return control;
+    }
+    // Whether the pointer went down this frame at `offset` from the middle of the screen.
+    static bool PressedAt(Vector2 offset) {
+        return Input::GetMouseButtonDown(0) &&
+               Math::ApproxEqual(Vector3(Input::mousePosition(), 0),
+                                 Vector3(Screen::width() * 0.5f + offset.x, Screen::height() * 0.5f + offset.y, 0));
+    }
 };
 
 TEST_F(HostCommandsTest, LostHidesTheCubeWorldAndFoundBringsItBack) {
@@ -253,21 +268,14 @@ TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoes
 TEST_F(HostCommandsTest, TapButtonTapsAShownButtonAndPassesOverAHiddenOne) {
     host::HostCommands commands("");
     commands.Listen(script_);
-    SceneObject* canvas = SceneObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* shown = SceneObject::Create("Shown", &canvas->transform());
-    InterfaceRect::Of(shown)->SetSizeDelta({100, 40});
-    InterfaceRect::Of(shown)->SetAnchoredPosition({50, 0});
-    shown->AddComponent<Button>();
-    SceneObject* hidden = SceneObject::Create("Hidden", &canvas->transform());
+    Control("Shown", {50, 0})->AddComponent<Button>();
+    SceneObject* hidden = Control("Hidden", {0, 0});
     hidden->AddComponent<Button>();
     hidden->SetActive(false);
     LogCapture log;
     script_.Command(1, "tap-button", "Shown").Command(3, "tap-button", "Hidden");
     Step();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Math::ApproxEqual(Vector3(Input::mousePosition(), 0),
-                                  Vector3(Screen::width() * 0.5f + 50, Screen::height() * 0.5f, 0)));
+    EXPECT_TRUE(PressedAt({50, 0}));
     Steps(3);
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(log.Contains("no button 'Hidden' is showing"));
@@ -276,15 +284,8 @@ TEST_F(HostCommandsTest, TapButtonTapsAShownButtonAndPassesOverAHiddenOne) {
 TEST_F(HostCommandsTest, TapButtonTapsASwitchAsWellAsAButton) {
     host::HostCommands commands("");
     commands.Listen(script_);
-    SceneObject* canvas = SceneObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* row = SceneObject::Create("Switch", &canvas->transform());
-    InterfaceRect::Of(row)->SetSizeDelta({100, 40});
-    InterfaceRect::Of(row)->SetAnchoredPosition({0, -60});
-    row->AddComponent<Toggle>();
+    Control("Switch", {0, -60})->AddComponent<Toggle>();
     script_.Command(1, "tap-button", "Switch");
     Step();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Math::ApproxEqual(Vector3(Input::mousePosition(), 0),
-                                  Vector3(Screen::width() * 0.5f, Screen::height() * 0.5f - 60, 0)));
+    EXPECT_TRUE(PressedAt({0, -60}));
 }

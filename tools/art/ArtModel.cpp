@@ -21,6 +21,10 @@ int ArtModel::AddNode(std::string name, int parent, const Vector3& position, std
     return static_cast<int>(nodes.size()) - 1;
 }
 
+void ArtModel::AddAnimation(std::string name, std::vector<ArtChannel> channels) {
+    animations.push_back({std::move(name), std::move(channels)});
+}
+
 int ArtModel::FindNode(std::string_view name) const {
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i].name == name) return static_cast<int>(i);

@@ -63,6 +63,7 @@ struct ArtModel {
     int AddNode(std::string name, int parent, const Vector3& position, std::shared_ptr<engine::Mesh> mesh = nullptr,
                 int material = -1);
     int FindNode(std::string_view name) const;  // -1 when absent
+    void AddAnimation(std::string name, std::vector<ArtChannel> channels);
 };
 
 // A looping swing of `node` about `axis` through +degrees and -degrees over `period` seconds,

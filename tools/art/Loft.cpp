@@ -123,7 +123,7 @@ std::shared_ptr<engine::Mesh> Ellipsoid(const Vector3& radii, const Color& color
     return Loft(sections, style);
 }
 
-std::shared_ptr<engine::Mesh> Merge(const std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>>& parts) {
+std::shared_ptr<engine::Mesh> Merge(const MeshParts& parts) {
     auto mesh = std::make_shared<engine::Mesh>();
     for (const auto& [part, offset] : parts) {
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());

@@ -35,8 +35,10 @@ std::shared_ptr<engine::Mesh> Loft(const std::vector<Section>& sections, const L
 // An ellipsoid of the given half extents, coloured by `color`.
 std::shared_ptr<engine::Mesh> Ellipsoid(const engine::Vector3& radii, const engine::Color& color, int segments = 12);
 
+// Meshes, each with the offset it is moved by.
+using MeshParts = std::vector<std::pair<std::shared_ptr<engine::Mesh>, engine::Vector3>>;
 // One mesh holding all of `parts`, each moved by its offset.
-std::shared_ptr<engine::Mesh> Merge(const std::vector<std::pair<std::shared_ptr<engine::Mesh>, engine::Vector3>>& parts);
+std::shared_ptr<engine::Mesh> Merge(const MeshParts& parts);
 
 // A colour between `dark` over the spine and `light` under it, switching near `line` (-1..1).
 std::function<engine::Color(float, float)> Countershade(const engine::Color& dark, const engine::Color& light,

@@ -37,6 +37,11 @@ std::function<Color(float, float)> Solid(const Color& c) {
     return [c](float, float) { return c; };
 }
 
+// From `first` at the first section to `last` at the last.
+std::function<Color(float, float)> Fade(const Color& first, const Color& last) {
+    return [=](float along, float) { return Mix(first, last, along); };
+}
+
 // A thin blade (fin, fluke lobe) from root to tip: `chord` across it, `thickness` through it.
 std::shared_ptr<engine::Mesh> Blade(const std::vector<Vector3>& spine, const std::vector<float>& chord, float thickness,
                                     const Vector3& reference, std::function<Color(float, float)> color, bool chordAlongSide) {
@@ -63,6 +68,31 @@ Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
 std::vector<Vector3> Mirror(std::vector<Vector3> spine) {
     for (Vector3& v : spine) v = Mirror(v);
     return spine;
+}
+
+// "Eye_L" and "Eye_R" on `parent`, the right one at `right` and the left one mirrored.
+void AddEyes(ArtModel& m, int parent, const Vector3& right, const Vector3& radii, const Color& color, int material,
+             int segments = 12) {
+    m.AddNode("Eye_L", parent, Mirror(right), Ellipsoid(radii, color, segments), material);
+    m.AddNode("Eye_R", parent, right, Ellipsoid(radii, color, segments), material);
+}
+
+// "PectoralFin_R" at `right` along `spine`, and "PectoralFin_L" mirrored to the left.
+void AddPectoralFins(ArtModel& m, int parent, const Vector3& right, const std::vector<Vector3>& spine,
+                     const std::vector<float>& chord, float thickness, const std::function<Color(float, float)>& color,
+                     int material) {
+    m.AddNode("PectoralFin_R", parent, right, Blade(spine, chord, thickness, kUp, color, true), material);
+    m.AddNode("PectoralFin_L", parent, Mirror(right), Blade(Mirror(spine), chord, thickness, kUp, color, true), material);
+}
+
+// `steps` + 1 round sections along `path` as t runs from 0 to 1, each of `radius(t)`.
+std::vector<Section> Sweep(int steps, const std::function<Vector3(float)>& path, const std::function<float(float)>& radius) {
+    std::vector<Section> sections;
+    for (int k = 0; k <= steps; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(steps), r = radius(t);
+        sections.push_back({path(t), r, r, r});
+    }
+    return sections;
 }
 
 // A lumpy, speckled stone lying along z, about 0.7 wide, 0.27 high and 0.6 long times `size`,
@@ -129,8 +159,7 @@ ArtModel HumpbackWhale() {
     const int root = m.AddNode("HumpbackWhale", -1, {0, 0, 0});
     const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(48, 28, kUp, bodyColor)), skin);
 
-    m.AddNode("Eye_L", bodyNode, {-0.2f, -0.02f, 0.6f}, Ellipsoid({0.022f, 0.018f, 0.022f}, dark), eyeMaterial);
-    m.AddNode("Eye_R", bodyNode, {0.2f, -0.02f, 0.6f}, Ellipsoid({0.022f, 0.018f, 0.022f}, dark), eyeMaterial);
+    AddEyes(m, bodyNode, {0.2f, -0.02f, 0.6f}, {0.022f, 0.018f, 0.022f}, dark, eyeMaterial);
     m.AddNode("Blowhole", bodyNode, {0, 0.135f, 0.55f}, Ellipsoid({0.035f, 0.012f, 0.05f}, dark), eyeMaterial);
     m.AddNode("Mouth", bodyNode, {0, 0, 0},
               Tube({{-0.2f, -0.06f, 0.55f}, {-0.16f, -0.05f, 0.78f}, {0, -0.045f, 0.985f}, {0.16f, -0.05f, 0.78f},
@@ -142,9 +171,7 @@ ArtModel HumpbackWhale() {
     const std::vector<Vector3> flipper{{0, 0, 0}, {0.2f, -0.06f, -0.06f}, {0.42f, -0.14f, -0.16f}, {0.6f, -0.2f, -0.28f}};
     const std::vector<float> flipperChord{0.09f, 0.08f, 0.055f, 0.0f};
     auto finColor = Countershade(Mix(back, fin, 0.5f), fin, 0.3f, 0.4f);
-    m.AddNode("PectoralFin_R", bodyNode, {0.2f, -0.12f, 0.35f}, Blade(flipper, flipperChord, 0.018f, kUp, finColor, true), skin);
-    m.AddNode("PectoralFin_L", bodyNode, {-0.2f, -0.12f, 0.35f}, Blade(Mirror(flipper), flipperChord, 0.018f, kUp, finColor, true),
-              skin);
+    AddPectoralFins(m, bodyNode, {0.2f, -0.12f, 0.35f}, flipper, flipperChord, 0.018f, finColor, skin);
 
     // A small, hooked dorsal fin far back.
     m.AddNode("DorsalFin", bodyNode, {0, 0.12f, -0.42f},
@@ -159,14 +186,11 @@ ArtModel HumpbackWhale() {
                                                   Countershade(back, Mix(back, belly, 0.7f), 0.f, 0.3f), true),
               skin);
 
-    ArtAnimation swim;
-    swim.name = "Swim";
     constexpr float kPeriod = 3.f;
-    swim.channels.push_back(Swing(m, tail, kRight, 16.f, kPeriod));
-    swim.channels.push_back(Swing(m, bodyNode, kRight, 3.f, kPeriod, 0.5f));
-    swim.channels.push_back(Swing(m, m.FindNode("PectoralFin_R"), kForward, 8.f, kPeriod, 0.25f));
-    swim.channels.push_back(Swing(m, m.FindNode("PectoralFin_L"), kForward, -8.f, kPeriod, 0.25f));
-    m.animations.push_back(std::move(swim));
+    m.AddAnimation("Swim", {Swing(m, tail, kRight, 16.f, kPeriod),
+                            Swing(m, bodyNode, kRight, 3.f, kPeriod, 0.5f),
+                            Swing(m, m.FindNode("PectoralFin_R"), kForward, 8.f, kPeriod, 0.25f),
+                            Swing(m, m.FindNode("PectoralFin_L"), kForward, -8.f, kPeriod, 0.25f)});
     return m;
 }
 
@@ -187,8 +211,7 @@ ArtModel Shark() {
     const int root = m.AddNode("Shark", -1, {0, 0, 0});
     const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(44, 26, kUp, shade)), skin);
 
-    m.AddNode("Eye_L", bodyNode, {-0.105f, 0.04f, 0.74f}, Ellipsoid({0.016f, 0.016f, 0.018f}, dark), eyeMaterial);
-    m.AddNode("Eye_R", bodyNode, {0.105f, 0.04f, 0.74f}, Ellipsoid({0.016f, 0.016f, 0.018f}, dark), eyeMaterial);
+    AddEyes(m, bodyNode, {0.105f, 0.04f, 0.74f}, {0.016f, 0.016f, 0.018f}, dark, eyeMaterial);
     m.AddNode("Mouth", bodyNode, {0, 0, 0},
               Tube({{-0.11f, -0.07f, 0.66f}, {-0.07f, -0.09f, 0.76f}, {0, -0.095f, 0.8f}, {0.07f, -0.09f, 0.76f},
                     {0.11f, -0.07f, 0.66f}},
@@ -196,7 +219,7 @@ ArtModel Shark() {
               skin);
     // Five slits on each side behind the head.
     auto gills = [&](float x) {
-        std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> slits;
+        MeshParts slits;
         for (int i = 0; i < 5; ++i)
             slits.push_back({Tube({{0, -0.07f, 0}, {0, 0, 0.01f}, {0, 0.07f, 0}}, 0.006f, Mix(back, dark, 0.7f), kForward),
                              {0, 0, 0.5f - 0.035f * static_cast<float>(i)}});
@@ -206,9 +229,7 @@ ArtModel Shark() {
 
     const std::vector<Vector3> pectoral{{0, 0, 0}, {0.16f, -0.07f, -0.07f}, {0.34f, -0.15f, -0.2f}};
     const std::vector<float> pectoralChord{0.09f, 0.06f, 0.0f};
-    m.AddNode("PectoralFin_R", bodyNode, {0.14f, -0.1f, 0.42f}, Blade(pectoral, pectoralChord, 0.014f, kUp, shade, true), skin);
-    m.AddNode("PectoralFin_L", bodyNode, {-0.14f, -0.1f, 0.42f}, Blade(Mirror(pectoral), pectoralChord, 0.014f, kUp, shade, true),
-              skin);
+    AddPectoralFins(m, bodyNode, {0.14f, -0.1f, 0.42f}, pectoral, pectoralChord, 0.014f, shade, skin);
     // The tall triangular dorsal fin.
     m.AddNode("DorsalFin", bodyNode, {0, 0.16f, 0.12f},
               Blade({{0, -0.02f, 0}, {0, 0.12f, -0.07f}, {0, 0.26f, -0.17f}}, {0.13f, 0.07f, 0.0f}, 0.014f, kForward,
@@ -220,12 +241,9 @@ ArtModel Shark() {
                     {0.0f, 0.06f, 0.08f, 0.05f, 0.0f}, 0.012f, kForward, Solid(back), false),
               skin);
 
-    ArtAnimation swim;
-    swim.name = "Swim";
     constexpr float kPeriod = 1.6f;
-    swim.channels.push_back(Swing(m, tail, kUp, 22.f, kPeriod));
-    swim.channels.push_back(Swing(m, bodyNode, kUp, 4.f, kPeriod, 0.5f));
-    m.animations.push_back(std::move(swim));
+    m.AddAnimation("Swim", {Swing(m, tail, kUp, 22.f, kPeriod),
+                            Swing(m, bodyNode, kUp, 4.f, kPeriod, 0.5f)});
     return m;
 }
 
@@ -244,19 +262,13 @@ ArtModel Fish() {
                                     {{0, 0, 0.1f}, 0, 0, 0}};
     const int root = m.AddNode("Fish", -1, {0, 0, 0});
     const int bodyNode = m.AddNode("Body", root, {0, 0, 0}, Loft(body, Style(16, 12, kUp, stripes)), scales);
-    m.AddNode("Eye_L", bodyNode, {-0.02f, 0.012f, 0.065f}, Ellipsoid({0.006f, 0.006f, 0.006f}, Color(0.02f, 0.02f, 0.02f), 8),
-              scales);
-    m.AddNode("Eye_R", bodyNode, {0.02f, 0.012f, 0.065f}, Ellipsoid({0.006f, 0.006f, 0.006f}, Color(0.02f, 0.02f, 0.02f), 8),
-              scales);
+    AddEyes(m, bodyNode, {0.02f, 0.012f, 0.065f}, {0.006f, 0.006f, 0.006f}, Color(0.02f, 0.02f, 0.02f), scales, 8);
     const int tail = m.AddNode("Tail", bodyNode, {0, 0, -0.085f});
     m.AddNode("TailFin", tail, {0, 0, 0},
               Blade({{0, -0.035f, -0.035f}, {0, 0, -0.008f}, {0, 0.035f, -0.035f}}, {0.012f, 0.01f, 0.012f}, 0.004f, kForward,
                     Solid(blue), false),
               scales);
-    ArtAnimation swim;
-    swim.name = "Swim";
-    swim.channels.push_back(Swing(m, tail, kUp, 30.f, 0.5f));
-    m.animations.push_back(std::move(swim));
+    m.AddAnimation("Swim", {Swing(m, tail, kUp, 30.f, 0.5f)});
     return m;
 }
 
@@ -330,15 +342,12 @@ ArtModel Diver() {
     const int rightFin = m.AddNode("RightFin", rightLeg, {0.02f, 0.035f, -0.76f}, Blade(blade, bladeChord, 0.012f, kUp, finColor, true), gear);
 
     // A slow flutter kick; the fins lag the legs and the body rocks a little.
-    ArtAnimation swim;
-    swim.name = "Swim";
     constexpr float kPeriod = 2.f;
-    swim.channels.push_back(Swing(m, leftLeg, kRight, 12.f, kPeriod));
-    swim.channels.push_back(Swing(m, rightLeg, kRight, 12.f, kPeriod, 0.5f));
-    swim.channels.push_back(Swing(m, leftFin, kRight, 10.f, kPeriod, 0.85f));
-    swim.channels.push_back(Swing(m, rightFin, kRight, 10.f, kPeriod, 0.35f));
-    swim.channels.push_back(Swing(m, torsoNode, kForward, 2.f, kPeriod));
-    m.animations.push_back(std::move(swim));
+    m.AddAnimation("Swim", {Swing(m, leftLeg, kRight, 12.f, kPeriod),
+                            Swing(m, rightLeg, kRight, 12.f, kPeriod, 0.5f),
+                            Swing(m, leftFin, kRight, 10.f, kPeriod, 0.85f),
+                            Swing(m, rightFin, kRight, 10.f, kPeriod, 0.35f),
+                            Swing(m, torsoNode, kForward, 2.f, kPeriod)});
     return m;
 }
 
@@ -354,13 +363,10 @@ ArtModel Kelp() {
         const float y = 0.3f + 0.25f * static_cast<float>(i), side = i % 2 ? -1.f : 1.f;
         m.AddNode("Blade_" + std::to_string(i), stipe, {0, y, 0},
                   Blade({{0, 0, 0}, {side * 0.12f, 0.08f, 0}, {side * 0.26f, 0.12f, 0.02f}}, {0.04f, 0.05f, 0.0f}, 0.004f, kUp,
-                        [=](float along, float) { return Mix(deep, lit, along); }, true),
+                        Fade(deep, lit), true),
                   frond);
     }
-    ArtAnimation sway;
-    sway.name = "Sway";
-    sway.channels.push_back(Swing(m, stipe, kForward, 6.f, 5.f));
-    m.animations.push_back(std::move(sway));
+    m.AddAnimation("Sway", {Swing(m, stipe, kForward, 6.f, 5.f)});
     return m;
 }
 
@@ -381,14 +387,11 @@ ArtModel Coral() {
     for (int i = 0; i < 6; ++i) {
         const float a = 1.047f * static_cast<float>(i), lean = 0.12f + 0.05f * static_cast<float>(i % 3);
         const Vector3 d(std::cos(a) * lean, 0, std::sin(a) * lean);
-        std::vector<Section> branch;
-        for (int k = 0; k <= 4; ++k) {
-            const float t = static_cast<float>(k) / 4.f;
-            const float r = 0.035f * (1.f - 0.6f * t) * (k == 4 ? 0.3f : 1.f);
-            branch.push_back({d * t * 2.f + Vector3(0, 0.35f * t, 0), r, r, r});
-        }
+        const auto branch = Sweep(
+            4, [&](float t) { return d * t * 2.f + Vector3(0, 0.35f * t, 0); },
+            [](float t) { return 0.035f * (1.f - 0.6f * t) * (t == 1.f ? 0.3f : 1.f); });
         m.AddNode("Branch_" + std::to_string(i), root, {0, 0, 0},
-                  Loft(branch, Style(12, 10, kForward, [=](float along, float) { return Mix(base, tip, along); })), polyp);
+                  Loft(branch, Style(12, 10, kForward, Fade(base, tip))), polyp);
     }
     return m;
 }
@@ -404,10 +407,7 @@ ArtModel PlasticBag() {
                               {{0, 0.36f, 0}, 0, 0, 0}};
     const int root = m.AddNode("PlasticBag", -1, {0, 0, 0});
     const int bag = m.AddNode("Bag", root, {0, 0, 0}, Loft(sack, Style(16, 16, kForward, Solid(Color(0.92f, 0.95f, 1.f)))), film);
-    ArtAnimation drift;
-    drift.name = "Drift";
-    drift.channels.push_back(Swing(m, bag, kForward, 10.f, 4.f));
-    m.animations.push_back(std::move(drift));
+    m.AddAnimation("Drift", {Swing(m, bag, kForward, 10.f, 4.f)});
     return m;
 }
 
@@ -485,14 +485,14 @@ ArtModel Island() {
                                  3.f),
               sand);
     // Rocks at the water's edge.
-    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> rocks;
+    MeshParts rocks;
     const Vector3 rockSpots[] = {{-0.36f, kLagoonTop - 0.01f, -0.12f}, {-0.3f, kLagoonTop - 0.01f, -0.22f},
                                  {0.38f, kLagoonTop - 0.01f, 0.3f}, {0.1f, kLagoonTop - 0.01f, -0.4f}};
     for (std::size_t i = 0; i < std::size(rockSpots); ++i)
         rocks.push_back({Boulder(0.16f + 0.04f * static_cast<float>(i % 2), static_cast<float>(i)), rockSpots[i]});
     m.AddNode("Rocks", root, {0, 0, 0}, Merge(rocks), stone);
     // Tufts of dune grass on the upper sand.
-    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> tufts;
+    MeshParts tufts;
     const Color stem(0.45f, 0.55f, 0.2f), tip(0.85f, 0.82f, 0.45f);
     const Vector3 tuftSpots[] = {{0.18f, 0.21f, 0.2f}, {-0.12f, 0.22f, 0.1f}, {0.05f, 0.235f, -0.16f}, {0.26f, 0.19f, -0.05f}};
     for (const Vector3& at : tuftSpots)
@@ -500,7 +500,7 @@ ArtModel Island() {
             const float a = 1.2566f * static_cast<float>(b) + at.x * 7.f, lean = 0.03f + 0.01f * static_cast<float>(b % 2);
             const Vector3 out(std::cos(a) * lean, 0, std::sin(a) * lean);
             tufts.push_back({Blade({{0, 0, 0}, out * 0.5f + Vector3(0, 0.05f, 0), out + Vector3(0, 0.09f, 0)}, {0.008f, 0.006f, 0.f},
-                                   0.002f, kForward, [=](float along, float) { return Mix(stem, tip, along); }, true),
+                                   0.002f, kForward, Fade(stem, tip), true),
                              at + Vector3(0.04f, 0, 0.03f)});
         }
     m.AddNode("DuneGrass", root, {0, 0, 0}, Merge(tufts), grass);
@@ -549,23 +549,20 @@ ArtModel Palm() {
     const Vector3 crown(0.06f, 0.34f, 0);
     const int root = m.AddNode("Palm", -1, {0, 0, 0});
     // A leaning, ringed trunk.
-    std::vector<Section> trunk;
-    for (int k = 0; k <= 4; ++k) {
-        const float t = static_cast<float>(k) / 4.f, r = 0.022f - 0.008f * t;
-        trunk.push_back({{crown.x * t * t, crown.y * t, 0}, r, r, r});
-    }
+    const auto trunk = Sweep(
+        4, [&](float t) { return Vector3(crown.x * t * t, crown.y * t, 0); }, [](float t) { return 0.022f - 0.008f * t; });
     m.AddNode("Trunk", root, {0, 0, 0},
               Loft(trunk, Style(24, 10, kForward, [=](float along, float) { return std::fmod(along * 9.f, 1.f) < 0.3f ? dark : light; })),
               bark);
     // Fronds arch out from the crown and droop at their tips; they sway together.
-    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> fronds;
+    MeshParts fronds;
     for (int i = 0; i < 7; ++i) {
         const float a = 0.8976f * static_cast<float>(i);
         const Vector3 out(std::cos(a), 0, std::sin(a));
         fronds.push_back({Blade({{0, 0, 0}, out * 0.07f + Vector3(0, 0.03f, 0), out * 0.15f + Vector3(0, 0.01f, 0),
                                  out * 0.2f + Vector3(0, -0.05f, 0)},
                                 {0.01f, 0.035f, 0.025f, 0.f}, 0.003f, kUp,
-                                [=](float along, float) { return Mix(leafDark, leafLight, along); }, true),
+                                Fade(leafDark, leafLight), true),
                           {0, 0, 0}});
     }
     for (int i = 0; i < 3; ++i) {
@@ -573,10 +570,7 @@ ArtModel Palm() {
         fronds.push_back({Ellipsoid(Vector3(0.013f), Color(0.35f, 0.25f, 0.1f), 8), {0.015f * std::cos(a), -0.015f, 0.015f * std::sin(a)}});
     }
     const int crownNode = m.AddNode("Fronds", root, crown, Merge(fronds), leaf);
-    ArtAnimation sway;
-    sway.name = "Sway";
-    sway.channels.push_back(Swing(m, crownNode, kForward, 4.f, 4.f));
-    m.animations.push_back(std::move(sway));
+    m.AddAnimation("Sway", {Swing(m, crownNode, kForward, 4.f, 4.f)});
     return m;
 }
 
@@ -594,7 +588,7 @@ ArtModel Jetty() {
                     {{0, deck, 0.305f}, 0, 0, 0}},
                    Style(40, 12, kUp, [=](float along, float) { return std::fmod(along * 11.f, 1.f) < 0.15f ? gap : plank; })),
               wood);
-    std::vector<std::pair<std::shared_ptr<engine::Mesh>, Vector3>> posts;
+    MeshParts posts;
     for (int i = 0; i < 4; ++i)
         for (float x : {-0.045f, 0.045f})
             posts.push_back({Column({{-0.03f, 0}, {-0.029f, 0.008f}, {deck + 0.02f, 0.008f}, {deck + 0.021f, 0}}, 8,

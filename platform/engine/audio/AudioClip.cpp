@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -155,4 +156,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     return std::make_shared<AudioClip>(std::string(path), sound.channels, sound.frequency, std::move(sound.samples));
 }
 
+namespace Resources {
+
+std::shared_ptr<AudioClip> LoadSound(std::string_view name) {
+    return AudioClip::Load(FindFile("Sounds/" + std::string(name) + ".wav"));
+}
+
+}  // namespace Resources
 }  // namespace engine

@@ -35,4 +35,9 @@ private:
     std::vector<float> samples_;
 };
 
+namespace Resources {
+// The generated sound "Sounds/<name>.wav" (found as any other asset), decoded afresh.
+std::shared_ptr<AudioClip> LoadSound(std::string_view name);
+}  // namespace Resources
+
 }  // namespace engine

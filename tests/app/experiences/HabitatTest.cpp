@@ -4,17 +4,25 @@
 #include "app/experiences/HabitatExperienceManager.h"
 #include "app/experiences/HabitatGaze.h"
 #include "app/experiences/RandomAudio.h"
+#include "app/experiences/RandomWait.h"
 #include "app/experiences/TileTreadmill.h"
 #include "app/experiences/TorchController.h"
 #include "app/menu/ExperienceUIController.h"
 #include "app/menu/GlobalARTarget.h"
 #include "app/tween/InterfaceTweeners.h"
 #include "platform/ar.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "tests/app/gaze/GazeFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +78,234 @@ TEST_F(HabitatTest, OceanRegionLookedAtWhileTheHabitatClosesResetsWithoutAnError
     Frames(2);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
     EXPECT_EQ(group->alpha(), 0.f);
+}
+
+// A region ahead built as the habitat builds one: a highlight whose glow fades in over 0.5 s
+// and a label fading in over 0.25 s.
+struct OceanRegion {
+    app::OceanGazeButton* button;
+    engine::MeshRenderer* highlight;
+    app::OceanShaderTween* glow;
+    engine::InterfaceGroup* label;
+
+    float glowLevel() const { return highlight->material()->GetFloat(app::OceanShaderTween::OCEAN_PROPERTY); }
+};
+
+class OceanTest : public HabitatTest {
+protected:
+    // `beforeButton` listens to the glow's end ahead of the region itself.
+    OceanRegion Region(const std::function<void()>& beforeButton = {}) {
+        OceanRegion r{};
+        SceneObject* region = Box(2.f, "Ocean_Pacific");
+        SceneObject* glow = SceneObject::Create("Highlight", &region->transform());
+        r.highlight = glow->AddComponent<engine::MeshRenderer>();
+        r.highlight->SetSharedMaterial(engine::Material::Create("Unlit/Color", "Glow"));
+        r.glow = glow->AddConfigured<app::OceanShaderTween>([&](app::OceanShaderTween& t) {
+            t.render = r.highlight;
+            t.from = 0;
+            t.to = 1;
+            t.duration = 0.5f;
+        });
+        if (beforeButton) r.glow->onTweenFinished.Add(this, beforeButton);
+        SceneObject* label = SceneObject::Create("Label", &region->transform());
+        r.label = label->AddComponent<engine::InterfaceGroup>();
+        auto* fade = label->AddConfigured<app::CanvasGroupColourTween>([&](app::CanvasGroupColourTween& t) {
+            t.canvasGroup = r.label;
+            t.from = 0;
+            t.to = 1;
+            t.duration = 0.25f;
+        });
+        r.button = region->AddConfigured<app::OceanGazeButton>([&](app::OceanGazeButton& o) {
+            o.tweener = r.glow;
+            o.oceanLabelTween = fade;
+        });
+        return r;
+    }
+};
+
+TEST_F(OceanTest, RegionGlowsWhileLookedAtAndItsHighlightGoesOnceTheGlowHasFadedBack) {
+    struct Case {
+        const char* name;
+        int lookedAt, away, again;  // frames of 0.125 s
+        bool shown;
+        float level;
+    } cases[] = {
+        {"looked at until it glows", 8, 0, 0, true, 1.f},
+        {"left when it glows", 8, 8, 0, false, 0.f},
+        {"left half-way", 2, 8, 0, false, 0.f},
+        {"left and looked at again before it faded", 3, 1, 8, true, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const OceanRegion region = Region();
+        Frames(c.lookedAt);
+        EXPECT_TRUE(region.highlight->enabled());
+        EXPECT_GT(region.glowLevel(), 0.f);
+        if (c.away) {
+            LookAway();
+            Frames(c.away);
+        }
+        if (c.again) {
+            LookAhead();
+            Frames(c.again);
+        }
+        EXPECT_EQ(region.highlight->enabled(), c.shown);
+        EXPECT_FLOAT_EQ(region.glowLevel(), c.level);
+        EXPECT_FLOAT_EQ(region.label->alpha(), c.level);
+    }
+}
+
+TEST_F(OceanTest, RegionDestroyedByTheEndOfItsOwnGlowGoesQuietly) {
+    struct Case {
+        const char* name;
+        bool beforeTheRegionHears;
+        bool immediate;
+    } cases[] = {
+        {"at once, before the region hears the end", true, true},
+        {"at once, after the region heard it", false, true},
+        {"at the end of the frame", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        engine::Ref<SceneObject> object;
+        int ends = 0;
+        auto destroy = [&] {
+            if (++ends < 2 || !object) return;  // the end of the fade back
+            c.immediate ? engine::DestroyImmediate(object.get()) : engine::Destroy(object.get());
+        };
+        const OceanRegion region = Region(c.beforeTheRegionHears ? std::function<void()>(destroy) : nullptr);
+        object = region.button->sceneObject();
+        if (!c.beforeTheRegionHears) region.glow->onTweenFinished.Add(this, destroy);
+        engine::LogCapture log;
+        Frames(6);
+        LookAway();
+        Frames(6);
+        EXPECT_FALSE(object);
+        EXPECT_EQ(ends, 2);
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+    }
+}
+
+// ---- bags ----
+
+TEST_F(HabitatTest, SpawnedBagsStayInsideTheBoxWhateverItsSizeSays) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Vector3 size;
+        Vector3 reach;  // the largest offset from the spawner on each axis
+    } cases[] = {
+        {"inverted box", {-2, -4, -6}, {1, 2, 3}},
+        {"extents that are not numbers", {nan, inf, 6}, {0, 0, 3}},
+        {"flat box", {0, 0, 0}, {0, 0, 0}},
+    };
+    engine::Resources::RegisterTemplate("Tests/Bag", [] { return SceneObject::Create("Bag"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* spawnerObject = SceneObject::Create("Spawner");
+        spawnerObject->transform().SetPosition({10, 0, 0});
+        auto* spawner = spawnerObject->AddConfigured<app::SpawnObject>([&](app::SpawnObject& s) {
+            s.size = c.size;
+            s.bagTemplates = {"Tests/Bag"};
+        });
+        Vector3 widest(0);
+        for (int i = 0; i < 50; ++i) spawner->SpawnBag();
+        ASSERT_EQ(spawnerObject->transform().childCount(), 50);
+        for (int i = 0; i < 50; ++i) {
+            const Vector3 offset = spawnerObject->transform().GetChild(i)->position() - Vector3(10, 0, 0);
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_TRUE(std::isfinite(offset[axis]));
+                EXPECT_LE(std::abs(offset[axis]), c.reach[axis]);
+                widest[axis] = std::max(widest[axis], std::abs(offset[axis]));
+            }
+        }
+        // Fifty uniform draws reach past four fifths of each half-extent.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c.reach[axis] > 0) {
+                EXPECT_GT(widest[axis], c.reach[axis] * 0.8f) << axis;
+            }
+        }
+        engine::DestroyImmediate(spawnerObject);
+    }
+}
+
+TEST_F(HabitatTest, PausesBetweenSpawnsComeFromTheRangeInEitherOrderAndABadRangeWaitsASecond) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float min, max, low, high;
+    } cases[] = {
+        {15, 25, 15, 25}, {25, 15, 15, 25}, {-3, -1, 0.1f, 0.1f}, {0, 0, 0.1f, 0.1f},
+        {nan, 5, 1, 1},   {5, inf, 1, 1},   {-inf, 2, 1, 1},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 20; ++i) {
+            const float wait = app::RandomWait(c.min, c.max);
+            EXPECT_GE(wait, c.low) << c.min << ".." << c.max;
+            EXPECT_LE(wait, c.high) << c.min << ".." << c.max;
+        }
+}
+
+TEST_F(HabitatTest, PlaceholderBecomesOneOfItsTemplatesLyingInItsPlaceAndDrifting) {
+    for (const char* name : {"Kelp", "Coral"})
+        engine::Resources::RegisterTemplate(std::string("Tests/") + name, [name] { return SceneObject::Create(name); });
+    SceneObject* floor = SceneObject::Create("Floor");
+    floor->AddComponent<app::HabitatManager>()->tileDestroyTime = 600;
+    SceneObject* tile = SceneObject::Create("Tile", &floor->transform());
+    std::vector<engine::Ref<SceneObject>> placeholders;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* placeholder = SceneObject::Create("Placeholder", &tile->transform());
+        placeholder->transform().SetPosition({3, 0, static_cast<float>(i)});
+        placeholder->transform().SetRotation(engine::Math::Euler(0, 45, 0));  // not carried over
+        placeholder->AddConfigured<app::CreateRandom>([](app::CreateRandom& r) {
+            r.liGoSpawn = {"Tests/Kelp", "Tests/Coral"};
+        });
+        placeholders.emplace_back(placeholder);
+    }
+    Step();
+    for (const auto& p : placeholders) EXPECT_FALSE(p);
+    ASSERT_EQ(tile->transform().childCount(), 40);
+    std::map<std::string, int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* copy = tile->transform().GetChild(i)->sceneObject();
+        ++drawn[copy->name()];
+        // Where its placeholder stood, less one frame of drifting back along the tile.
+        const float drifted = app::MoveDirectionTile::kDefaultSpeed / 60.f;
+        EXPECT_TRUE(engine::Math::ApproxEqual(copy->transform().position(), Vector3(3, 0, static_cast<float>(i) - drifted)))
+            << i;
+        const engine::Quaternion lying = engine::Math::Euler(-90, 0, 0);
+        EXPECT_TRUE(engine::Math::ApproxEqual(copy->transform().forward(), lying * Vector3(0, 0, 1)));
+        EXPECT_TRUE(engine::Math::ApproxEqual(copy->transform().up(), lying * Vector3(0, 1, 0)));
+        auto* drift = copy->GetComponent<app::MoveDirectionTile>();
+        ASSERT_NE(drift, nullptr);
+        EXPECT_TRUE(drift->movementRoutine);
+    }
+    EXPECT_GT(drawn["Kelp"], 0);
+    EXPECT_GT(drawn["Coral"], 0);
+}
+
+TEST_F(HabitatTest, PlaceholderWithNothingToBecomeGoesAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> templates;
+        bool error;
+    } cases[] = {
+        {"no templates", {}, false},
+        {"an unknown template", {"Tests/Nowhere"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* tile = SceneObject::Create("Tile");
+        SceneObject* placeholder = SceneObject::Create("Placeholder", &tile->transform());
+        placeholder->AddConfigured<app::CreateRandom>([&](app::CreateRandom& r) { r.liGoSpawn = c.templates; });
+        engine::Ref<SceneObject> placeholderRef(placeholder);
+        engine::LogCapture log;
+        Step();
+        EXPECT_FALSE(placeholderRef);
+        EXPECT_EQ(tile->transform().childCount(), 0);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "Tests/Nowhere"), c.error);
+    }
 }
 
 TEST_F(HabitatTest, SpawnerDropsABagAtOnceThenEveryFifteenToTwentyFiveSecondsInsideItsBox) {

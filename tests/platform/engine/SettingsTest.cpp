@@ -1,4 +1,5 @@
 #include "tests/support/EngineTest.h"
+#include "tests/support/SqliteLocks.h"
 #include "tests/support/Unprivileged.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,8 @@
 using namespace engine;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing_support::OtherConnection;
+using testing_support::PausesRun;
 
 namespace {
 
@@ -67,26 +70,6 @@ TEST_F(SettingsTest, CorruptDatabaseIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(Settings::GetInt("after"), 3);
 }
 
-// Another program's connection to the same database, able to hold its write lock.
-class OtherConnection {
-public:
-    explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~OtherConnection() {
-        Unlock();
-        sqlite3_close(db_);
-    }
-    bool Lock() { return locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK; }
-    sqlite3* handle() { return db_; }
-    void Unlock() {
-        if (locked_) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
-        locked_ = false;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
-};
-
 bool HasAsideFile(const std::string& folder) {
     for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
@@ -115,37 +98,6 @@ TEST(SettingsStoreTest, TwoStoresFlushingIntoOneDatabaseAtOnceLoseNoWrite) {
         EXPECT_EQ(reader.GetInt("tool" + std::to_string(i), -1), i);
     }
 }
-
-// While it lives, SQLite's pauses in this process (busy waits, retries) run `onPause` instead
-// of waiting on the wall clock; connections opened meanwhile must close before it goes.
-class PausesRun {
-public:
-    explicit PausesRun(std::function<void()> onPause) : onPause_(std::move(onPause)) {
-        base_ = sqlite3_vfs_find(nullptr);
-        shim_ = *base_;
-        shim_.zName = "pauses-run";
-        shim_.xSleep = [](sqlite3_vfs*, int microseconds) {
-            ++current_->pauses_;
-            current_->onPause_();
-            return microseconds;
-        };
-        current_ = this;
-        sqlite3_vfs_register(&shim_, 1);
-    }
-    ~PausesRun() {
-        sqlite3_vfs_register(base_, 1);
-        sqlite3_vfs_unregister(&shim_);
-        current_ = nullptr;
-    }
-    int pauses() const { return pauses_; }
-
-private:
-    static inline PausesRun* current_ = nullptr;
-    std::function<void()> onPause_;
-    sqlite3_vfs* base_ = nullptr;
-    sqlite3_vfs shim_{};
-    int pauses_ = 0;
-};
 
 TEST(SettingsStoreTest, OpeningWhileAnotherProgramHoldsTheWriteLockWaitsAndNeverMovesTheDatabaseAside) {
     // A database another program wrote with its own journal: the store's switch to a log

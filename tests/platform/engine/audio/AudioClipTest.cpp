@@ -63,4 +63,12 @@ TEST_F(AudioClipTest, MissingOrUndecodableFileGivesEmptyClipAndErrorNamingIt) {
     }
 }
 
+TEST_F(AudioClipTest, SoundsAreFoundByNameAmongTheGeneratedOnesAndAMissingNameIsNamedInTheError) {
+    EXPECT_GT(Resources::LoadSound("Click")->length(), 0.f);
+    EXPECT_GT(Resources::LoadSound("Hotspots/Shark_Eye")->length(), 0.f);
+    LogCapture log;
+    EXPECT_TRUE(Resources::LoadSound("NoSuchSound")->empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/NoSuchSound.wav"));
+}
+
 }  // namespace
