@@ -10,7 +10,8 @@
 //    of the hostile clients, threads that only burn the processor time the hostile clients'
 //    threads used: the part of the p99 rise that is the machine's processors being shared
 //    with the load generators rather than the server's own work for hostile clients.
-// TW_SOAK_SECONDS sets the length of the hostile run and of the processor-load run (default 60).
+// TW_SOAK_SECONDS sets the length of the hostile run and of the processor-load run (default 60),
+// TW_SOAK_HOSTILE_CLIENTS how many clients of each hostile kind run at once (default 1).
 #include "bench/server/ServerBench.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
@@ -35,10 +36,11 @@ using namespace server_bench;
 
 constexpr int kMixedRequests = 100000;
 
-int SoakSeconds() {
-    const char* text = std::getenv("TW_SOAK_SECONDS");
-    const int seconds = text ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 60;
+// A positive whole number from the environment, else `fallback`.
+int Setting(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
 }
 
 std::string PathOf(const std::string& url) { return url.substr(url.find('/', url.find("//") + 2)); }
@@ -154,7 +156,6 @@ const char* const kKindNames[kHostileThreads] = {"early_closed", "endless_chunke
 struct HostileCounts {
     std::atomic<long> sent{0}, answered2xx{0}, answered4xx{0}, answered5xx{0}, unanswered{0};
     std::array<std::atomic<long>, kHostileThreads> byKind{};
-    std::array<double, kHostileThreads> cpuSeconds{};  // each thread writes its own
 };
 
 double ThreadCpuSeconds() {
@@ -170,7 +171,8 @@ double LoadAverage() {
 }
 
 // One hostile client after another until `stop`, from its own loopback address.
-void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
+// `cpuSeconds` is the processor time the thread used, when it ends.
+void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts, double& cpuSeconds) {
     const double cpuAtStart = ThreadCpuSeconds();
     const auto& s = Shared();
     const std::string from = "127.0.0." + std::to_string(10 + kind);
@@ -225,12 +227,12 @@ void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
         else if (status >= 200) ++counts.answered2xx;
         else ++counts.unanswered;
     }
-    counts.cpuSeconds[static_cast<std::size_t>(kind)] = ThreadCpuSeconds() - cpuAtStart;
+    cpuSeconds = ThreadCpuSeconds() - cpuAtStart;
 }
 
 // Clients that send a request a byte at a time and never finish it, 40 at once, renewed as
 // the server closes them.
-void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
+void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts, double& cpuSeconds) {
     const double cpuAtStart = ThreadCpuSeconds();
     const std::string request = "POST /auth/login HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n";
     std::vector<int> open;
@@ -259,7 +261,7 @@ void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     for (int fd : open) close(fd);
-    counts.cpuSeconds[kHostileKinds] = ThreadCpuSeconds() - cpuAtStart;
+    cpuSeconds = ThreadCpuSeconds() - cpuAtStart;
 }
 
 // Burns `share` of one processor, in 10 ms periods, until `stop`.
@@ -276,7 +278,8 @@ void BurnProcessor(double share, const std::atomic<bool>& stop) {
 
 void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
     const auto& s = Shared();
-    const int seconds = SoakSeconds();
+    const int seconds = Setting("TW_SOAK_SECONDS", 60);
+    const int clientsPerKind = Setting("TW_SOAK_HOSTILE_CLIENTS", 1);
     for (auto _ : state) {
         const double load = LoadAverage();
         const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, 10);
@@ -284,9 +287,12 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         std::atomic<bool> stop{false};
         HostileCounts counts;
         std::vector<std::thread> hostiles;
+        std::vector<double> cpuSeconds(static_cast<std::size_t>(kHostileKinds * clientsPerKind + 1));
         for (int kind = 0; kind < kHostileKinds; ++kind)
-            hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
-        hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts));
+            for (int client = 0; client < clientsPerKind; ++client)
+                hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts),
+                                      std::ref(cpuSeconds[hostiles.size()]));
+        hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts), std::ref(cpuSeconds.back()));
         // Memory halfway as well: a level reached early and held is not growth.
         double halfway = 0;
         std::thread sampler([&] {
@@ -306,7 +312,7 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         std::atomic<bool> stopBurning{false};
         std::vector<std::thread> burners;
         double hostileCpu = 0;
-        for (double used : counts.cpuSeconds) {
+        for (double used : cpuSeconds) {
             hostileCpu += used;
             burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stopBurning));
         }
@@ -321,6 +327,7 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         state.counters["baseline_p99_ms"] = quiet.latencyMs.at("99%");
         state.counters["x_baseline_p99"] = loaded.latencyMs.at("99%") / quiet.latencyMs.at("99%");
         state.counters["hostile_sent"] = static_cast<double>(counts.sent);
+        state.counters["hostile_clients_per_kind"] = clientsPerKind;
         for (int kind = 0; kind < kHostileThreads; ++kind)
             state.counters[std::string("hostile_") + kKindNames[kind]] =
                 static_cast<double>(counts.byKind[static_cast<std::size_t>(kind)]);
