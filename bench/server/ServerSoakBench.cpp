@@ -5,12 +5,12 @@
 //    no 5xx answer and every client callback run.
 //  - GET /user under wrk while hostile clients trickle, close downloads early, send oversized
 //    chunked bodies, header floods and bodies with NaN, huge numbers and malformed UTF-8,
-//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class
-//    and connections by kind, memory before, halfway and after. Then once more with, instead
-//    of the hostile clients, threads that only burn the processor time the hostile clients'
-//    threads used: the part of the p99 rise that is the machine's processors being shared
-//    with the load generators rather than the server's own work for hostile clients.
-// TW_SOAK_SECONDS sets the length of the hostile run and of the processor-load run (default 60),
+//    beside the same wrk run without them (the baseline), and beside threads that only burn
+//    the processor time the hostile clients' threads used (the part of the p99 rise that is
+//    the machine being shared with the load generators rather than the server's own work for
+//    hostile clients); the three take turns in three rounds. p99 ratios, hostile answers by
+//    class and connections by kind, memory before, after the first round and at the end.
+// TW_SOAK_SECONDS sets the time of each of the three conditions, over the rounds (default 60),
 // TW_SOAK_HOSTILE_CLIENTS how many clients of each hostile kind run at once (default 1).
 #include "bench/server/ServerBench.h"
 #include "platform/engine/MainThread.h"
@@ -20,6 +20,7 @@
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -276,56 +277,90 @@ void BurnProcessor(double share, const std::atomic<bool>& stop) {
     }
 }
 
+// GET /user under wrk for `seconds` while the hostile clients run; `cpuSeconds` receives the
+// processor time each hostile thread used.
+WrkResult AmongHostileClients(int seconds, int clientsPerKind, HostileCounts& counts,
+                              std::vector<double>& cpuSeconds) {
+    const auto& s = Shared();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> hostiles;
+    cpuSeconds.assign(static_cast<std::size_t>(kHostileKinds * clientsPerKind + 1), 0);
+    for (int kind = 0; kind < kHostileKinds; ++kind)
+        for (int client = 0; client < clientsPerKind; ++client)
+            hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts),
+                                  std::ref(cpuSeconds[hostiles.size()]));
+    hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts), std::ref(cpuSeconds.back()));
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    stop = true;
+    for (auto& t : hostiles) t.join();
+    return result;
+}
+
+// The same wrk run beside threads that take the hostile threads' processor time, each its own
+// one's, and do nothing else.
+WrkResult BesideBurners(int seconds, const std::vector<double>& cpuSeconds) {
+    const auto& s = Shared();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> burners;
+    for (double used : cpuSeconds)
+        burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stop));
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    stop = true;
+    for (auto& t : burners) t.join();
+    return result;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The machine's load drifts while other work comes and goes, so the three conditions take
+// turns in rounds, and each ratio is taken within a round, between neighbouring runs.
 void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
     const auto& s = Shared();
+    constexpr int kRounds = 3;
     const int seconds = Setting("TW_SOAK_SECONDS", 60);
+    const int turn = std::max(5, seconds / kRounds);
     const int clientsPerKind = Setting("TW_SOAK_HOSTILE_CLIENTS", 1);
     for (auto _ : state) {
         const double load = LoadAverage();
-        const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, 10);
-        const double before = ResidentBytes();
-        std::atomic<bool> stop{false};
         HostileCounts counts;
-        std::vector<std::thread> hostiles;
-        std::vector<double> cpuSeconds(static_cast<std::size_t>(kHostileKinds * clientsPerKind + 1));
-        for (int kind = 0; kind < kHostileKinds; ++kind)
-            for (int client = 0; client < clientsPerKind; ++client)
-                hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts),
-                                      std::ref(cpuSeconds[hostiles.size()]));
-        hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts), std::ref(cpuSeconds.back()));
-        // Memory halfway as well: a level reached early and held is not growth.
-        double halfway = 0;
-        std::thread sampler([&] {
-            for (int second = 0; second < seconds / 2 && !stop; ++second)
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-            halfway = ResidentBytes();
-        });
-        const WrkResult loaded = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
-        stop = true;
-        sampler.join();
-        for (auto& t : hostiles) t.join();
-        const double after = ResidentBytes();
+        std::vector<double> cpuSeconds;
+        std::vector<double> quietP99, hostileP99, burnerP99, quietRate, hostileRate, burnerRate;
+        std::vector<double> hostileRatio, burnerRatio, residentAfter;
+        double hostileCpu = 0, failures = 0;
+        const double before = ResidentBytes();
+        for (int round = 0; round < kRounds; ++round) {
+            const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, turn);
+            const WrkResult loaded = AmongHostileClients(turn, clientsPerKind, counts, cpuSeconds);
+            residentAfter.push_back(ResidentBytes());
+            const WrkResult shared = BesideBurners(turn, cpuSeconds);
+            for (double used : cpuSeconds) hostileCpu += used;
+            quietP99.push_back(quiet.latencyMs.at("99%"));
+            hostileP99.push_back(loaded.latencyMs.at("99%"));
+            burnerP99.push_back(shared.latencyMs.at("99%"));
+            quietRate.push_back(quiet.requestsPerSecond);
+            hostileRate.push_back(loaded.requestsPerSecond);
+            burnerRate.push_back(shared.requestsPerSecond);
+            hostileRatio.push_back(hostileP99.back() / quietP99.back());
+            burnerRatio.push_back(burnerP99.back() / quietP99.back());
+            failures += quiet.failures + loaded.failures + shared.failures;
+        }
         const bool stillAnswers = Fetch(s.server.BaseUrl() + "/user", "", s.key).find("\"name\"") != std::string::npos;
 
-        // The same wrk run beside threads that take the hostile threads' processor time, each
-        // its own one's, and do nothing else.
-        std::atomic<bool> stopBurning{false};
-        std::vector<std::thread> burners;
-        double hostileCpu = 0;
-        for (double used : cpuSeconds) {
-            hostileCpu += used;
-            burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stopBurning));
-        }
-        const WrkResult shared = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
-        stopBurning = true;
-        for (auto& t : burners) t.join();
-
-        state.SetIterationTime(seconds);
-        Report(state, loaded);
+        state.SetIterationTime(turn * kRounds);
         state.counters["load_1min"] = load;
-        state.counters["baseline_req_per_s"] = quiet.requestsPerSecond;
-        state.counters["baseline_p99_ms"] = quiet.latencyMs.at("99%");
-        state.counters["x_baseline_p99"] = loaded.latencyMs.at("99%") / quiet.latencyMs.at("99%");
+        state.counters["failed"] = failures;
+        state.counters["baseline_req_per_s"] = Median(quietRate);
+        state.counters["baseline_p99_ms"] = Median(quietP99);
+        state.counters["req_per_s"] = Median(hostileRate);
+        state.counters["p99_ms"] = Median(hostileP99);
+        state.counters["x_baseline_p99"] = Median(hostileRatio);
+        state.counters["x_baseline_p99_worst"] = *std::max_element(hostileRatio.begin(), hostileRatio.end());
+        state.counters["cpu_load_req_per_s"] = Median(burnerRate);
+        state.counters["cpu_load_p99_ms"] = Median(burnerP99);
+        state.counters["x_baseline_p99_cpu_load"] = Median(burnerRatio);
         state.counters["hostile_sent"] = static_cast<double>(counts.sent);
         state.counters["hostile_clients_per_kind"] = clientsPerKind;
         for (int kind = 0; kind < kHostileThreads; ++kind)
@@ -335,13 +370,10 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         state.counters["hostile_4xx"] = static_cast<double>(counts.answered4xx);
         state.counters["hostile_5xx"] = static_cast<double>(counts.answered5xx);
         state.counters["hostile_unanswered"] = static_cast<double>(counts.unanswered);
-        state.counters["hostile_cpu_cores"] = hostileCpu / seconds;
-        state.counters["cpu_load_req_per_s"] = shared.requestsPerSecond;
-        state.counters["cpu_load_p99_ms"] = shared.latencyMs.at("99%");
-        state.counters["x_baseline_p99_cpu_load"] = shared.latencyMs.at("99%") / quiet.latencyMs.at("99%");
+        state.counters["hostile_cpu_cores"] = hostileCpu / (turn * kRounds);
         state.counters["rss_before_MB"] = before / (1 << 20);
-        state.counters["rss_halfway_MB"] = halfway / (1 << 20);
-        state.counters["rss_after_MB"] = after / (1 << 20);
+        state.counters["rss_after_first_round_MB"] = residentAfter.front() / (1 << 20);
+        state.counters["rss_after_MB"] = residentAfter.back() / (1 << 20);
         state.counters["answers_after"] = stillAnswers;
     }
 }
