@@ -91,6 +91,7 @@ app::CameraRigCanvasController* BuildCameraRig(Transform* parent) {
     SceneObject* trackerObject = SceneObject::Create("ARTracker", rigRoot);
     auto* tracker = trackerObject->AddComponent<ar::ArTracker>();
     tracker->arCamera = arCamera;
+    tracker->filmingMount = rigObject;  // the pivot under it turns with the device's attitude
 
     auto* rig = rigObject->AddComponent<app::CameraRig>();
     rig->normalCamera = normal;
@@ -114,7 +115,9 @@ app::CameraRigCanvasController* BuildCameraRig(Transform* parent) {
 
     // The divider between the two eye views, drawn over everything.
     SceneObject* splitCanvas = SceneObject::Create("SplitLineCanvas", modesRoot);
-    splitCanvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+    auto* splitLineCanvas = splitCanvas->AddComponent<engine::Canvas>();
+    splitLineCanvas->sortingOrder = 1000;
+    splitLineCanvas->spansBothEyes = true;
     SceneObject* splitLine = SceneObject::Create("SplitLine", &splitCanvas->transform());
     auto* lineRect = splitLine->AddComponent<engine::InterfaceRect>();
     lineRect->SetAnchorMin({0.5f, 0.f});

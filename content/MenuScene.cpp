@@ -25,7 +25,6 @@
 #include "content/OpeningVideoBuilder.h"
 #include "content/ProfileScreens.h"
 #include "content/SceneWidgets.h"
-#include "content/VideoStandInButton.h"
 #include "platform/ar.h"
 #include "platform/engine.h"
 #include "platform/engine/audio/AudioClip.h"
@@ -120,6 +119,7 @@ struct MenuPanel {
     video::StereoPacking packing;
     const char* place;
     Color color;
+    bool flatVideo = false;  // a flat film: on the flat display in Phone mode
 };
 
 // What every panel of the world has: a box the gaze ray and the pointer hit, standing `at` with
@@ -219,6 +219,7 @@ app::MenuButtonExperienceController* Panel(Transform* parent, const MenuPanel& e
         load = parts.panel->AddConfigured<app::ExperienceLoadButton_Video>([&](app::ExperienceLoadButton_Video& v) {
             v.videoPath = entry.videoPath;
             v.stereoPacking = entry.packing;
+            v.flatVideo = entry.flatVideo;
             v.thumbnailDetails = details;
         });
     } else {
@@ -316,7 +317,7 @@ std::vector<engine::Ref<app::ExperienceButtonManager>> BuildPanels(SceneObject* 
         {"Video360", "Reef in 360", app::Experience::VRVideoPlayer, "Sample_360.m3u8", StereoPacking::None,
          "Coral Sea\\nAustralia", Color(0.55f, 0.5f, 0.85f)},
         {"VideoFlat", "Kelp forest", app::Experience::VRVideoPlayer, "Sample_Flat.m3u8", StereoPacking::None,
-         "Monterey Bay\\nCalifornia", Color(0.5f, 0.6f, 0.55f)},
+         "Monterey Bay\\nCalifornia", Color(0.5f, 0.6f, 0.55f), true},
         {"Humpback", "Humpback whale", app::Experience::Anatomy_Humpback, "", StereoPacking::None, "",
          Color(0.45f, 0.5f, 0.75f)},
         {"Shark", "Shark", app::Experience::Anatomy_Shark, "", StereoPacking::None, "", Color(0.6f, 0.6f, 0.65f)},
@@ -441,19 +442,20 @@ void BuildMenu(engine::Scene&) {
     SceneObject* content = SceneObject::CreateInactive("WorldParent", &pivot->transform());
     Transform* contentT = &content->transform();
     const float top = ar::CubeGeometry{}.edge * 0.5f;
-    // The island's pieces share one scale: the island model's 1.2 units are 12 cm.
-    const auto piece = [&](const char* model, const Vector3& at, float turn) {
+    // The island's pieces share one scale (the island model's 1.2 units are 12 cm), but for the
+    // lighthouse: at that scale its lantern rises in front of the lower row of panels.
+    const auto piece = [&](const char* model, const Vector3& at, float turn, float scale = 0.1f) {
         SceneObject* o = engine::Resources::LoadModel(model)->Instantiate(contentT);
         o->transform().SetLocalPosition(at);
         o->transform().SetLocalRotation(engine::Math::Euler(0, turn, 0));
-        o->transform().SetLocalScale(Vector3(0.1f));
+        o->transform().SetLocalScale(Vector3(scale));
         return o;
     };
     SceneObject* island = piece(kIslandModel, {0, top, 0}, 0);
     if (Transform* sand = island->transform().Find("Sand"))
         sand->sceneObject()->AddConfigured<app::ScrollTexture>([](app::ScrollTexture& s) { s.ScrollSpeed = {{0.04f, 0.015f}}; });
     const float water = top + 0.015f;  // the lagoon's surface
-    SceneObject* tower = piece(kLighthouseModel, {-0.025f, water + 0.004f, 0.02f}, 0);
+    SceneObject* tower = piece(kLighthouseModel, {-0.025f, water + 0.003f, 0.005f}, 0, 0.07f);
     if (Transform* lantern = tower->transform().Find("Lantern"))
         lantern->sceneObject()->AddConfigured<app::RotateOverTime>([](app::RotateOverTime& r) { r.axisSpeeds = {0, 0.3f, 0}; });
     piece(kPalmModel, {0.02f, water + 0.008f, 0.015f}, 0);
@@ -504,36 +506,6 @@ void BuildMenu(engine::Scene&) {
     // touch interface: shown in Phone mode only.
     SceneObject::Create("ProfilePanelSwapper", menuT)->AddComponent<app::ControlTypeUISwapper>()->phoneUI =
         BuildProfilePanel(menuT)->sceneObject();
-
-    // Buttons for the mouse that open the sample videos (signed in: streamed; else the sample
-    // files): small and in the corner, clear of the camera picture the menu shows.
-    SceneObject* videoButtons = SceneObject::Create("VideoButtons", menuT);
-    videoButtons->AddComponent<engine::Canvas>();
-    videoButtons->AddComponent<engine::GraphicRaycaster>();
-    struct Sample {
-        const char* base;
-        const char* label;
-        const char* title;
-        bool flat;
-    };
-    const Sample samples[] = {{"Sample_360", "360 video", "A reef all around you", false},
-                              {"Sample_Flat", "Flat video", "The humpback whale", true}};
-    float y = 12.f;
-    for (const Sample& sample : samples) {
-        engine::Button* button = AddButton(videoButtons, std::string(sample.base) + "Button", sample.label, {1.f, 0.f},
-                                           {-12.f, y}, {150.f, 40.f});
-        y += 48.f;
-        auto* open = button->sceneObject()->AddConfigured<VideoStandInButton>([&](VideoStandInButton& v) {
-            v.baseName = sample.base;
-            v.title = sample.title;
-            v.location = "The stand-in server";
-            v.flat = sample.flat;
-        });
-        engine::Ref<VideoStandInButton> ref(open);
-        button->onClick.Add(open, [ref] {
-            if (ref) ref->Open();
-        });
-    }
 
     app::OpeningVideo* opening = BuildOpeningVideo(menuT);
 

@@ -193,37 +193,40 @@ void GlRenderBackend::ApplyViewport(const EyePass& pass) {
 }
 
 template <typename Draw>
-void GlRenderBackend::ForEachEye(const GlProgram& program, Draw&& draw) {
+void GlRenderBackend::ForEachEye(const GlProgram& program, std::uint8_t seenBy, Draw&& draw) {
     if (passes_.size() == 1) {  // SetViewUniforms gave every program this eye's matrices
-        draw(passes_[0]);
+        if (seenBy & 1u) draw(passes_[0], std::size_t{0});
         return;
     }
-    for (const EyePass& pass : passes_) {
+    for (std::size_t i = 0; i < passes_.size(); ++i) {
+        if (!((seenBy >> i) & 1u)) continue;
+        const EyePass& pass = passes_[i];
         ApplyViewport(pass);
         glUniformMatrix4fv(program[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniform3fv(program[Uniform::CameraPosition], 1, glm::value_ptr(pass.position));
-        draw(pass);
+        draw(pass, i);
     }
 }
 
 // Both eyes from one walk of the draws: clears first, then each draw's state is set once and
-// the draw issued per eye with that eye's viewport and matrices.
+// the draw issued per eye that sees it, with that eye's viewport and matrices.
 void GlRenderBackend::DrawPasses(const engine::CameraView& view) {
     glEnable(GL_SCISSOR_TEST);
     const bool arBackground = view.camera && std::find(arCameras_.begin(), arCameras_.end(), view.camera) != arCameras_.end();
     for (const EyePass& pass : passes_) {
         ApplyViewport(pass);
         Clear(view, pass);
-        if (arBackground) DrawArBackground(view);
+        if (arBackground) DrawArBackground(pass);
     }
     glEnable(GL_DEPTH_TEST);
     SetViewUniforms(view, passes_.front());
+    CullDraws(view);
     OrderDraws(view);
     const Vector3 viewPosition = CameraPositionOf(view.worldToCamera);
     for (std::size_t i = 0; i < order_.size();) {
         const std::size_t run = instancing_ ? InstanceRun(i) : 1;
         if (run >= 2) DrawInstanced(i, run, view.lights);
-        else DrawCall(*order_[i], meshes_[i], view.lights, viewPosition);
+        else DrawCall(i, view.lights, viewPosition);
         i += run;
     }
     if (view.camera) {
@@ -318,11 +321,12 @@ void GlRenderBackend::SetViewUniforms(const engine::CameraView& view, const EyeP
     }
 }
 
-void GlRenderBackend::DrawArBackground(const engine::CameraView& view) {
+void GlRenderBackend::DrawArBackground(const EyePass& pass) {
     std::shared_ptr<engine::Texture2D> image = ar::source().image();
     if (!image || image->width() <= 0 || image->height() <= 0) return;
-    // Fill the viewport keeping the image's aspect: crop what overhangs.
-    float viewAspect = view.pixelRect.height > 0 ? view.pixelRect.width / view.pixelRect.height : 1.f;
+    // Fill the pass's viewport (the view's, or one eye's) keeping the image's aspect: crop what
+    // overhangs.
+    float viewAspect = static_cast<float>(pass.width) / static_cast<float>(pass.height);
     float imageAspect = static_cast<float>(image->width()) / static_cast<float>(image->height());
     Vector4 st{1, 1, 0, 0};
     if (imageAspect > viewAspect) st.x = viewAspect / imageAspect, st.z = (1.f - st.x) * 0.5f;
@@ -383,10 +387,32 @@ void GlRenderBackend::SetMaterialUniforms(const GlProgram& program, const engine
     }
 }
 
+// Meshes are tested by their bounds as uploaded; sprites and lines, a few vertices each, count
+// as seen by every pass.
+void GlRenderBackend::CullDraws(const engine::CameraView& view) {
+    frusta_.clear();
+    for (const EyePass& pass : passes_) frusta_.emplace_back(pass.viewProjection);
+    const auto every = static_cast<std::uint8_t>((1u << passes_.size()) - 1u);
+    seenBy_.clear();
+    for (const engine::DrawCall& d : view.draws) {
+        std::uint8_t seen = every;
+        if (d.mesh && culling_) {
+            seen = 0;
+            if (const GlResourceCache::MeshBuffers* buffers = resources_->Mesh(d.mesh)) {
+                const engine::Bounds world = engine::TransformBounds(buffers->bounds, d.localToWorld);
+                for (std::size_t i = 0; i < frusta_.size(); ++i)
+                    if (frusta_[i].Intersects(world)) seen = static_cast<std::uint8_t>(seen | (1u << i));
+            }
+        }
+        seenBy_.push_back(seen);
+    }
+}
+
 void GlRenderBackend::OrderDraws(const engine::CameraView& view) {
     order_.clear();
     meshes_.clear();
-    for (const engine::DrawCall& d : view.draws) order_.push_back(&d);
+    for (std::size_t i = 0; i < view.draws.size(); ++i)
+        if (seenBy_[i]) order_.push_back(&view.draws[i]);
     // Opaque runs of one queue: by program, then material, then mesh, keeping front to back
     // within each group.
     for (std::size_t begin = 0; begin < order_.size();) {
@@ -421,6 +447,9 @@ void GlRenderBackend::OrderDraws(const engine::CameraView& view) {
         }
         begin = end;
     }
+    seenScratch_.clear();
+    for (const engine::DrawCall* d : order_) seenScratch_.push_back(seenBy_[static_cast<std::size_t>(d - view.draws.data())]);
+    std::swap(seenBy_, seenScratch_);
 }
 
 std::size_t GlRenderBackend::InstanceRun(std::size_t first) const {
@@ -450,18 +479,30 @@ void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const 
     SetMaterialUniforms(program, d, lights, look);
     ApplyBlend(d.renderQueue);
 
-    instanceData_.resize(count * kInstanceFloats);
-    float* out = instanceData_.data();
-    for (std::size_t i = 0; i < count; ++i, out += kInstanceFloats) {
-        const Matrix4x4& model = order_[first + i]->localToWorld;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        std::copy_n(glm::value_ptr(model), 16, out);
-        std::copy_n(glm::value_ptr(normalMatrix), 9, out + 16);
+    // The instances one eye sees, in order; when every instance is seen by the same eyes, one
+    // upload serves them all.
+    std::uint8_t seenByAny = 0;
+    bool sameEyes = true;
+    for (std::size_t i = first; i < first + count; ++i) {
+        seenByAny = static_cast<std::uint8_t>(seenByAny | seenBy_[i]);
+        sameEyes = sameEyes && seenBy_[i] == seenBy_[first];
     }
     glBindVertexArray(buffers->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    const auto upload = [&](std::uint8_t eyes) {
+        instanceData_.clear();
+        for (std::size_t i = first; i < first + count; ++i) {
+            if (!(seenBy_[i] & eyes)) continue;
+            const Matrix4x4& model = order_[i]->localToWorld;
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            instanceData_.insert(instanceData_.end(), glm::value_ptr(model), glm::value_ptr(model) + 16);
+            instanceData_.insert(instanceData_.end(), glm::value_ptr(normalMatrix), glm::value_ptr(normalMatrix) + 9);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                     GL_STREAM_DRAW);
+        return static_cast<GLsizei>(instanceData_.size() / kInstanceFloats);
+    };
+    GLsizei instances = sameEyes ? upload(seenByAny) : 0;
     constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
     for (GLuint c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(4 + c);
@@ -477,15 +518,18 @@ void GlRenderBackend::DrawInstanced(std::size_t first, std::size_t count, const 
     glEnable(GL_CULL_FACE);
     if (mesh->normals.size() != mesh->vertices.size()) glVertexAttrib3f(1, 0, 0, -1);
     if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
-    ForEachEye(program, [&](const EyePass&) {
-        glDrawElementsInstanced(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ForEachEye(program, seenByAny, [&](const EyePass&, std::size_t eye) {
+        if (!sameEyes) instances = upload(static_cast<std::uint8_t>(1u << eye));
+        glDrawElementsInstanced(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr, instances);
         ++stats_.drawCalls;
     });
     for (GLuint a = 4; a <= 10; ++a) glDisableVertexAttribArray(a);
 }
 
-void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<engine::Mesh>& mesh,
-                               const std::vector<engine::Light*>& lights, const Vector3& viewPosition) {
+void GlRenderBackend::DrawCall(std::size_t index, const std::vector<engine::Light*>& lights, const Vector3& viewPosition) {
+    const engine::DrawCall& d = *order_[index];
+    const std::shared_ptr<engine::Mesh>& mesh = meshes_[index];
+    const std::uint8_t seenBy = seenBy_[index];
     const LookKind kind = LookOf(d);
     const Look look = kind == LookKind::Video ? Look::Video : kind == LookKind::Lit ? Look::Lit : Look::Unlit;
     const GlProgram& program = look == Look::Lit ? lit_ : unlit_;
@@ -506,7 +550,7 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         if (mesh->colors.size() != mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
         const Vector4 st = look == Look::Video ? d.GetTextureScaleOffset("_MainTex") : Vector4(0);
         const int packing = look == Look::Video ? static_cast<int>(FloatOr(d, "_StereoPacking", 0.f)) : 0;
-        ForEachEye(program, [&](const EyePass& pass) {
+        ForEachEye(program, seenBy, [&](const EyePass& pass, std::size_t) {
             if (packing != 0) {  // each eye its part of the packed image
                 const Vector4 r = PackingRegion(packing, pass.eye);
                 const Vector4 eyeST{st.x * r.x, st.y * r.y, st.z * r.x + r.z, st.w * r.y + r.w};
@@ -533,7 +577,7 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         glUniformMatrix3fv(program[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
         glUniform4fv(program[Uniform::MainTexST], 1, glm::value_ptr(st));
         glBindTexture(GL_TEXTURE_2D, resources_->Texture(s.texture));
-        ForEachEye(program, [&](const EyePass&) {
+        ForEachEye(program, seenBy, [&](const EyePass&, std::size_t) {
             resources_->DrawUnitQuad();
             ++stats_.drawCalls;
         });
@@ -555,7 +599,7 @@ void GlRenderBackend::DrawCall(const engine::DrawCall& d, const std::shared_ptr<
         }
         glUniformMatrix4fv(program[Uniform::Model], 1, GL_FALSE, glm::value_ptr(Matrix4x4(1.f)));
         resources_->UploadStream(lineVertices_.data(), lineVertices_.size());
-        ForEachEye(program, [&](const EyePass&) {
+        ForEachEye(program, seenBy, [&](const EyePass&, std::size_t) {
             resources_->DrawStreamRange(0, lineVertices_.size(), GL_TRIANGLE_STRIP);
             ++stats_.drawCalls;
         });
@@ -572,7 +616,7 @@ void GlRenderBackend::DrawOverlaysInEachEye() {
     const Matrix4x4 middle = glm::orthoLH_NO(left, left + static_cast<float>(half), 0.f, static_cast<float>(screenHeight_), -100000.f,
                                              100000.f);
     const InterfaceView eyes[] = {{middle, 0, 0, half, screenHeight_}, {middle, half, 0, screenWidth_ - half, screenHeight_}};
-    interface_->DrawOverlays(eyes);
+    interface_->DrawOverlays(eyes, InterfaceRenderer::Overlays::InEachEye);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -607,12 +651,12 @@ void GlRenderBackend::EndFrame() {
         Stopwatch watch(stats_.submitMilliseconds);
         if (stereo_) {
             DrawOverlaysInEachEye();
-            DistortToScreen();
+            DistortToScreen();  // leaves the screen bound
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
-            const InterfaceView whole = InterfaceRenderer::OverlayView(screenWidth_, screenHeight_);
-            interface_->DrawOverlays({&whole, 1});
         }
+        const InterfaceView whole = InterfaceRenderer::OverlayView(screenWidth_, screenHeight_);
+        interface_->DrawOverlays({&whole, 1}, stereo_ ? InterfaceRenderer::Overlays::SpanningBothEyes : InterfaceRenderer::Overlays::All);
         stats_.drawCalls += interface_->TakeDrawCalls();
         glBindVertexArray(0);
     }

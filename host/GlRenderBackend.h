@@ -5,7 +5,8 @@
 // canvases that camera shows. With stereo on, screen cameras draw once per eye into an eye
 // image that the lens-distortion pass spreads over the two halves of the screen, split by a
 // line. Both eyes come from one walk of a view's draws: each draw's state is set once and the
-// draw issued per eye with that eye's viewport and matrices. Overlay canvases go on top at the
+// draw issued per eye with that eye's viewport and matrices. Every pass (the view, or each eye)
+// leaves out the meshes whose bounds lie outside its frustum. Overlay canvases go on top at the
 // end of the frame (in stereo into each eye, before the lens pass). Cameras that clear to the
 // skybox get the scene's sky gradient when it has one.
 //
@@ -21,8 +22,10 @@
 #include "host/GlResourceCache.h"
 #include "host/InterfaceRenderer.h"
 #include "platform/engine/render/CameraView.h"
+#include "platform/engine/render/Frustum.h"
 #include "platform/engine/render/RenderBackend.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +59,8 @@ public:
     const RenderStats& lastFrameStats() const { return lastStats_; }
     // Whether runs of one mesh and material draw as one instanced call (on by default).
     void SetInstancing(bool on) { instancing_ = on; }
+    // Whether each pass leaves out the meshes outside its frustum (on by default).
+    void SetCulling(bool on) { culling_ = on; }
     // Waits until the GL has carried out everything submitted.
     void Finish();
 
@@ -78,24 +83,26 @@ private:
     // Draws the view into every pass of passes_.
     void DrawPasses(const engine::CameraView& view);
     static void ApplyViewport(const EyePass& pass);
-    // Runs `draw` once per pass; with several, first sets that eye's viewport and `program`'s
-    // view matrices.
+    // Runs `draw(pass, index)` once per pass whose bit is set in `seenBy`; with several passes,
+    // first sets that eye's viewport and `program`'s view matrices.
     template <typename Draw>
-    void ForEachEye(const GlProgram& program, Draw&& draw);
+    void ForEachEye(const GlProgram& program, std::uint8_t seenBy, Draw&& draw);
     void Clear(const engine::CameraView& view, const EyePass& pass);
     void DrawSky(const engine::CameraView& view, const EyePass& pass);
-    // Fills order_ with the view's draws in drawing order and meshes_ with each one's mesh.
+    // Fills seenBy_ with the passes that see each of the view's draws.
+    void CullDraws(const engine::CameraView& view);
+    // Fills order_ with the view's seen draws in drawing order, meshes_ with each one's mesh
+    // and seenBy_ with its passes.
     void OrderDraws(const engine::CameraView& view);
     // How many draws from order_[first] on can share one instanced draw.
     std::size_t InstanceRun(std::size_t first) const;
     void DrawInstanced(std::size_t first, std::size_t count, const std::vector<engine::Light*>& lights);
     // Lights and fog for every program, and the first pass's matrices.
     void SetViewUniforms(const engine::CameraView& view, const EyePass& pass);
-    void DrawArBackground(const engine::CameraView& view);
-    // `lights` are the view's, in the order SetViewUniforms uploaded them.
-    // `viewPosition` is the camera's, which lines face.
-    void DrawCall(const engine::DrawCall& draw, const std::shared_ptr<engine::Mesh>& mesh,
-                  const std::vector<engine::Light*>& lights, const engine::Vector3& viewPosition);
+    void DrawArBackground(const EyePass& pass);
+    // Draws order_[index] for the passes that see it. `lights` are the view's, in the order
+    // SetViewUniforms uploaded them; `viewPosition` is the camera's, which lines face.
+    void DrawCall(std::size_t index, const std::vector<engine::Light*>& lights, const engine::Vector3& viewPosition);
     void SetMaterialUniforms(const GlProgram& program, const engine::DrawCall& draw,
                              const std::vector<engine::Light*>& lights, Look look);
     void ApplyBlend(int renderQueue);
@@ -111,11 +118,16 @@ private:
     std::vector<engine::Camera*> arCameras_;
     std::vector<EyePass> passes_;  // of the view being drawn
     std::vector<StreamVertex> lineVertices_;
+    std::vector<engine::Frustum> frusta_;  // parallel to passes_
     std::vector<const engine::DrawCall*> order_;
     std::vector<std::shared_ptr<engine::Mesh>> meshes_;  // parallel to order_; none for sprites and lines
+    // Bit i set when passes_[i] sees the draw: one per view draw after CullDraws, then parallel
+    // to order_.
+    std::vector<std::uint8_t> seenBy_, seenScratch_;
     std::vector<float> instanceData_;
     GLuint instanceBuffer_ = 0;
     bool instancing_ = true;
+    bool culling_ = true;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool stereo_ = false;
     std::uint64_t frames_ = 0;

@@ -137,6 +137,7 @@ void GlResourceCache::Upload(MeshEntry& e, const engine::Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     e.buffers.indexCount = static_cast<GLsizei>(indices.size());
+    e.buffers.bounds = mesh.bounds();
     glBindVertexArray(0);
 }
 

@@ -34,6 +34,7 @@ public:
     struct MeshBuffers {
         GLuint vao = 0;
         GLsizei indexCount = 0;
+        engine::Bounds bounds;  // of the vertices uploaded, in the mesh's own space
     };
     // Buffers for the mesh; none when it has no triangles.
     const MeshBuffers* Mesh(const std::shared_ptr<engine::Mesh>& mesh);

@@ -1,5 +1,6 @@
 #include "host/HostCommands.h"
 
+#include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
 #include "app/core/BuildSetup.h"
 #include "app/menu/ExperienceLoadButton.h"
@@ -15,8 +16,11 @@
 #include "platform/engine/ui/InterfaceRect.h"
 #include "server/MailOutbox.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace host {
 namespace {
@@ -37,6 +41,24 @@ std::string ShownScreens() {
         shown += app::ScreenName(screen);
     }
     return shown.empty() ? "none" : shown;
+}
+
+// Completes the menu's button that `labelOf` calls `name` (inactive ones too), as a look or a
+// tap on it does; an error line names the labels offered when none is called so.
+template <typename ButtonType, typename LabelOf>
+bool CompleteMenuButton(const std::string& name, const char* kind, LabelOf labelOf) {
+    std::string offered;
+    for (ButtonType* button : engine::SceneObject::FindObjectsOfType<ButtonType>(true)) {
+        const std::optional<std::string> label = labelOf(*button);
+        if (!label) continue;
+        if (*label == name) {
+            button->OnFocusComplete();
+            return true;
+        }
+        offered += (offered.empty() ? "" : ", ") + *label;
+    }
+    engine::Log::Error("No {} is named '{}' in the menu (offered: {})", kind, name, offered.empty() ? "none" : offered);
+    return false;
 }
 
 std::string CurrentExperienceName() {
@@ -69,6 +91,8 @@ void HostCommands::Run(const std::string& name, const std::string& arg) {
     else if (name == "goggles") ToggleGoggles();
     else if (name == "open") OpenExperience(arg);
     else if (name == "quiz") ChooseQuiz(arg);
+    else if (name == "panel") CompletePanel(arg);
+    else if (name == "look") LookAt(arg);
     else if (name == "wait") Wait(arg);
     else if (name == "type-code") TypeMailedCode(arg);
     else if (name == "tap-button") TapButton(arg);
@@ -187,18 +211,54 @@ bool HostCommands::OpenExperience(const std::string& name) {
 }
 
 bool HostCommands::ChooseQuiz(const std::string& name) {
-    std::string offered;
-    for (app::ExperienceLoadQuiz* button : engine::SceneObject::FindObjectsOfType<app::ExperienceLoadQuiz>(true)) {
-        if (!button->quizToLoad) continue;
-        const std::string& quiz = button->quizToLoad->QuizName();
-        if (quiz == name) {
-            button->OnFocusComplete();
-            return true;
-        }
-        offered += (offered.empty() ? "" : ", ") + quiz;
+    return CompleteMenuButton<app::ExperienceLoadQuiz>(name, "quiz", [](const app::ExperienceLoadQuiz& button) {
+        return button.quizToLoad ? std::optional<std::string>(button.quizToLoad->QuizName()) : std::nullopt;
+    });
+}
+
+bool HostCommands::CompletePanel(const std::string& name) {
+    return CompleteMenuButton<app::ExperienceLoadButton>(name, "panel", [](const app::ExperienceLoadButton& button) {
+        constexpr std::string_view kPrefix = "Panel_";
+        const std::string& object = button.sceneObject()->name();
+        return object.starts_with(kPrefix) ? std::optional<std::string>(object.substr(kPrefix.size())) : std::nullopt;
+    });
+}
+
+bool HostCommands::LookAt(const std::string& nameAndSeconds) {
+    const std::size_t space = nameAndSeconds.rfind(' ');
+    const std::string name = nameAndSeconds.substr(0, space);
+    float seconds = 0;
+    if (space != std::string::npos) {
+        const std::string number = nameAndSeconds.substr(space + 1);
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+        if (error != std::errc() || end != number.data() + number.size()) seconds = -1;
     }
-    engine::Log::Error("No quiz is named '{}' in the menu (offered: {})", name, offered.empty() ? "none" : offered);
-    return false;
+    if (!script_ || name.empty() || !(seconds > 0 && seconds <= kWaitLimitFrames / 60.f)) {
+        engine::Log::Error("look '{}': expected an object's name, then the seconds to look at it (up to {})", nameAndSeconds,
+                           kWaitLimitFrames / 60);
+        return false;
+    }
+    const float until = engine::Time::unscaledTime() + seconds;
+    bool told = false;
+    script_->Hold(
+        [name, until, told]() mutable {
+            engine::SceneObject* target = engine::SceneObject::Find(name);
+            engine::Camera* camera = app::CameraRig::IsAvailable() ? app::CameraRig::Instance()->GetActiveCamera() : nullptr;
+            if (target && camera) {
+                // The attitude turns the rig's pivot; the cameras sit at its centre.
+                const engine::Vector3 d = app::CameraRig::Instance()->transform().InverseTransformDirection(
+                    target->transform().position() - camera->transform().position());
+                const float yaw = std::atan2(d.x, d.z) * engine::Math::kRad2Deg;
+                const float pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * engine::Math::kRad2Deg;
+                engine::Engine::Current().input().SetAttitude(engine::Math::Euler(pitch, yaw, 0));
+            } else if (!told) {
+                told = true;
+                engine::Log::Warning("look: no object '{}' is showing", name);
+            }
+            return engine::Time::unscaledTime() >= until;
+        },
+        kWaitLimitFrames, "look " + nameAndSeconds);
+    return true;
 }
 
 bool HostCommands::CaptureFrame(std::uint64_t frame) {

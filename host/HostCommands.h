@@ -2,7 +2,8 @@
 // What a host does that is not input: screenshots (into the capture folder), the simulated AR
 // tracker's found/lost, the Phone/Goggles toggle, opening an experience or a quiz, and quitting.
 // The input script's commands ("capture" with an optional file name, "found", "lost",
-// "goggles", "open" with an experience name, "quiz" with a quiz name, "quit") and the window's
+// "goggles", "open" with an experience name, "quiz" with a quiz name, "panel" with a menu
+// panel's name, "look" with an object's name and seconds, "quit") and the window's
 // keys both come here. Scripts alone have "wait" (hold the timeline until the app shows
 // something, see Wait), "type-code" (type the code the embedded server last mailed to an
 // address) and "tap-button" (tap a button, switch or field that may or may not be showing, see TapButton).
@@ -45,6 +46,15 @@ public:
     // the quiz opens on it. False (and a line naming the quizzes offered) when the menu offers
     // no such quiz.
     bool ChooseQuiz(const std::string& name);
+    // Completes the menu panel "Panel_<name>" ("Video360", "Habitat", ...), as a look or a tap on
+    // it does: a video panel asks for its signed address, then the video opens. False (and a
+    // line naming the panels offered) when the menu has no such panel.
+    bool CompletePanel(const std::string& name);
+    // "<object name> <seconds>": turns the view onto that object every frame for that long of
+    // the app's time, holding the script's timeline, as a user keeps their gaze on something
+    // that moves in the view (a part of a model on the filmed cube). The attitude stays where it
+    // ends. False (and an error line) without a name or a number of seconds up to the wait limit.
+    bool LookAt(const std::string& nameAndSeconds);
     // Holds the script's timeline until `condition` holds: "experience <name>" (the open
     // experience), "screen <ScreenID name>" (that onboarding screen alone is showing),
     // "object <name>" (an active object of that name exists) or "mail <address>" (a code was

@@ -348,13 +348,16 @@ InterfaceView InterfaceRenderer::OverlayView(int screenWidth, int screenHeight) 
             screenWidth, screenHeight};
 }
 
-void InterfaceRenderer::DrawOverlays(std::span<const InterfaceView> views) {
+void InterfaceRenderer::DrawOverlays(std::span<const InterfaceView> views, Overlays which) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder())
-        if (canvas->rootCanvas()->isOverlay()) DrawCanvas(*canvas, views);
+    for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder()) {
+        const engine::Canvas* root = canvas->rootCanvas();
+        if (!root->isOverlay()) continue;
+        if (which == Overlays::All || (which == Overlays::SpanningBothEyes) == root->spansBothEyes) DrawCanvas(*canvas, views);
+    }
 }
 
 }  // namespace host

@@ -42,8 +42,10 @@ public:
 
     // The world and camera canvases `camera` shows, after its scene, into each view.
     void DrawForCamera(const engine::Camera& camera, std::span<const InterfaceView> views);
-    // Overlay canvases (laid out for the whole screen) into each view.
-    void DrawOverlays(std::span<const InterfaceView> views);
+    // Overlay canvases (laid out for the whole screen) into each view: all of them, or only
+    // those that span both eyes, or only those that do not.
+    enum class Overlays { All, SpanningBothEyes, InEachEye };
+    void DrawOverlays(std::span<const InterfaceView> views, Overlays which = Overlays::All);
     // The whole of a screen of this size, as overlays see it.
     static InterfaceView OverlayView(int screenWidth, int screenHeight);
 

@@ -127,14 +127,14 @@ bool torch();
 
 // ---- components ----
 // The multi-image cube target. While the tracker runs and sees the cube, the target's object
-// is placed where the cube is relative to the AR camera; found and lost go to its handler.
+// is placed where the cube is relative to the camera that saw it; found and lost go to its handler.
 class CubeTarget : public engine::Component {
 public:
     bool tracked() const { return tracked_; }
     void OnEnable() override;
     void OnDisable() override;
     // Called by the tracker with this frame's detection.
-    void Apply(const std::optional<CubePose>& pose, engine::Camera* camera);
+    void Apply(const std::optional<CubePose>& pose, const engine::Transform* seenFrom);
 
 private:
     bool tracked_ = false;
@@ -153,6 +153,11 @@ public:
 class ArTracker : public engine::Component {
 public:
     engine::Ref<engine::Camera> arCamera;  // the camera the cube is placed relative to
+    // Where a camera that films on its own (a device or a video file) stands before the
+    // device's attitude turns the view: the cube it sees is placed from there, so that the
+    // attitude (keys, drag, the input script) looks round the world as it does round the
+    // simulated cube. Empty: from the AR camera.
+    engine::Ref<engine::SceneObject> filmingMount;
     void OnFrame() override;
     void OnDisable() override;
 };

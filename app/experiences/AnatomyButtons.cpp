@@ -28,7 +28,9 @@ void AnatomyButton::StartAnimation() {
     ResetButton();
     if (!animationEvent || animationEvent->isAnimating) return;
     animationEvent->isAnimating = true;
-    if (animator) animator->Play(animationToPlay);
+    if (!animator) return;
+    animator->Play(animationToPlay);
+    engine::Log::Info("Hotspot {}: its part swells and says its line", animationToPlay);
 }
 
 // ---- exit ----

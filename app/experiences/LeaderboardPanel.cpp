@@ -30,18 +30,27 @@ std::string LeaderboardPanel::BoardTitle(int board) {
 }
 
 void LeaderboardPanel::OnCreate() {
-    platform::Leaderboards& service = platform::Leaderboards::Current();
-    service.onShowLeaderboard.Register(true, this, &LeaderboardPanel::ShowBoard);
-    service.onShowAllLeaderboards.Register(true, this, &LeaderboardPanel::ShowAll);
     if (closeButton) closeButton->onClick.Register(true, this, &LeaderboardPanel::Close);
     Close();
 }
 
 void LeaderboardPanel::OnDestroy() {
+    if (closeButton) closeButton->onClick.Remove(this, &LeaderboardPanel::Close);
+}
+
+// Only a panel that is showing answers the service: each scene that offers boards has one, and
+// the quiz's request must not open the board of the menu hidden behind it.
+void LeaderboardPanel::OnEnable() {
+    platform::Leaderboards& service = platform::Leaderboards::Current();
+    service.onShowLeaderboard.Register(true, this, &LeaderboardPanel::ShowBoard);
+    service.onShowAllLeaderboards.Register(true, this, &LeaderboardPanel::ShowAll);
+}
+
+void LeaderboardPanel::OnDisable() {
     platform::Leaderboards& service = platform::Leaderboards::Current();
     service.onShowLeaderboard.Remove(this, &LeaderboardPanel::ShowBoard);
     service.onShowAllLeaderboards.Remove(this, &LeaderboardPanel::ShowAll);
-    if (closeButton) closeButton->onClick.Remove(this, &LeaderboardPanel::Close);
+    Close();
 }
 
 void LeaderboardPanel::ShowBoard(int board) {

@@ -1,6 +1,6 @@
 #pragma once
 // The in-app board screens of the leaderboard service: one board's best scores, or every
-// board with its leader, on a panel that a close button hides.
+// board with its leader, on a panel that a close button hides. Only an enabled panel answers.
 #include "platform/engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
@@ -30,6 +30,8 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace app

@@ -124,6 +124,7 @@ void ExperienceLoadButton_Video::LoadExperience() {
             VRVideoPlayerManager* player = VRVideoPlayerManager::Registered();
             if (!player || !AppManager::IsAvailable()) return;
             player->SetVideo_URL(self->videoURL);
+            player->SetUsingFlatVideo(self->flatVideo && BuildSetup::CurrentControlType() == ExperienceControlType::Phone);
             AppManager::Instance()->OpenExperience(Experience::VRVideoPlayer);
         });
 }

@@ -69,7 +69,8 @@ public:
     std::string videoPath;
     video::StereoPacking stereoPacking = video::StereoPacking::None;
     video::AlphaPacking alphaPacking = video::AlphaPacking::None;
-    std::string videoURL;  // the last signed address received
+    bool flatVideo = false;  // shown on the flat display in Phone mode, else on the sphere
+    std::string videoURL;    // the last signed address received
 
     void LoadExperience() override;
 };

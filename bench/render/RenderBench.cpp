@@ -1,17 +1,24 @@
 // One frame of a busy scene at 1280x720 — 500 lit meshes, 200 interface images and 50 text
 // labels — drawn through the OpenGL ES backend on this machine's rasteriser, mono and
-// stereo. The time measured is the engine frame's submission — everything up to the last GL
-// call, the wait for the finished picture left out; its CPU column is this thread's CPU time
-// (what a phone's CPU would also pay, and what the ratios use: the rasteriser's own threads
-// and a busy machine's waits stay out of it). "submit_ms" is the backend's share by wall
+// stereo. The meshes lie all round the viewer, as a reef lies round a diver in the app's
+// scenes, so each view (the whole screen, or one eye) draws the share its frustum sees. The
+// time measured is the engine frame's submission — everything up to the last GL call, the wait
+// for the finished picture left out; its CPU column is this thread's CPU time (what a phone's
+// CPU would also pay, and what the ratios use: the rasteriser's own threads and a busy
+// machine's waits stay out of it). In stereo the wall time also holds the wait for the eye
+// image the lens pass reads, which mono does not have. "submit_ms" is the backend's share by wall
 // clock. The baseline is the same frame with the null backend: the engine and pipeline
 // without GL. Every case warms up first (uploads, glyphs, first-use costs).
 //
 // Our own share of the frame: the renderer's submission against a floor that issues the same
 // draws straight to GL (one program, uniforms computed beforehand, one vertex array per mesh,
-// one quad per image and label, in one program with blending). Stereo against mono on the
+// one quad per image and label, in one program with blending; each view's meshes picked out
+// beforehand by the same frustum test the renderer makes). Stereo against mono on the
 // renderer's submission. Loading a
-// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
+// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes,
+// and against a bare copy of its five attribute arrays into a mesh (no checks, no mirroring:
+// the least the engine's mesh arrays cost to fill); the load cases run several times and
+// their ratios take the fastest and the median run of each.
 // The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
 #include "host/GlProgram.h"
@@ -20,6 +27,7 @@
 #include "host/GlShaderSources.h"
 #include "platform/engine/model/Model.h"
 #include "platform/engine.h"
+#include "platform/engine/render/Frustum.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/PrimitiveMesh.h"
@@ -30,6 +38,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 
+#include "bench/support/RunTimes.h"
 #include "tools/art/GlbWriter.h"
 #include "tools/art/Loft.h"
 
@@ -40,6 +49,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,16 +58,22 @@ using namespace engine;
 
 namespace {
 
+// The meshes stand in every direction along the horizon, 4 to 30 m away (evenly over the
+// ground), from 3 m below the eyes to 6 m above: low-discrepancy sequences spread them without
+// clumps, the same every run. The camera looks along +z from the origin.
 void BuildScene() {
-    auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-    camera->transform().SetPosition({0, 0, -2});
+    SceneObject::Create("Camera")->AddComponent<Camera>();
     SceneObject::Create("Sun")->AddComponent<Light>()->transform().SetRotation(Math::Euler({50, -30, 0}));
     auto material = Material::Create("Lit");
+    const auto fraction = [](float x) { return x - std::floor(x); };
     for (int i = 0; i < 500; ++i) {
         SceneObject* o =
             PrimitiveMesh::CreateObject(i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, "Mesh");
-        o->transform().SetPosition({static_cast<float>(i % 25) - 12.f, static_cast<float>(i / 25 % 20) - 10.f,
-                                    20.f + static_cast<float>(i % 7)});
+        const auto n = static_cast<float>(i);
+        const float azimuth = n * 137.50776f * Math::kDeg2Rad;  // the golden angle
+        const float distance = std::sqrt(16.f + (900.f - 16.f) * fraction(n * 0.618034f));
+        const float height = -3.f + 9.f * fraction(n * 0.754878f + 0.5f);
+        o->transform().SetPosition({distance * std::sin(azimuth), height, distance * std::cos(azimuth)});
         o->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
     }
     SceneObject* canvas = SceneObject::Create("Canvas");
@@ -162,26 +178,32 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         Matrix4x4 model;
         glm::mat3 normal;
     };
-    std::vector<MeshDraw> meshes;
     Camera* camera = SceneObject::FindObjectOfType<Camera>();
     struct Eye {
         Matrix4x4 viewProjection;
         GLint x;
         GLsizei width;
+        std::vector<MeshDraw> meshes;  // those it sees
     };
     std::vector<Eye> eyes;
     if (stereo) {
         for (vr::Eye e : {vr::Eye::Left, vr::Eye::Right}) {
             const vr::EyeView ev = vr::ComputeEyeView(*camera, e);
-            eyes.push_back({ev.projection * ev.view, static_cast<GLint>(ev.viewport.x * 1280.f), 640});
+            eyes.push_back({ev.projection * ev.view, static_cast<GLint>(ev.viewport.x * 1280.f), 640, {}});
         }
     } else {
-        eyes.push_back({camera->projectionMatrix() * camera->worldToCameraMatrix(), 0, 1280});
+        eyes.push_back({camera->projectionMatrix() * camera->worldToCameraMatrix(), 0, 1280, {}});
     }
+    int meshDraws = 0;
     for (MeshRenderer* m : SceneObject::FindObjectsOfType<MeshRenderer>()) {
         const auto* buffers = cache.Mesh(m->sceneObject()->GetComponent<MeshFilter>()->mesh);
         const Matrix4x4 model = m->transform().localToWorldMatrix();
-        meshes.push_back({buffers->vao, buffers->indexCount, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+        const Bounds bounds = TransformBounds(buffers->bounds, model);
+        for (Eye& eye : eyes)
+            if (Frustum(eye.viewProjection).Intersects(bounds)) {
+                eye.meshes.push_back({buffers->vao, buffers->indexCount, model, glm::transpose(glm::inverse(glm::mat3(model)))});
+                ++meshDraws;
+            }
     }
     std::vector<Matrix4x4> quads;  // the 250 interface rectangles as screen quads
     for (int i = 0; i < 250; ++i) {
@@ -216,7 +238,7 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         for (const Eye& eye : eyes) {
             glViewport(eye.x, 0, eye.width, 720);
             glUniformMatrix4fv(program[host::Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(eye.viewProjection));
-            for (const MeshDraw& d : meshes) {
+            for (const MeshDraw& d : eye.meshes) {
                 glUniformMatrix4fv(program[host::Uniform::Model], 1, GL_FALSE, glm::value_ptr(d.model));
                 glUniformMatrix3fv(program[host::Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(d.normal));
                 glBindVertexArray(d.vao);
@@ -237,6 +259,7 @@ void BM_Submit_DirectGlFloor(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
+    state.counters["draw_calls"] = meshDraws + static_cast<int>(quads.size());
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
@@ -275,6 +298,40 @@ void BM_LoadGlb_TinygltfParseFloor(benchmark::State& state) {
     }
 }
 
+void BM_LoadGlb_BareCopyFloor(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    tinygltf::Model gltf;
+    tinygltf::TinyGLTF loader;
+    std::string error, warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::uint32_t jsonLength;
+    std::memcpy(&jsonLength, data + 12, 4);
+    const unsigned char* binary = data + 20 + jsonLength + 8;
+    const tinygltf::Primitive& primitive = gltf.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const tinygltf::Accessor& a = gltf.accessors.at(accessor);
+        return binary + gltf.bufferViews.at(a.bufferView).byteOffset + a.byteOffset;
+    };
+    auto copy = [&](auto& array, int accessor) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        const T* first = reinterpret_cast<const T*>(at(accessor));
+        array.assign(first, first + gltf.accessors.at(accessor).count);
+    };
+    for (auto _ : state) {
+        auto mesh = std::make_shared<Mesh>("Big");
+        copy(mesh->vertices, primitive.attributes.at("POSITION"));
+        copy(mesh->normals, primitive.attributes.at("NORMAL"));
+        copy(mesh->uv, primitive.attributes.at("TEXCOORD_0"));
+        copy(mesh->colors, primitive.attributes.at("COLOR_0"));
+        copy(mesh->indices, primitive.indices);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+}
+
 void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     const std::string& bytes = BigGlb();
     EngineConfig config;
@@ -287,8 +344,9 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios, and every
+// repetition's for the cases that repeat.
+class RatioReporter : public bench_support::RunTimesReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -298,7 +356,7 @@ public:
                 wallMs[name] = run.real_accumulated_time / n * 1e3;
                 cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
             }
-        ConsoleReporter::ReportRuns(runs);
+        RunTimesReporter::ReportRuns(runs);
     }
     std::map<std::string, double> wallMs, cpuMs;
 };
@@ -307,13 +365,20 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
     if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
 }
 
+// The fastest and the median of a case's runs against those of its floor.
+void PrintRunRatios(const RatioReporter& runs, const char* what, const char* value, const char* floor) {
+    PrintRatio(fmt::format("{} (min)", what).c_str(), runs.MinReal(value), runs.MinReal(floor), "ms");
+    PrintRatio(fmt::format("{} (median)", what).c_str(), runs.MedianReal(value), runs.MedianReal(floor), "ms");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_Submit_DirectGlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_BareCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -333,7 +398,10 @@ int main(int argc, char** argv) {
     PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
     PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
     PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    PrintRatio("load 100k-triangle glb: model / tinygltf parse", wall["BM_LoadGlb_ModelTemplate"],
-               wall["BM_LoadGlb_TinygltfParseFloor"], "ms");
+    PrintRunRatios(reporter, "load 100k-triangle glb: model / tinygltf parse", "BM_LoadGlb_ModelTemplate",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: bare copy into mesh / tinygltf parse", "BM_LoadGlb_BareCopyFloor",
+                   "BM_LoadGlb_TinygltfParseFloor");
+    PrintRunRatios(reporter, "load: model / bare copy into mesh", "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
     return 0;
 }

@@ -12,11 +12,9 @@ void CubeTarget::OnDisable() {
     Apply(std::nullopt, nullptr);
 }
 
-void CubeTarget::Apply(const std::optional<CubePose>& pose, engine::Camera* camera) {
-    if (pose && camera) {
-        const engine::Transform& cam = camera->transform();
-        transform().SetPositionAndRotation(cam.TransformPoint(pose->position), cam.rotation() * pose->rotation);
-    }
+void CubeTarget::Apply(const std::optional<CubePose>& pose, const engine::Transform* seenFrom) {
+    if (pose && seenFrom)
+        transform().SetPositionAndRotation(seenFrom->TransformPoint(pose->position), seenFrom->rotation() * pose->rotation);
     bool now = pose.has_value();
     if (now == tracked_) return;
     tracked_ = now;
@@ -53,8 +51,10 @@ void ArTracker::OnFrame() {
     }
     if (auto image = rt.source->image(); image && camera && image->width() > 0 && image->height() > 0)
         camera->fieldOfView = FieldOfViewShowing(*image, rt.source->horizontalFieldOfView(), *camera);
+    const engine::Transform* seenFrom = camera ? &camera->transform() : nullptr;
+    if (!rt.source->fixedInWorld() && filmingMount) seenFrom = &filmingMount->transform();
     auto targets = rt.targets;
-    for (CubeTarget* t : targets) t->Apply(pose, camera);
+    for (CubeTarget* t : targets) t->Apply(pose, seenFrom);
 }
 
 void ArTracker::OnDisable() {

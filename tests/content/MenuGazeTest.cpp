@@ -85,4 +85,13 @@ TEST_F(MenuGaze, AnOpenNoticeTurnsGazeOffSoAPanelLookedAtDoesNotFill) {
     EXPECT_FALSE(QuizSwitch()->StillWithin());
 }
 
+TEST_F(MenuGaze, InGogglesAnAttitudeTurnsTheViewOntoAPanelWhichFills) {
+    app::BuildSetup::Instance()->SetControlType(ExperienceControlType::Goggles);
+    Advance(0.5f);
+    const engine::Quaternion before = app::GazeInputManager::Instance()->mainCamera->transform().rotation();
+    LookAt("Panel_QuizSwitch", 0.5f);
+    EXPECT_GT(engine::Math::Angle(before, app::GazeInputManager::Instance()->mainCamera->transform().rotation()), 5.f);
+    EXPECT_GT(QuizSwitch()->currentLoadTime, 0.f);
+}
+
 }  // namespace

@@ -16,6 +16,8 @@
 #include "app/screens/OnboardingScreens.h"
 #include "content/Content.h"
 #include "platform/ar.h"
+#include "platform/engine/Physics.h"
+#include "tests/content/MenuWorldSight.h"
 #include "tests/support/FakeMediaPlayer.h"
 #include "tests/support/EngineTest.h"
 
@@ -100,6 +102,18 @@ TEST_F(MenuWorldTest, TurningTheViewBringsAPanelUnderTheGazeWhichFillsAndSwitche
     ASSERT_NE(selection, nullptr);
     EXPECT_TRUE(selection->activeInHierarchy());
     EXPECT_EQ(SceneObject::Find("CubeMenu"), nullptr) << "the cube menu made way";
+}
+
+TEST_F(MenuWorldTest, NoPieceOfTheIslandHidesAPanelFromTheView) {
+    // The view as it starts, and turned onto each panel as a user looks round.
+    std::vector<Vector3> eyes = {ViewCamera()->transform().position()};
+    for (BoxCollider* panel : menu_->worldParent->GetComponentsInChildren<BoxCollider>()) {
+        if (!panel->sceneObject()->name().starts_with("Panel_")) continue;
+        TurnViewTo(panel->transform().position());
+        eyes.push_back(ViewCamera()->transform().position());
+    }
+    ASSERT_GT(eyes.size(), 5u);
+    for (const Vector3& eye : eyes) EXPECT_EQ(testing_support::PanelsHiddenFrom(*menu_, eye), std::vector<std::string>{});
 }
 
 TEST_F(MenuWorldTest, TheQuizChosenInTheSelectionIsTheOneThatRuns) {

@@ -146,6 +146,10 @@ TEST_F(QuizSceneTest, AWholeRunEndsOnTheScoreScreenAndSubmitsTheScoreToTheQuizBo
     EXPECT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Menu);
     EXPECT_EQ(SceneManager::GetSceneByName(content::kQuizScene), nullptr);
     EXPECT_TRUE(app::CameraRig::Instance()->sceneObject()->activeSelf());
+    // The menu's own board panel, hidden while the quiz ran, did not open with the quiz's.
+    const auto panels = SceneObject::FindObjectsOfType<app::LeaderboardPanel>(true);
+    ASSERT_FALSE(panels.empty());
+    for (const app::LeaderboardPanel* p : panels) EXPECT_FALSE(p->panel->activeInHierarchy()) << p->sceneObject()->name();
 }
 
 TEST_F(QuizSceneTest, LeavingThroughTheExitDialogueRestoresTheRigAndUnloadsTheScene) {

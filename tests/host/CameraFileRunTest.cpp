@@ -3,6 +3,7 @@
 // is not.
 #include "app/camera/CameraRig.h"
 #include "app/core/AppManager.h"
+#include "app/core/BuildSetup.h"
 #include "app/menu/OpeningVideo.h"
 #include "app/screens/MenuUIController.h"
 #include "app/screens/OnboardingScreens.h"
@@ -11,6 +12,7 @@
 #include "app/menu/MenuManager.h"
 #include "platform/ar.h"
 #include "platform/fps_monitor.h"
+#include "tests/content/MenuWorldSight.h"
 #include "tests/host/GlEngineTest.h"
 #include "tools/cube-sheet/CubeView.h"
 
@@ -124,6 +126,37 @@ TEST_F(CameraFileRun, WorldStandsUprightOnTheCubeInViewAndGoesWhenTheCubeIsLost)
     RunUntil(3.6f);  // and comes back from higher up
     EXPECT_TRUE(World()->activeInHierarchy());
     EXPECT_GT(Island(*Capture()).count, 20);
+}
+
+TEST_F(CameraFileRun, NoPieceOfTheIslandHidesAPanelFromTheFilmingCamera) {
+    StartOnVideo();
+    const auto* menu = SceneObject::FindObjectOfType<app::MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    int seen = 0;
+    for (float t = 1.f; t < 4.5f; t += 0.25f) {
+        RunUntil(t);
+        if (!World()->activeInHierarchy()) continue;
+        ++seen;
+        const Vector3 eye = app::CameraRig::Instance()->GetActiveCamera()->transform().position();
+        EXPECT_EQ(testing_support::PanelsHiddenFrom(*menu, eye), std::vector<std::string>{}) << "at " << t << " s";
+    }
+    EXPECT_GT(seen, 4);
+}
+
+TEST_F(CameraFileRun, InGogglesAnAttitudeTurnsTheViewRoundTheWorldOnTheFilmedCube) {
+    StartOnVideo();
+    app::BuildSetup::Instance()->SetControlType(app::ExperienceControlType::Goggles);
+    RunUntil(1.2f);
+    ASSERT_TRUE(World()->activeInHierarchy());
+    const auto offAxis = [this] {
+        const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+        return Math::Angle(eye.forward(), World()->transform().position() - eye.position());
+    };
+    const float before = offAxis();
+    script_.Attitude(frame() + 1, {0, 40, 0});
+    Step(kFrameTime);
+    Step(kFrameTime);
+    EXPECT_NEAR(offAxis() - before, 40.f, 8.f);
 }
 
 }  // namespace

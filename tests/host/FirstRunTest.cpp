@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -222,6 +223,15 @@ TEST_F(FirstRun, ScriptWalksFromTheOpeningVideoToSignOutShowingEachStep) {
                 << "at " << place.x0 << "," << place.y0 << ": " << near << " of " << all << " pixels near the colour";
         }
     }
+
+    // The anatomy step's gaze completed the dorsal fin's hotspot before its picture.
+    const auto lineOf = [&lines](const std::string& start) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); }) - lines.begin();
+    };
+    const auto hotspot = lineOf("Hotspot Whale_DorsalFin: its part swells and says its line");
+    EXPECT_LT(hotspot, static_cast<long>(lines.size())) << log;
+    EXPECT_LT(hotspot, lineOf("Screenshot 17-anatomy.png"));
+    EXPECT_GT(hotspot, lineOf("Screenshot 16-video-again.png"));
 
     // Signed out at the end: nothing of the account is left stored.
     EXPECT_EQ(engine::Settings::GetInt(app::AccountManager::KEY_LOGGED_IN), 0);

@@ -219,19 +219,58 @@ TEST_F(HostCommandsTest, OpenSwitchesToTheNamedExperienceAndRefusesUnknownNames)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No experience is named 'Nowhere'"));
 }
 
-TEST_F(HostCommandsTest, QuizOpensTheQuizOnTheNamedQuizOfTheMenuAndRefusesOthers) {
+TEST_F(HostCommandsTest, QuizAndPanelCompleteTheNamedButtonOfTheMenuAndRefuseOthers) {
+    struct Case {
+        const char* command;
+        const char* name;
+        app::Experience opens;
+        const char* refusal;  // for the name "Kelp"
+    };
+    const Case cases[] = {
+        {"quiz", "Whales", app::Experience::Quiz, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"},
+        {"panel", "Habitat", app::Experience::Natural_Habitat, "No panel is named 'Kelp' in the menu (offered: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartApp();
+        host::HostCommands commands(data_.path());
+        commands.Listen(script_);
+        LogCapture log;
+        script_.Command(frame() + 1, c.command, "Kelp").Command(frame() + 1, c.command, c.name);
+        for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != c.opens; ++i) Step();
+        ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), c.opens);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.refusal));
+        if (c.opens == app::Experience::Quiz) {
+            auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->QuizData, nullptr);
+            EXPECT_EQ(run->QuizData->QuizName(), "Whales");
+        }
+        RestartEngine();
+    }
+}
+
+TEST_F(HostCommandsTest, LookKeepsTheViewOnTheObjectForItsSecondsThenTheScriptGoesOn) {
     StartApp();
+    Advance(0.5f);  // the world has grown
     host::HostCommands commands(data_.path());
     commands.Listen(script_);
     LogCapture log;
-    script_.Command(frame() + 1, "quiz", "Kelp").Command(frame() + 1, "quiz", "Whales");
-    for (int i = 0; i < 120 && app::AppManager::Instance()->CurrentExperience() != app::Experience::Quiz; ++i) Step();
-    ASSERT_EQ(app::AppManager::Instance()->CurrentExperience(), app::Experience::Quiz);
-    auto* run = SceneObject::FindObjectOfType<Vantorel::Quiz::QuizManager>();
-    ASSERT_NE(run, nullptr);
-    ASSERT_NE(run->QuizData, nullptr);
-    EXPECT_EQ(run->QuizData->QuizName(), "Whales");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No quiz is named 'Kelp' in the menu (offered: Sharks, Whales, Ocean Geography)"));
+    script_.Command(frame() + 1, "look", "Panel_QuizSwitch").Command(frame() + 1, "look", "Panel_QuizSwitch 2")
+        .Command(frame() + 2, "capture", "after");
+    const auto onPanel = [] {
+        const Transform& eye = app::CameraRig::Instance()->GetActiveCamera()->transform();
+        return Math::Angle(eye.forward(), SceneObject::Find("Panel_QuizSwitch")->transform().position() - eye.position()) < 1.f;
+    };
+    Steps(3);
+    EXPECT_TRUE(onPanel());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "look 'Panel_QuizSwitch': expected an object's name, then the seconds"));
+    Advance(1.5f);
+    EXPECT_TRUE(onPanel());
+    EXPECT_FALSE(log.Contains("Screenshot"));  // held
+    Advance(0.6f);
+    EXPECT_TRUE(log.Contains("Screenshot after.png"));
+    EXPECT_TRUE(SceneObject::Find("QuizSelection") || SceneObject::Find("QuizWelcomePhone")) << "the switch's dwell fired";
 }
 
 TEST_F(HostCommandsTest, WaitHoldsTheScriptUntilItsConditionAndRefusesOnesItDoesNotKnow) {

@@ -170,3 +170,28 @@ TEST_F(InterfacePixels, InStereoEachEyeShowsTheOverlayAndTheWorldCanvas) {
     }
     vr::SetStereoEnabled(false);
 }
+
+TEST_F(InterfacePixels, OverlaySpanningBothEyesIsDrawnOnceOverTheWholeScreenInStereo) {
+    // A green bar down the middle of the layout, on a canvas that spans both eyes.
+    SceneObject* between = SceneObject::Create("Between");
+    between->AddComponent<Canvas>()->spansBothEyes = true;
+    Add<Image>({0.49f, 0.f}, {0.51f, 1.f}, between)->color = Color::Green();
+    struct Case {
+        bool stereo;
+        int x;
+        Color expected;
+    };
+    const int half = kWidth / 2, row = kHeight / 3;
+    const Case cases[] = {
+        {false, half, Color::Green()}, {true, half, Color::Green()},  // between the eyes
+        {true, half / 2, Color::Black()}, {true, half + half / 2, Color::Black()},  // not in either eye's middle
+    };
+    for (const Case& c : cases) {
+        vr::SetStereoEnabled(c.stereo);
+        Step();
+        const Color got = Capture()->GetPixel(c.x, row);
+        EXPECT_TRUE(Near(got, c.expected, 0.1f)) << (c.stereo ? "stereo " : "mono ") << c.x << ": " << got.r << " " << got.g << " "
+                                                 << got.b;
+    }
+    vr::SetStereoEnabled(false);
+}

@@ -1,5 +1,6 @@
 #include "tests/host/GlEngineTest.h"
 
+#include "platform/ar.h"
 #include "platform/engine/render/ImageEncoding.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/RenderTexture.h"
@@ -167,4 +168,49 @@ TEST_F(RendererPixels, StereoVideoGivesEachEyeItsHalfOfThePackedImage) {
     auto image = Capture();
     EXPECT_TRUE(Near(image->GetPixel(kWidth / 4, kHeight / 2), Color::Green()));
     EXPECT_TRUE(Near(image->GetPixel(3 * kWidth / 4, kHeight / 2), Color::Blue()));
+}
+
+TEST_F(RendererPixels, ArCameraImageFillsEachEyeAtThatEyesShape) {
+    // A wide camera image, green in its middle third, red on either side: a half-width eye
+    // (taller than wide) crops it to the green; the whole 4:3 screen shows some red too.
+    class WideImageSource : public ar::TrackerSource {
+    public:
+        WideImageSource() : image_(std::make_shared<Texture2D>(96, 48)) {
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 96; ++x) image_->SetPixel(x, y, x >= 30 && x < 66 ? Color::Green() : Color::Red());
+        }
+        bool Start(std::string&) override { return true; }
+        std::optional<ar::CubePose> Poll() override { return std::nullopt; }
+        std::shared_ptr<Texture2D> image() override { return image_; }
+
+    private:
+        std::shared_ptr<Texture2D> image_;
+    };
+    ar::UseSource(std::make_unique<WideImageSource>());
+    ar::Initialize();
+    Camera* camera = MakeCamera();
+    SceneObject::Create("Tracker")->AddComponent<ar::ArTracker>()->arCamera = camera;
+    Steps(3);
+    ASSERT_TRUE(ar::isInitialized());
+    const auto count = [](const Texture2D& image, bool red, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Color c = image.GetPixel(x, y);
+                if (red ? c.r > c.g + 0.3f : c.g > c.r + 0.3f) ++n;
+            }
+        return n;
+    };
+    auto mono = Capture();
+    EXPECT_TRUE(Near(mono->GetPixel(kWidth / 2, kHeight / 2), Color::Green()));
+    EXPECT_TRUE(Near(mono->GetPixel(4, kHeight / 2), Color::Red()));
+
+    vr::SetStereoEnabled(true);
+    Step();
+    auto stereo = Capture();
+    const int half = kWidth / 2;
+    EXPECT_GT(count(*stereo, false, 0, half), half * kHeight / 3);
+    EXPECT_GT(count(*stereo, false, half, kWidth), half * kHeight / 3);
+    EXPECT_EQ(count(*stereo, true, 0, kWidth), 0);
+    vr::SetStereoEnabled(false);
 }

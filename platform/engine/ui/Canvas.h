@@ -21,6 +21,9 @@ public:
     float planeDistance = 100.f;
     int sortingLayer = 0;  // higher draws later and is hit first
     int sortingOrder = 0;
+    // An overlay that in stereo is drawn once over the whole screen, after the lenses, rather
+    // than into each eye (what belongs between the eyes, such as their divider).
+    bool spansBothEyes = false;
 
     Camera* worldCamera() const { return worldCamera_.get(); }
     void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }

@@ -202,6 +202,40 @@ TEST_F(ArTest, SimulatedCubeStaysWhereItWasFirstSeenAsTheCameraTurnsAndMoves) {
     }
 }
 
+// A camera that films on its own: it sees the cube half a metre straight ahead.
+class CubeAheadSource : public ar::TrackerSource {
+public:
+    bool Start(std::string&) override { return true; }
+    std::optional<ar::CubePose> Poll() override { return ar::CubePose{{0, 0, 0.5f}, Math::Euler(0, 180, 0)}; }
+};
+
+TEST_F(ArTest, AFilmedCubeStaysBeforeTheMountWhileTheAttitudeTurnsTheViewAndFollowsACameraWithoutOne) {
+    struct Case {
+        bool mounted;
+        Vector3 expected;  // the cube's position with the view turned 30 degrees to the right
+    };
+    const Case cases[] = {{true, {0, 1, 0.5f}}, {false, {0.25f, 1, 0.4330127f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mounted);
+        ar::UseSource(std::make_unique<CubeAheadSource>());
+        ar::CubeTarget* target = MakeTarget();
+        SceneObject* mount = SceneObject::Create("Rig");
+        mount->transform().SetPosition({0, 1, 0});
+        SceneObject* pivot = SceneObject::Create("Pivot", &mount->transform());
+        pivot->transform().SetLocalRotation(Math::Euler(0, 30, 0));  // the device's attitude
+        SceneObject* camObject = SceneObject::Create("ARCamera", &pivot->transform());
+        SceneObject::Create("Tracker")->AddConfigured<ar::ArTracker>([&](ar::ArTracker& t) {
+            t.arCamera = camObject->AddComponent<Camera>();
+            if (c.mounted) t.filmingMount = mount;
+        });
+        ar::Initialize();
+        Steps(2);
+        EXPECT_TRUE(target->tracked());
+        EXPECT_TRUE(Math::ApproxEqual(target->transform().position(), c.expected)) << target->transform().position().x;
+        RestartEngine();
+    }
+}
+
 TEST_F(ArTest, StartFailureRaisesInitErrorAndDeviceCameraKeepsSettings) {
     ar::CameraTracker::Options options;
     options.videoFile = data_ / "missing.mp4";
