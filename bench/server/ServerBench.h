@@ -20,8 +20,9 @@ struct WrkResult {
 };
 
 constexpr int kWrkThreads = 4;
+constexpr int kWrkConnections = 64;
 
-// wrk (kWrkThreads threads) with 64 connections on loopback for `seconds`; `options` go before the address (headers,
+// wrk (kWrkThreads threads) with kWrkConnections connections on loopback for `seconds`; `options` go before the address (headers,
 // a Lua script).
 WrkResult RunWrk(const std::string& url, const std::string& options, int seconds = 10);
 

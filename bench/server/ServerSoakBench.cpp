@@ -10,6 +10,8 @@
 //    the machine being shared with the load generators rather than the server's own work for
 //    hostile clients); the three take turns in three rounds. p99 ratios, hostile answers by
 //    class and connections by kind, memory before, after the first round and at the end.
+//    Once with wrk's connections at full speed (the server saturated), once paced to a
+//    service's usual rate.
 // TW_SOAK_SECONDS sets the time of each of the three conditions, over the rounds (default 60),
 // TW_SOAK_HOSTILE_CLIENTS how many clients of each hostile kind run at once (default 1).
 #include "bench/server/ServerBench.h"
@@ -277,9 +279,9 @@ void BurnProcessor(double share, const std::atomic<bool>& stop) {
     }
 }
 
-// GET /user under wrk for `seconds` while the hostile clients run; `cpuSeconds` receives the
-// processor time each hostile thread used.
-WrkResult AmongHostileClients(int seconds, int clientsPerKind, HostileCounts& counts,
+// GET /user under wrk (`wrk` its options) for `seconds` while the hostile clients run;
+// `cpuSeconds` receives the processor time each hostile thread used.
+WrkResult AmongHostileClients(const std::string& wrk, int seconds, int clientsPerKind, HostileCounts& counts,
                               std::vector<double>& cpuSeconds) {
     const auto& s = Shared();
     std::atomic<bool> stop{false};
@@ -290,7 +292,7 @@ WrkResult AmongHostileClients(int seconds, int clientsPerKind, HostileCounts& co
             hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts),
                                   std::ref(cpuSeconds[hostiles.size()]));
     hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts), std::ref(cpuSeconds.back()));
-    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", wrk, seconds);
     stop = true;
     for (auto& t : hostiles) t.join();
     return result;
@@ -298,13 +300,13 @@ WrkResult AmongHostileClients(int seconds, int clientsPerKind, HostileCounts& co
 
 // The same wrk run beside threads that take the hostile threads' processor time, each its own
 // one's, and do nothing else.
-WrkResult BesideBurners(int seconds, const std::vector<double>& cpuSeconds) {
+WrkResult BesideBurners(const std::string& wrk, int seconds, const std::vector<double>& cpuSeconds) {
     const auto& s = Shared();
     std::atomic<bool> stop{false};
     std::vector<std::thread> burners;
     for (double used : cpuSeconds)
         burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stop));
-    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", wrk, seconds);
     stop = true;
     for (auto& t : burners) t.join();
     return result;
@@ -315,9 +317,10 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The machine's load drifts while other work comes and goes, so the three conditions take
-// turns in rounds, and each ratio is taken within a round, between neighbouring runs.
-void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
+// GET /user under wrk (`wrk` its options) without hostile clients, among them, and beside
+// burners. The machine's load drifts while other work comes and goes, so the three conditions
+// take turns in rounds, and each ratio is taken within a round, between neighbouring runs.
+void SoakAmongHostileClients(benchmark::State& state, const std::string& wrk) {
     const auto& s = Shared();
     constexpr int kRounds = 3;
     const int seconds = Setting("TW_SOAK_SECONDS", 60);
@@ -327,16 +330,18 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         const double load = LoadAverage();
         HostileCounts counts;
         std::vector<double> cpuSeconds;
-        std::vector<double> quietP99, hostileP99, burnerP99, quietRate, hostileRate, burnerRate;
+        std::vector<double> quietP50, hostileP50, quietP99, hostileP99, burnerP99, quietRate, hostileRate, burnerRate;
         std::vector<double> hostileRatio, burnerRatio, residentAfter;
         double hostileCpu = 0, failures = 0;
         const double before = ResidentBytes();
         for (int round = 0; round < kRounds; ++round) {
-            const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, turn);
-            const WrkResult loaded = AmongHostileClients(turn, clientsPerKind, counts, cpuSeconds);
+            const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", wrk, turn);
+            const WrkResult loaded = AmongHostileClients(wrk, turn, clientsPerKind, counts, cpuSeconds);
             residentAfter.push_back(ResidentBytes());
-            const WrkResult shared = BesideBurners(turn, cpuSeconds);
+            const WrkResult shared = BesideBurners(wrk, turn, cpuSeconds);
             for (double used : cpuSeconds) hostileCpu += used;
+            quietP50.push_back(quiet.latencyMs.at("50%"));
+            hostileP50.push_back(loaded.latencyMs.at("50%"));
             quietP99.push_back(quiet.latencyMs.at("99%"));
             hostileP99.push_back(loaded.latencyMs.at("99%"));
             burnerP99.push_back(shared.latencyMs.at("99%"));
@@ -353,8 +358,10 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
         state.counters["load_1min"] = load;
         state.counters["failed"] = failures;
         state.counters["baseline_req_per_s"] = Median(quietRate);
+        state.counters["baseline_p50_ms"] = Median(quietP50);
         state.counters["baseline_p99_ms"] = Median(quietP99);
         state.counters["req_per_s"] = Median(hostileRate);
+        state.counters["p50_ms"] = Median(hostileP50);
         state.counters["p99_ms"] = Median(hostileP99);
         state.counters["x_baseline_p99"] = Median(hostileRatio);
         state.counters["x_baseline_p99_worst"] = *std::max_element(hostileRatio.begin(), hostileRatio.end());
@@ -378,9 +385,37 @@ void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
     }
 }
 
+// wrk's connections at full speed: the server saturates, so any work for hostile clients shows as
+// queueing and the p99 ratio measures lost capacity.
+void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) { SoakAmongHostileClients(state, Shared().headers); }
+
+// A service's usual traffic: about a tenth of what the server answers at saturation on a quiet
+// machine (95k req/s), so that normal requests only queue behind one another by chance and the
+// p99 ratio measures how long hostile clients hold them up.
+constexpr int kModerateRate = 10000;
+
+// A wrk script pacing each connection to its share of kModerateRate. wrk delays in whole
+// milliseconds; a random delay of 0 to twice the mean spreads the requests in time instead of
+// sending all connections' at once, and each thread seeds its own sequence.
+std::string WritePacingScript() {
+    const int meanDelayMs = kWrkConnections * 1000 / kModerateRate;
+    const std::string path = Shared().folder + "/paced.lua";
+    std::ofstream(path) << "local threads = 0\n"
+                        << "function setup(thread) threads = threads + 1; thread:set('seed', threads) end\n"
+                        << "function init(args) math.randomseed(seed) end\n"
+                        << "function delay() return math.random(0, " << 2 * meanDelayMs << ") end\n";
+    return path;
+}
+
+void BM_Soak_GetUserAtModerateRateAmongHostileClients(benchmark::State& state) {
+    SoakAmongHostileClients(state, Shared().headers + " -s '" + WritePacingScript() + "'");
+    state.counters["paced_req_per_s"] = kModerateRate;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Soak_100kMixedRequestsBesideTheClient)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Soak_GetUserAmongHostileClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Soak_GetUserAtModerateRateAmongHostileClients)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) { return server_bench::RunQuietly(argc, argv); }
