@@ -34,8 +34,8 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 WrkResult RunWrk(const std::string& url, const std::string& options, int seconds) {
-    std::string command = "wrk -t" + std::to_string(kWrkThreads) + " -c" + std::to_string(kWrkConnections) + " -d" + std::to_string(seconds) + "s --latency " + options + " '" + url +
-                          "' 2>&1";
+    std::string command = "wrk -t" + std::to_string(kWrkThreads) + " -c" + std::to_string(kWrkConnections) + " -d" +
+                          std::to_string(seconds) + "s --latency " + options + " '" + url + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) throw std::runtime_error("cannot run wrk");
     std::string output;

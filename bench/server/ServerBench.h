@@ -22,8 +22,8 @@ struct WrkResult {
 constexpr int kWrkThreads = 4;
 constexpr int kWrkConnections = 64;
 
-// wrk (kWrkThreads threads) with kWrkConnections connections on loopback for `seconds`; `options` go before the address (headers,
-// a Lua script).
+// wrk (kWrkThreads threads) with kWrkConnections connections on loopback for `seconds`; `options` go
+// before the address (headers, a Lua script).
 WrkResult RunWrk(const std::string& url, const std::string& options, int seconds = 10);
 
 // One plain request (a body makes it a POST) with the app's agent headers; the answer's body.
