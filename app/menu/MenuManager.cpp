@@ -33,7 +33,7 @@ bool Goggles() { return BuildSetup::Instance()->controlType() == ExperienceContr
 
 void MenuManager::OnCreate() {
     if (MenuSoundManager::IsAvailable()) MenuSoundManager::Instance()->maxSounds = maxInteractableSounds;
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    canvasController = CameraRigCanvasController::Find();
     ExperienceManager::OnCreate();
     SetActive(returnButton, false);
     ShowGutter(false);
@@ -153,7 +153,7 @@ void MenuManager::OpenExperience() {
         PlayMusic(currentClip_);
         ShowScanOverlay();
         if (target) {
-            target->EnableTarget();
+            target->EnableTarget(lostTrackingWaitTime);
             if (target->IsTracking()) OpenWorld();
         }
         if (Goggles()) {
@@ -197,7 +197,7 @@ engine::Routine MenuManager::InitialiseAR() {
         if (ar::isInitialized()) {
             ar::onInitError().Remove(this);
             arInitRoutine = {};
-            if (GlobalARTarget::IsAvailable()) GlobalARTarget::Instance()->EnableTarget();
+            if (GlobalARTarget::IsAvailable()) GlobalARTarget::Instance()->EnableTarget(lostTrackingWaitTime);
             FirstLoadCheck();
             co_return;
         }
