@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace tidewander::server {
 namespace {
@@ -49,6 +51,11 @@ const char* Reason(int status) {
         default:
             return "Error";
     }
+}
+
+// Names the calling thread as profilers and `top -H` show it.
+void NameThisThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
 
 // Writes what the socket takes now; the answers written this way are small.
@@ -153,12 +160,41 @@ private:
 };
 }  // namespace
 
+// One watch thread with the connections it reads: its epoll set, the event that wakes it, and
+// the connections handed to it (by the acceptor) or back to it (by the workers).
+struct GatedHttpServer::Watcher {
+    Watcher() : epoll(::epoll_create1(EPOLL_CLOEXEC)), wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (epoll < 0 || wake < 0) throw std::runtime_error("cannot watch connections");
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = wake;
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, wake, &event);
+    }
+    ~Watcher() {
+        if (wake >= 0) ::close(wake);
+        if (epoll >= 0) ::close(epoll);
+    }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    int epoll;
+    int wake;
+    std::thread thread;
+    // Under the server's mutex.
+    std::vector<std::unique_ptr<Connection>> admitted;
+    std::vector<std::pair<Connection*, bool>> returned;  // connection, close it
+    // The watch thread's own.
+    std::unordered_map<int, std::unique_ptr<Connection>> open;
+    bool workerWoken = false;  // for a request framed since the last batch began
+};
+
 struct GatedHttpServer::Connection {
-    Connection(int socket, std::string peer, int peerPort, RequestLimits limits)
-        : fd(socket), address(std::move(peer)), port(peerPort), framer(limits) {}
+    Connection(Watcher& reader, int socket, std::string peer, int peerPort, RequestLimits limits)
+        : watcher(reader), fd(socket), address(std::move(peer)), port(peerPort), framer(limits) {}
 
     enum class State { Reading, Busy, Draining };
 
+    Watcher& watcher;
     int fd;
     std::string address;
     int port;
@@ -172,36 +208,37 @@ struct GatedHttpServer::Connection {
     SteadyClock::time_point deadline;
 };
 
-GatedHttpServer::GatedHttpServer(ConnectionLimits limits, size_t workers,
+GatedHttpServer::GatedHttpServer(ConnectionLimits limits, size_t watchers, size_t workers,
                                  std::function<std::string(int)> errorBody)
     : limits_(limits),
       busyPerAddress_(workers > 1 ? workers - 1 : 1),
       errorBody_(std::move(errorBody)) {
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (epoll_ < 0 || wake_ < 0) throw std::runtime_error("cannot watch connections");
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = wake_;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
+    for (size_t i = 0; i < std::max<size_t>(1, watchers); ++i)
+        watchers_.push_back(std::make_unique<Watcher>());
 
     new_task_queue = [this] { return new InlineQueue([this] { Shutdown(); }); };
     // The library names these in its Keep-Alive answer header; the gate enforces them.
     set_keep_alive_max_count(limits_.requestsPerConnection);
     set_keep_alive_timeout(std::max<time_t>(
         1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
-    watcher_ = std::thread([this] { WatchLoop(); });
+    for (auto& each : watchers_)
+        each->thread = std::thread([this, &watcher = *each] {
+            NameThisThread("http-watch");
+            WatchLoop(watcher);
+        });
     for (size_t i = 0; i < std::max<size_t>(1, workers); ++i)
-        workers_.emplace_back([this] { WorkerLoop(); });
+        workers_.emplace_back([this] {
+            NameThisThread("http-worker");
+            WorkerLoop();
+        });
 }
 
 GatedHttpServer::~GatedHttpServer() {
     Shutdown();
-    ::close(wake_);
-    ::close(epoll_);
 }
 
 bool GatedHttpServer::Listen() {
+    NameThisThread("http-accept");
     constexpr int kBacklog = 512;
     ::listen(svr_sock_, kBacklog);
     return listen_after_bind();
@@ -219,6 +256,9 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock) {
     // the peer's delayed acknowledgement.
     int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    Watcher& watcher = *watchers_[nextWatcher_++ % watchers_.size()];
+    auto connection = std::make_unique<Connection>(watcher, sock, address, port, limits_.request);
+    bool admitted = false;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
@@ -230,12 +270,15 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock) {
             fromAddress < limits_.connectionsPerAddress) {
             ++fromAddress;
             ++connections_;
-            admitted_.push_back(
-                std::make_unique<Connection>(sock, address, port, limits_.request));
-            Wake();
-            return true;
+            watcher.admitted.push_back(std::move(connection));
+            admitted = true;
+        } else if (fromAddress == 0) {
+            connectionsByAddress_.erase(address);
         }
-        if (fromAddress == 0) connectionsByAddress_.erase(address);
+    }
+    if (admitted) {
+        Wake(watcher);
+        return true;
     }
     engine::Log::Warning("connection from {} refused: too many open connections", address);
     SendNow(sock, RefusalAnswer(503));
@@ -259,65 +302,78 @@ void GatedHttpServer::Shutdown() {
     }
     jobsChanged_.notify_all();
     for (auto& worker : workers_) worker.join();
-    Wake();
-    watcher_.join();
+    for (auto& watcher : watchers_) {
+        Wake(*watcher);
+        watcher->thread.join();
+    }
     // Everything left is closed here: queued jobs, connections handed back, open ones.
-    for (auto& connection : admitted_) ::close(connection->fd);
-    for (auto& [fd, connection] : open_) ::close(fd);
-    admitted_.clear();
-    open_.clear();
+    for (auto& watcher : watchers_) {
+        for (auto& connection : watcher->admitted) ::close(connection->fd);
+        for (auto& [fd, connection] : watcher->open) ::close(fd);
+        watcher->admitted.clear();
+        watcher->open.clear();
+        watcher->returned.clear();
+    }
     jobs_.clear();
-    returned_.clear();
 }
 
-void GatedHttpServer::Wake() {
+void GatedHttpServer::Wake(Watcher& watcher) {
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = ::write(watcher.wake, &one, sizeof one);
 }
 
-void GatedHttpServer::WatchLoop() {
+void GatedHttpServer::WatchLoop(Watcher& watcher) {
     epoll_event events[64];
     for (;;) {
-        int count = ::epoll_wait(epoll_, events, 64, MillisecondsToNextDeadline());
+        int count = ::epoll_wait(watcher.epoll, events, 64, MillisecondsToNextDeadline(watcher));
         std::vector<std::unique_ptr<Connection>> admitted;
         std::vector<std::pair<Connection*, bool>> returned;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            admitted.swap(admitted_);
-            returned.swap(returned_);
+            admitted.swap(watcher.admitted);
+            returned.swap(watcher.returned);
         }
         for (int i = 0; i < count; ++i) {
             int fd = events[i].data.fd;
-            if (fd == wake_) {
+            if (fd == watcher.wake) {
                 std::uint64_t value;
-                [[maybe_unused]] ssize_t read = ::read(wake_, &value, sizeof value);
+                [[maybe_unused]] ssize_t read = ::read(watcher.wake, &value, sizeof value);
                 continue;
             }
-            auto found = open_.find(fd);
-            if (found != open_.end()) OnReadable(*found->second);
+            // A connection read as it came in may have framed its request before its first
+            // event was taken; the worker hands it back when done.
+            auto found = watcher.open.find(fd);
+            if (found != watcher.open.end() && found->second->state != Connection::State::Busy)
+                OnReadable(*found->second);
         }
         for (auto& [connection, close] : returned) TakeBack(*connection, close);
-        for (auto& connection : admitted) Register(std::move(connection));
-        ExpireDeadlines();
+        for (auto& connection : admitted) Register(watcher, std::move(connection));
+        ExpireDeadlines(watcher);
+        // The worker woken for the batch's first request may have taken it before the next
+        // one came, and then had no one to wake.
+        if (std::exchange(watcher.workerWoken, false)) jobsChanged_.notify_one();
     }
 }
 
-void GatedHttpServer::Register(std::unique_ptr<Connection> connection) {
+void GatedHttpServer::Register(Watcher& watcher, std::unique_ptr<Connection> connection) {
     Connection& added = *connection;
     added.deadline = SteadyClock::now() + limits_.idleTimeout;
-    open_.emplace(added.fd, std::move(connection));
+    watcher.open.emplace(added.fd, std::move(connection));
     epoll_event event{};
     event.events = EPOLLIN | EPOLLONESHOT;
     event.data.fd = added.fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, added.fd, &event);
+    ::epoll_ctl(watcher.epoll, EPOLL_CTL_ADD, added.fd, &event);
+    // A new client has mostly sent its request by now: reading it at once saves a turn of the
+    // loop for each connection.
+    OnReadable(added);
 }
 
 void GatedHttpServer::Rearm(Connection& connection) {
     epoll_event event{};
     event.events = EPOLLIN | EPOLLONESHOT;
     event.data.fd = connection.fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
+    ::epoll_ctl(connection.watcher.epoll, EPOLL_CTL_MOD, connection.fd, &event);
 }
 
 void GatedHttpServer::OnReadable(Connection& connection) {
@@ -372,7 +428,13 @@ void GatedHttpServer::Frame(Connection& connection, bool peerDone) {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{&connection, std::move(request), closeAfter});
     }
-    jobsChanged_.notify_one();
+    // Waking a sleeping worker is the dearest step here, so this thread wakes one for the
+    // first request of a batch (and one more at its end, in WatchLoop) and each worker that
+    // takes a request wakes the next while more are waiting.
+    if (!connection.watcher.workerWoken) {
+        connection.watcher.workerWoken = true;
+        jobsChanged_.notify_one();
+    }
 }
 
 void GatedHttpServer::Refuse(Connection& connection, int status) {
@@ -395,9 +457,10 @@ void GatedHttpServer::Close(Connection& connection) {
             connectionsByAddress_.erase(found);
         --connections_;
     }
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    Watcher& watcher = connection.watcher;
+    ::epoll_ctl(watcher.epoll, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
-    open_.erase(fd);  // destroys `connection`
+    watcher.open.erase(fd);  // destroys `connection`
 }
 
 void GatedHttpServer::TakeBack(Connection& connection, bool close) {
@@ -411,10 +474,10 @@ void GatedHttpServer::TakeBack(Connection& connection, bool close) {
     Rearm(connection);
 }
 
-void GatedHttpServer::ExpireDeadlines() {
+void GatedHttpServer::ExpireDeadlines(Watcher& watcher) {
     auto now = SteadyClock::now();
     std::vector<Connection*> expired;
-    for (auto& [fd, connection] : open_)
+    for (auto& [fd, connection] : watcher.open)
         if (connection->state != Connection::State::Busy && connection->deadline <= now)
             expired.push_back(connection.get());
     for (Connection* connection : expired) {
@@ -425,9 +488,9 @@ void GatedHttpServer::ExpireDeadlines() {
     }
 }
 
-int GatedHttpServer::MillisecondsToNextDeadline() const {
+int GatedHttpServer::MillisecondsToNextDeadline(const Watcher& watcher) const {
     auto next = SteadyClock::time_point::max();
-    for (const auto& [fd, connection] : open_)
+    for (const auto& [fd, connection] : watcher.open)
         if (connection->state != Connection::State::Busy) next = std::min(next, connection->deadline);
     if (next == SteadyClock::time_point::max()) return -1;
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - SteadyClock::now());
@@ -438,7 +501,10 @@ void GatedHttpServer::WorkerLoop() {
     std::unique_lock lock(mutex_);
     Job job;
     while (NextJob(lock, job)) {
+        const bool more = !jobs_.empty();
         lock.unlock();
+        // The next worker is woken by this one rather than by the watch thread.
+        if (more) jobsChanged_.notify_one();
         Serve(job);
         lock.lock();
     }
@@ -470,15 +536,16 @@ void GatedHttpServer::Serve(Job& job) {
     bool connectionClosed = false;
     bool written = process_request(stream, job.closeAfter, connectionClosed, {});
     bool heldBack = false;
+    Watcher& watcher = connection.watcher;  // the connection may be gone once handed back
     {
         std::lock_guard lock(mutex_);
         auto busy = busyByAddress_.find(connection.address);
         if (--busy->second == 0) busyByAddress_.erase(busy);
         --busyWorkers_;
-        returned_.emplace_back(&connection, !written || connectionClosed || job.closeAfter);
+        watcher.returned.emplace_back(&connection, !written || connectionClosed || job.closeAfter);
         heldBack = !jobs_.empty();
     }
-    Wake();
+    Wake(watcher);
     // A job held back for this address's share may go now.
     if (heldBack) jobsChanged_.notify_one();
 }

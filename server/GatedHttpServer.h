@@ -1,10 +1,10 @@
 #pragma once
-// An httplib server whose requests are read whole before a worker sees them. One thread
-// watches every connection: it reads what arrives, frames each request (RequestFramer),
-// answers oversized or malformed ones at once, and closes connections that overrun their
-// deadline; complete requests go to the worker pool. So a client that trickles its bytes or
-// idles between requests holds a socket but never a worker, each client address has a
-// connection cap, and no single address can occupy every worker.
+// An httplib server whose requests are read whole before a worker sees them. A few watch
+// threads share the connections out between them: each reads what arrives on its own, frames
+// each request (RequestFramer), answers oversized or malformed ones at once, and closes
+// connections that overrun their deadline; complete requests go to the worker pool. So a
+// client that trickles its bytes or idles between requests holds a socket but never a worker,
+// each client address has a connection cap, and no single address can occupy every worker.
 #include "server/RequestFramer.h"
 
 #include <httplib.h>
@@ -35,8 +35,9 @@ struct ConnectionLimits {
 
 class GatedHttpServer : public httplib::Server {
 public:
-    // `errorBody(status)` is the body of the answers the gate writes itself.
-    GatedHttpServer(ConnectionLimits limits, size_t workers,
+    // `errorBody(status)` is the body of the answers the gate writes itself. `watchers` threads
+    // read the connections, `workers` threads serve the requests.
+    GatedHttpServer(ConnectionLimits limits, size_t watchers, size_t workers,
                     std::function<std::string(int status)> errorBody);
     ~GatedHttpServer() override;
 
@@ -49,6 +50,7 @@ public:
 
 private:
     struct Connection;
+    struct Watcher;
     struct Job {
         Connection* connection = nullptr;
         std::string request;
@@ -59,9 +61,9 @@ private:
     bool process_and_close_socket(socket_t sock) override;
 
     void Shutdown();
-    void Wake();
-    void WatchLoop();
-    void Register(std::unique_ptr<Connection> connection);
+    void Wake(Watcher& watcher);
+    void WatchLoop(Watcher& watcher);
+    void Register(Watcher& watcher, std::unique_ptr<Connection> connection);
     void Rearm(Connection& connection);
     void OnReadable(Connection& connection);
     void Frame(Connection& connection, bool peerDone);
@@ -70,8 +72,8 @@ private:
     std::string RefusalAnswer(int status) const;
     void Close(Connection& connection);
     void TakeBack(Connection& connection, bool close);
-    void ExpireDeadlines();
-    int MillisecondsToNextDeadline() const;
+    void ExpireDeadlines(Watcher& watcher);
+    int MillisecondsToNextDeadline(const Watcher& watcher) const;
 
     void WorkerLoop();
     bool NextJob(std::unique_lock<std::mutex>& lock, Job& job);
@@ -80,24 +82,20 @@ private:
     ConnectionLimits limits_;
     size_t busyPerAddress_;
     std::function<std::string(int)> errorBody_;
-    int epoll_ = -1;
-    int wake_ = -1;
+    std::vector<std::unique_ptr<Watcher>> watchers_;
+    size_t nextWatcher_ = 0;  // the accept thread's, for handing connections out in turn
 
-    mutable std::mutex mutex_;  // guards everything below, shared with workers and acceptor
+    // Guards everything below and each watcher's hand-over lists; shared with the workers and
+    // the acceptor.
+    mutable std::mutex mutex_;
     std::condition_variable jobsChanged_;
     bool stopping_ = false;
-    std::vector<std::unique_ptr<Connection>> admitted_;
-    std::vector<std::pair<Connection*, bool>> returned_;  // connection, close it
     std::deque<Job> jobs_;
     std::unordered_map<std::string, size_t> connectionsByAddress_;
     std::unordered_map<std::string, size_t> busyByAddress_;
     size_t connections_ = 0;
     size_t busyWorkers_ = 0;
 
-    // Owned by the watch thread.
-    std::unordered_map<int, std::unique_ptr<Connection>> open_;
-
-    std::thread watcher_;
     std::vector<std::thread> workers_;
 };
 

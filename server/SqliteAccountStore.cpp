@@ -52,8 +52,40 @@ std::int64_t PurposeValue(CodePurpose purpose) {
 }
 }  // namespace
 
-SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& databaseFile) : db_(databaseFile) {
+// A reading connection for one call; it goes back to the idle ones when the call ends.
+class SqliteAccountStore::ReaderLease {
+public:
+    ReaderLease(SqliteAccountStore& store, std::unique_ptr<SqliteDatabase> db)
+        : store_(store), db_(std::move(db)) {}
+    ~ReaderLease() {
+        std::lock_guard lock(store_.readersMutex_);
+        store_.idleReaders_.push_back(std::move(db_));
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+
+    SqliteDatabase* operator->() const { return db_.get(); }
+
+private:
+    SqliteAccountStore& store_;
+    std::unique_ptr<SqliteDatabase> db_;
+};
+
+SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& databaseFile)
+    : file_(databaseFile), db_(databaseFile), counters_(databaseFile, SqliteDatabase::Sync::AtCheckpoints) {
     Migrate();
+}
+
+SqliteAccountStore::ReaderLease SqliteAccountStore::Reader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            auto db = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return ReaderLease(*this, std::move(db));
+        }
+    }
+    return ReaderLease(*this, std::make_unique<SqliteDatabase>(file_));
 }
 
 void SqliteAccountStore::Migrate() {
@@ -70,7 +102,7 @@ void SqliteAccountStore::Migrate() {
 }
 
 std::optional<std::int64_t> SqliteAccountStore::CreateAccount(const Account& account, std::int64_t now) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     auto insert = db_.Prepare(
         "INSERT OR IGNORE INTO accounts (name, email, password_hash, birth_date, activated, "
         "created_at) "
@@ -88,31 +120,31 @@ std::optional<std::int64_t> SqliteAccountStore::CreateAccount(const Account& acc
 
 std::optional<Account> SqliteAccountStore::FindByEmail(const std::string& email) {
     if (email.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare(std::string(kAccountColumns) + "FROM accounts WHERE email = ?1");
+    auto reader = Reader();
+    auto query = reader->Prepare(std::string(kAccountColumns) + "FROM accounts WHERE email = ?1");
     if (!query.Bind(email).Step()) return std::nullopt;
     return ReadAccount(query);
 }
 
 std::optional<Account> SqliteAccountStore::FindById(std::int64_t id) {
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare(std::string(kAccountColumns) + "FROM accounts WHERE id = ?1");
+    auto reader = Reader();
+    auto query = reader->Prepare(std::string(kAccountColumns) + "FROM accounts WHERE id = ?1");
     if (!query.Bind(id).Step()) return std::nullopt;
     return ReadAccount(query);
 }
 
 void SqliteAccountStore::SetActivated(std::int64_t id) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare("UPDATE accounts SET activated = 1 WHERE id = ?1").Bind(id).Run();
 }
 
 void SqliteAccountStore::SetName(std::int64_t id, const std::string& name) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare("UPDATE accounts SET name = ?1 WHERE id = ?2").Bind(name).Bind(id).Run();
 }
 
 bool SqliteAccountStore::SetEmail(std::int64_t id, const std::string& email) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     auto other = db_.Prepare("SELECT 1 FROM accounts WHERE email = ?1 AND id <> ?2");
     if (other.Bind(email).Bind(id).Step()) return false;
     db_.Prepare("UPDATE accounts SET email = ?1 WHERE id = ?2").Bind(email).Bind(id).Run();
@@ -120,13 +152,13 @@ bool SqliteAccountStore::SetEmail(std::int64_t id, const std::string& email) {
 }
 
 void SqliteAccountStore::SetPasswordHash(std::int64_t id, const std::string& hash) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2").Bind(hash).Bind(id).Run();
 }
 
 void SqliteAccountStore::StoreToken(const std::string& tokenHash, std::int64_t accountId,
                               std::int64_t expiresAt) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare("INSERT INTO tokens (hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
         .BindBlob(tokenHash)
         .Bind(accountId)
@@ -135,20 +167,21 @@ void SqliteAccountStore::StoreToken(const std::string& tokenHash, std::int64_t a
 }
 
 std::optional<Account> SqliteAccountStore::FindByToken(const std::string& tokenHash, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare(std::string(kAccountColumns) +
-                             ", tokens.expires_at FROM tokens JOIN accounts ON accounts.id = "
-                             "tokens.account_id WHERE tokens.hash = ?1");
-    if (!query.BindBlob(tokenHash).Step()) return std::nullopt;
-    if (query.Integer(6) <= now) {
-        db_.Prepare("DELETE FROM tokens WHERE hash = ?1").BindBlob(tokenHash).Run();
-        return std::nullopt;
+    {
+        auto reader = Reader();
+        auto query = reader->Prepare(std::string(kAccountColumns) +
+                                     ", tokens.expires_at FROM tokens JOIN accounts ON accounts.id = "
+                                     "tokens.account_id WHERE tokens.hash = ?1");
+        if (!query.BindBlob(tokenHash).Step()) return std::nullopt;
+        if (query.Integer(6) > now) return ReadAccount(query);
     }
-    return ReadAccount(query);
+    std::lock_guard lock(writeMutex_);
+    db_.Prepare("DELETE FROM tokens WHERE hash = ?1").BindBlob(tokenHash).Run();
+    return std::nullopt;
 }
 
 void SqliteAccountStore::RevokeTokens(std::int64_t accountId, const std::string& keptHash) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare("DELETE FROM tokens WHERE account_id = ?1 AND hash <> ?2")
         .Bind(accountId)
         .BindBlob(keptHash)
@@ -158,7 +191,7 @@ void SqliteAccountStore::RevokeTokens(std::int64_t accountId, const std::string&
 void SqliteAccountStore::StoreCode(std::int64_t accountId, CodePurpose purpose,
                              const std::string& codeHash, const std::string& newEmail,
                              std::int64_t expiresAt, int attempts) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     db_.Prepare(
            "INSERT OR REPLACE INTO codes (account_id, purpose, code_hash, new_email, expires_at, "
            "attempts_left) "
@@ -174,7 +207,7 @@ void SqliteAccountStore::StoreCode(std::int64_t accountId, CodePurpose purpose,
 
 CodeCheck SqliteAccountStore::CheckCode(std::int64_t accountId, CodePurpose purpose,
                                   const std::string& codeHash, std::int64_t now) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     auto query = db_.Prepare(
         "SELECT code_hash, expires_at, attempts_left FROM codes WHERE account_id = ?1 AND purpose "
         "= ?2");
@@ -209,8 +242,8 @@ CodeCheck SqliteAccountStore::CheckCode(std::int64_t accountId, CodePurpose purp
 std::optional<std::pair<std::int64_t, std::string>> SqliteAccountStore::FindPendingEmailChange(
     const std::string& newEmail, const std::string& codeHash) {
     if (newEmail.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare(
+    auto reader = Reader();
+    auto query = reader->Prepare(
         "SELECT account_id, new_email FROM codes WHERE purpose = ?1 AND new_email = ?2 "
         "ORDER BY code_hash = ?3 DESC, account_id LIMIT 1");
     if (!query.Bind(PurposeValue(CodePurpose::EmailChange))
@@ -222,9 +255,9 @@ std::optional<std::pair<std::int64_t, std::string>> SqliteAccountStore::FindPend
 }
 
 int SqliteAccountStore::CountAttempt(const std::string& key, std::int64_t windowSeconds, std::int64_t now) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writeMutex_);
     SweepAttempts(now);
-    auto upsert = db_.Prepare(
+    auto upsert = counters_.Prepare(
         "INSERT INTO rate_limits (key, window_end, count) VALUES (?1, ?2 + ?3, 1) "
         "ON CONFLICT (key) DO UPDATE SET "
         "count = CASE WHEN window_end <= ?2 THEN 1 ELSE count + 1 END, "
@@ -235,20 +268,20 @@ int SqliteAccountStore::CountAttempt(const std::string& key, std::int64_t window
 }
 
 int SqliteAccountStore::AttemptCount(const std::string& key, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    auto query = db_.Prepare("SELECT count FROM rate_limits WHERE key = ?1 AND window_end > ?2");
+    auto reader = Reader();
+    auto query = reader->Prepare("SELECT count FROM rate_limits WHERE key = ?1 AND window_end > ?2");
     return query.Bind(key).Bind(now).Step() ? static_cast<int>(query.Integer(0)) : 0;
 }
 
 void SqliteAccountStore::ResetAttempts(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    db_.Prepare("DELETE FROM rate_limits WHERE key = ?1").Bind(key).Run();
+    std::lock_guard lock(writeMutex_);
+    counters_.Prepare("DELETE FROM rate_limits WHERE key = ?1").Bind(key).Run();
 }
 
 void SqliteAccountStore::SweepAttempts(std::int64_t now) {
     if (now - lastSweep_ < kSweepSeconds) return;
     lastSweep_ = now;
-    db_.Prepare("DELETE FROM rate_limits WHERE window_end <= ?1").Bind(now).Run();
+    counters_.Prepare("DELETE FROM rate_limits WHERE window_end <= ?1").Bind(now).Run();
 }
 
 }  // namespace tidewander::server

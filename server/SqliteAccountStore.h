@@ -1,10 +1,17 @@
 #pragma once
-// The account store in one SQLite file (the embedded default): one connection behind a lock.
+// The account store in one SQLite file (the embedded default). Writes take turns on two
+// connections behind one lock: accounts, tokens and codes reach the disk at every commit; the
+// rate-limit counters, written by every attempt, at the log's checkpoints only (a count lost to
+// a power cut is harmless, a disk sync per attempt would let a flood of attempts stall every
+// other write). Reads run on connections of their own, which the log lets go on beside a
+// write, so a request that only reads never waits for a sync.
 #include "server/AccountStore.h"
 #include "server/SqliteDatabase.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tidewander::server {
 
@@ -36,12 +43,20 @@ public:
     void ResetAttempts(const std::string& key) override;
 
 private:
-    void Migrate();
-    void SweepAttempts(std::int64_t now);  // with the lock held
+    class ReaderLease;
 
-    std::mutex mutex_;
+    void Migrate();
+    void SweepAttempts(std::int64_t now);  // with the write lock held
+    // An idle reading connection, or a new one when every one is in use.
+    ReaderLease Reader();
+
+    std::filesystem::path file_;
+    std::mutex writeMutex_;  // guards the two writing connections and lastSweep_
     SqliteDatabase db_;
+    SqliteDatabase counters_;
     std::int64_t lastSweep_ = 0;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteDatabase>> idleReaders_;
 };
 
 }  // namespace tidewander::server

@@ -62,7 +62,7 @@ std::int64_t SqliteDatabase::Statement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Sync sync) {
     if (sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -74,8 +74,11 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, static_cast<int>(kBusyTimeout.count()));
     // Another server switching the same file to its log at once holds a lock the busy timeout
     // does not wait for.
-    const int rc = engine::RetryWhileLocked(kBusyTimeout, [this] {
-        return sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    const char* setUp = sync == Sync::EveryCommit
+                            ? "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"
+                            : "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;";
+    const int rc = engine::RetryWhileLocked(kBusyTimeout, [this, setUp] {
+        return sqlite3_exec(db_, setUp, nullptr, nullptr, nullptr);
     });
     if (rc != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);

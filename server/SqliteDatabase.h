@@ -42,7 +42,11 @@ public:
         int nextIndex_ = 1;
     };
 
-    explicit SqliteDatabase(const std::filesystem::path& file);
+    // When a commit reaches the disk: at every commit, or at the log's checkpoints (a commit
+    // survives the process, not a power cut, and the file stays consistent either way).
+    enum class Sync { EveryCommit, AtCheckpoints };
+
+    explicit SqliteDatabase(const std::filesystem::path& file, Sync sync = Sync::EveryCommit);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -78,6 +79,12 @@ ConnectionLimits LimitsOf(const ServerConfig& c) {
     return limits;
 }
 
+// Threads that read the connections: one per four workers, at most four. Reading is cheap
+// beside serving, but one thread alone puts every client's bytes in one queue.
+size_t WatchThreads(const ServerConfig& c) {
+    return static_cast<size_t>(std::clamp(c.workerThreads / 4, 1, 4));
+}
+
 std::int64_t SystemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -99,7 +106,7 @@ struct StandInServer::Running {
           outbox(c.OutboxFolder(), c.mailFrom, relay.get()),
           accounts(config, clock, *store, credentials, keys, outbox),
           content(c.MediaFolder(), c.maxAddressLifetimeSeconds, clock, signer, keys),
-          http(LimitsOf(c), static_cast<size_t>(std::max(1, c.workerThreads)), ErrorBody) {}
+          http(LimitsOf(c), WatchThreads(c), static_cast<size_t>(std::max(1, c.workerThreads)), ErrorBody) {}
 
     // Creates the data and media folders before anything opens a file in them, then opens
     // the store the configuration names.

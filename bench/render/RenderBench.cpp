@@ -15,7 +15,10 @@
 // one quad per image and label, in one program with blending; each view's meshes picked out
 // beforehand by the same frustum test the renderer makes). Stereo against mono on the
 // renderer's submission. Loading a
-// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes.
+// 100k-triangle ".glb" into a model template against tinygltf's own parse of the same bytes,
+// and against a bare copy of its five attribute arrays into a mesh (no checks, no mirroring:
+// the least the engine's mesh arrays cost to fill); the load cases run several times and
+// their ratios take the fastest and the median run of each.
 // The ratios are printed after the run.
 #include "host/EglHeadlessContext.h"
 #include "host/GlProgram.h"
@@ -35,6 +38,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/vr.h"
 
+#include "bench/support/RunTimes.h"
 #include "tools/art/GlbWriter.h"
 #include "tools/art/Loft.h"
 
@@ -45,8 +49,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 using namespace engine;
@@ -293,6 +297,40 @@ void BM_LoadGlb_TinygltfParseFloor(benchmark::State& state) {
     }
 }
 
+void BM_LoadGlb_BareCopyFloor(benchmark::State& state) {
+    const std::string& bytes = BigGlb();
+    tinygltf::Model gltf;
+    tinygltf::TinyGLTF loader;
+    std::string error, warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::uint32_t jsonLength;
+    std::memcpy(&jsonLength, data + 12, 4);
+    const unsigned char* binary = data + 20 + jsonLength + 8;
+    const tinygltf::Primitive& primitive = gltf.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const tinygltf::Accessor& a = gltf.accessors.at(accessor);
+        return binary + gltf.bufferViews.at(a.bufferView).byteOffset + a.byteOffset;
+    };
+    auto copy = [&](auto& array, int accessor) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        const T* first = reinterpret_cast<const T*>(at(accessor));
+        array.assign(first, first + gltf.accessors.at(accessor).count);
+    };
+    for (auto _ : state) {
+        auto mesh = std::make_shared<Mesh>("Big");
+        copy(mesh->vertices, primitive.attributes.at("POSITION"));
+        copy(mesh->normals, primitive.attributes.at("NORMAL"));
+        copy(mesh->uv, primitive.attributes.at("TEXCOORD_0"));
+        copy(mesh->colors, primitive.attributes.at("COLOR_0"));
+        copy(mesh->indices, primitive.indices);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+}
+
 void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     const std::string& bytes = BigGlb();
     EngineConfig config;
@@ -305,24 +343,18 @@ void BM_LoadGlb_ModelTemplate(benchmark::State& state) {
     state.counters["triangles"] = Model::FromMemory(bytes, "Big.glb")->triangleCount();
 }
 
-// Keeps each case's wall and CPU time per iteration (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                const auto n = static_cast<double>(run.iterations);
-                const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-                wallMs[name] = run.real_accumulated_time / n * 1e3;
-                cpuMs[name] = run.cpu_accumulated_time / n * 1e3;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> wallMs, cpuMs;
-};
+enum class TimeOf { Cpu, Wall };
 
-void PrintRatio(const char* what, double value, double floor, const char* unit) {
-    if (value > 0 && floor > 0) fmt::print("{:<48} {:>9.3f} {:>9.3f} {:>3} {:>6.2f}x\n", what, value, floor, unit, value / floor);
+// A case against its floor: the fastest runs (the least disturbed by other work on the
+// machine), and the medians when the cases repeat.
+void PrintRatio(const bench_support::RunTimesReporter& runs, const char* what, TimeOf clock, const char* value, const char* floor) {
+    const auto min = [&](const char* name) { return clock == TimeOf::Cpu ? runs.MinCpu(name) : runs.MinReal(name); };
+    const auto median = [&](const char* name) { return clock == TimeOf::Cpu ? runs.MedianCpu(name) : runs.MedianReal(name); };
+    if (min(value) <= 0 || min(floor) <= 0) return;
+    fmt::print("{:<52} {:>9.3f} {:>9.3f} {:>7.2f}x", what, min(value), min(floor), min(value) / min(floor));
+    const bench_support::RunTimesReporter::Samples* samples = runs.Find(value);
+    if (samples && samples->real.size() > 1) fmt::print(" {:>7.2f}x", median(value) / median(floor));
+    fmt::print("\n");
 }
 
 }  // namespace
@@ -330,28 +362,30 @@ void PrintRatio(const char* what, double value, double floor, const char* unit) 
 BENCHMARK(BM_Frame_NullBackendBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_Submit_DirectGlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_LoadGlb_TinygltfParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_BareCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_LoadGlb_ModelTemplate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.2)->Repetitions(9);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench_support::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& cpu = reporter.cpuMs;
-    auto& wall = reporter.wallMs;
     const char* mono = "BM_Frame/0";
     const char* stereo = "BM_Frame/1";
     const char* floor = "BM_Submit_DirectGlFloor/0";
     const char* stereoFloor = "BM_Submit_DirectGlFloor/1";
-    fmt::print("\n{:<48} {:>9} {:>9}\n", "case", "value", "baseline");
-    PrintRatio("submission CPU: renderer mono / direct GL floor", cpu[mono], cpu[floor], "ms");
-    PrintRatio("submission CPU: renderer stereo / mono", cpu[stereo], cpu[mono], "ms");
-    PrintRatio("submission wall: renderer mono / direct GL floor", wall[mono], wall[floor], "ms");
-    PrintRatio("submission wall: renderer stereo / mono", wall[stereo], wall[mono], "ms");
-    PrintRatio("submission CPU: renderer stereo / floor stereo", cpu[stereo], cpu[stereoFloor], "ms");
-    PrintRatio("submission CPU: floor stereo / floor mono", cpu[stereoFloor], cpu[floor], "ms");
-    PrintRatio("load 100k-triangle glb: model / tinygltf parse", wall["BM_LoadGlb_ModelTemplate"],
-               wall["BM_LoadGlb_TinygltfParseFloor"], "ms");
+    fmt::print("\n{:<52} {:>9} {:>9} {:>8} {:>8}\n", "case (ms)", "value", "baseline", "x (min)", "x (med)");
+    PrintRatio(reporter, "submission CPU: renderer mono / direct GL floor", TimeOf::Cpu, mono, floor);
+    PrintRatio(reporter, "submission CPU: renderer stereo / mono", TimeOf::Cpu, stereo, mono);
+    PrintRatio(reporter, "submission wall: renderer mono / direct GL floor", TimeOf::Wall, mono, floor);
+    PrintRatio(reporter, "submission wall: renderer stereo / mono", TimeOf::Wall, stereo, mono);
+    PrintRatio(reporter, "submission CPU: renderer stereo / floor stereo", TimeOf::Cpu, stereo, stereoFloor);
+    PrintRatio(reporter, "submission CPU: floor stereo / floor mono", TimeOf::Cpu, stereoFloor, floor);
+    PrintRatio(reporter, "load 100k-triangle glb: model / tinygltf parse", TimeOf::Wall, "BM_LoadGlb_ModelTemplate",
+               "BM_LoadGlb_TinygltfParseFloor");
+    PrintRatio(reporter, "load: bare copy into mesh / tinygltf parse", TimeOf::Wall, "BM_LoadGlb_BareCopyFloor",
+               "BM_LoadGlb_TinygltfParseFloor");
+    PrintRatio(reporter, "load: model / bare copy into mesh", TimeOf::Wall, "BM_LoadGlb_ModelTemplate", "BM_LoadGlb_BareCopyFloor");
     return 0;
 }

@@ -5,16 +5,23 @@
 //    no 5xx answer and every client callback run.
 //  - GET /user under wrk while hostile clients trickle, close downloads early, send oversized
 //    chunked bodies, header floods and bodies with NaN, huge numbers and malformed UTF-8,
-//    beside the same wrk run without them (the baseline): p99 ratio, hostile answers by class,
-//    memory before, halfway and after.
-// TW_SOAK_SECONDS sets the hostile run's length (default 60).
+//    beside the same wrk run without them (the baseline), and beside threads that only burn
+//    the processor time the hostile clients' threads used (the part of the p99 rise that is
+//    the machine being shared with the load generators rather than the server's own work for
+//    hostile clients); the three take turns in three rounds. p99 ratios, hostile answers by
+//    class and connections by kind, memory before, after the first round and at the end.
+// TW_SOAK_SECONDS sets the time of each of the three conditions, over the rounds (default 60),
+// TW_SOAK_HOSTILE_CLIENTS how many clients of each hostile kind run at once (default 1).
 #include "bench/server/ServerBench.h"
 #include "platform/engine/MainThread.h"
 #include "platform/http.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -30,10 +37,11 @@ using namespace server_bench;
 
 constexpr int kMixedRequests = 100000;
 
-int SoakSeconds() {
-    const char* text = std::getenv("TW_SOAK_SECONDS");
-    const int seconds = text ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 60;
+// A positive whole number from the environment, else `fallback`.
+int Setting(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
 }
 
 std::string PathOf(const std::string& url) { return url.substr(url.find('/', url.find("//") + 2)); }
@@ -139,12 +147,34 @@ std::string Post(const std::string& path, const std::string& body) {
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// Kinds 0 to 5 are the Hostile() clients, the last one the tricklers.
+constexpr int kHostileKinds = 6;
+constexpr int kHostileThreads = kHostileKinds + 1;
+const char* const kKindNames[kHostileThreads] = {"early_closed", "endless_chunked", "header_flood",
+                                                  "bad_bodies_a", "bad_bodies_b", "bad_bodies_c",
+                                                  "trickling"};
+
 struct HostileCounts {
     std::atomic<long> sent{0}, answered2xx{0}, answered4xx{0}, answered5xx{0}, unanswered{0};
+    std::array<std::atomic<long>, kHostileThreads> byKind{};
 };
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double LoadAverage() {
+    double oneMinute = 0;
+    std::ifstream("/proc/loadavg") >> oneMinute;
+    return oneMinute;
+}
+
 // One hostile client after another until `stop`, from its own loopback address.
-void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
+// `cpuSeconds` is the processor time the thread used, when it ends.
+void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts, double& cpuSeconds) {
+    const double cpuAtStart = ThreadCpuSeconds();
     const auto& s = Shared();
     const std::string from = "127.0.0." + std::to_string(10 + kind);
     const std::vector<std::string> bodies = {
@@ -192,16 +222,19 @@ void Hostile(int kind, const std::atomic<bool>& stop, HostileCounts& counts) {
             status = 0;  // refused at connect: the connection caps at work
         }
         ++counts.sent;
+        ++counts.byKind[static_cast<std::size_t>(kind)];
         if (status >= 500) ++counts.answered5xx;
         else if (status >= 400) ++counts.answered4xx;
         else if (status >= 200) ++counts.answered2xx;
         else ++counts.unanswered;
     }
+    cpuSeconds = ThreadCpuSeconds() - cpuAtStart;
 }
 
 // Clients that send a request a byte at a time and never finish it, 40 at once, renewed as
 // the server closes them.
-void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
+void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts, double& cpuSeconds) {
+    const double cpuAtStart = ThreadCpuSeconds();
     const std::string request = "POST /auth/login HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n";
     std::vector<int> open;
     std::vector<std::size_t> at;
@@ -211,6 +244,7 @@ void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
                 open.push_back(OpenAndSend(Shared().server.Port(), "127.0.0.9", request.substr(0, 1)));
                 at.push_back(1);
                 ++counts.sent;
+                ++counts.byKind[kHostileKinds];
             } catch (const std::exception&) {
                 break;
             }
@@ -228,46 +262,118 @@ void Tricklers(const std::atomic<bool>& stop, HostileCounts& counts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     for (int fd : open) close(fd);
+    cpuSeconds = ThreadCpuSeconds() - cpuAtStart;
 }
 
+// Burns `share` of one processor, in 10 ms periods, until `stop`.
+void BurnProcessor(double share, const std::atomic<bool>& stop) {
+    const auto period = std::chrono::milliseconds(10);
+    const double burn = share * 0.010;
+    volatile unsigned long sink = 0;
+    while (!stop) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const double from = ThreadCpuSeconds(); ThreadCpuSeconds() - from < burn;) sink = sink + 1;
+        std::this_thread::sleep_until(start + period);
+    }
+}
+
+// GET /user under wrk for `seconds` while the hostile clients run; `cpuSeconds` receives the
+// processor time each hostile thread used.
+WrkResult AmongHostileClients(int seconds, int clientsPerKind, HostileCounts& counts,
+                              std::vector<double>& cpuSeconds) {
+    const auto& s = Shared();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> hostiles;
+    cpuSeconds.assign(static_cast<std::size_t>(kHostileKinds * clientsPerKind + 1), 0);
+    for (int kind = 0; kind < kHostileKinds; ++kind)
+        for (int client = 0; client < clientsPerKind; ++client)
+            hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts),
+                                  std::ref(cpuSeconds[hostiles.size()]));
+    hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts), std::ref(cpuSeconds.back()));
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    stop = true;
+    for (auto& t : hostiles) t.join();
+    return result;
+}
+
+// The same wrk run beside threads that take the hostile threads' processor time, each its own
+// one's, and do nothing else.
+WrkResult BesideBurners(int seconds, const std::vector<double>& cpuSeconds) {
+    const auto& s = Shared();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> burners;
+    for (double used : cpuSeconds)
+        burners.emplace_back(BurnProcessor, std::min(1.0, used / seconds), std::cref(stop));
+    const WrkResult result = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
+    stop = true;
+    for (auto& t : burners) t.join();
+    return result;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The machine's load drifts while other work comes and goes, so the three conditions take
+// turns in rounds, and each ratio is taken within a round, between neighbouring runs.
 void BM_Soak_GetUserAmongHostileClients(benchmark::State& state) {
     const auto& s = Shared();
-    const int seconds = SoakSeconds();
+    constexpr int kRounds = 3;
+    const int seconds = Setting("TW_SOAK_SECONDS", 60);
+    const int turn = std::max(5, seconds / kRounds);
+    const int clientsPerKind = Setting("TW_SOAK_HOSTILE_CLIENTS", 1);
     for (auto _ : state) {
-        const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, 10);
-        const double before = ResidentBytes();
-        std::atomic<bool> stop{false};
+        const double load = LoadAverage();
         HostileCounts counts;
-        std::vector<std::thread> hostiles;
-        for (int kind = 0; kind < 6; ++kind) hostiles.emplace_back(Hostile, kind, std::cref(stop), std::ref(counts));
-        hostiles.emplace_back(Tricklers, std::cref(stop), std::ref(counts));
-        // Memory halfway as well: a level reached early and held is not growth.
-        double halfway = 0;
-        std::thread sampler([&] {
-            for (int second = 0; second < seconds / 2 && !stop; ++second)
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-            halfway = ResidentBytes();
-        });
-        const WrkResult loaded = RunWrk(s.server.BaseUrl() + "/user", s.headers, seconds);
-        stop = true;
-        sampler.join();
-        for (auto& t : hostiles) t.join();
-        const double after = ResidentBytes();
+        std::vector<double> cpuSeconds;
+        std::vector<double> quietP99, hostileP99, burnerP99, quietRate, hostileRate, burnerRate;
+        std::vector<double> hostileRatio, burnerRatio, residentAfter;
+        double hostileCpu = 0, failures = 0;
+        const double before = ResidentBytes();
+        for (int round = 0; round < kRounds; ++round) {
+            const WrkResult quiet = RunWrk(s.server.BaseUrl() + "/user", s.headers, turn);
+            const WrkResult loaded = AmongHostileClients(turn, clientsPerKind, counts, cpuSeconds);
+            residentAfter.push_back(ResidentBytes());
+            const WrkResult shared = BesideBurners(turn, cpuSeconds);
+            for (double used : cpuSeconds) hostileCpu += used;
+            quietP99.push_back(quiet.latencyMs.at("99%"));
+            hostileP99.push_back(loaded.latencyMs.at("99%"));
+            burnerP99.push_back(shared.latencyMs.at("99%"));
+            quietRate.push_back(quiet.requestsPerSecond);
+            hostileRate.push_back(loaded.requestsPerSecond);
+            burnerRate.push_back(shared.requestsPerSecond);
+            hostileRatio.push_back(hostileP99.back() / quietP99.back());
+            burnerRatio.push_back(burnerP99.back() / quietP99.back());
+            failures += quiet.failures + loaded.failures + shared.failures;
+        }
         const bool stillAnswers = Fetch(s.server.BaseUrl() + "/user", "", s.key).find("\"name\"") != std::string::npos;
 
-        state.SetIterationTime(seconds);
-        Report(state, loaded);
-        state.counters["baseline_req_per_s"] = quiet.requestsPerSecond;
-        state.counters["baseline_p99_ms"] = quiet.latencyMs.at("99%");
-        state.counters["x_baseline_p99"] = loaded.latencyMs.at("99%") / quiet.latencyMs.at("99%");
+        state.SetIterationTime(turn * kRounds);
+        state.counters["load_1min"] = load;
+        state.counters["failed"] = failures;
+        state.counters["baseline_req_per_s"] = Median(quietRate);
+        state.counters["baseline_p99_ms"] = Median(quietP99);
+        state.counters["req_per_s"] = Median(hostileRate);
+        state.counters["p99_ms"] = Median(hostileP99);
+        state.counters["x_baseline_p99"] = Median(hostileRatio);
+        state.counters["x_baseline_p99_worst"] = *std::max_element(hostileRatio.begin(), hostileRatio.end());
+        state.counters["cpu_load_req_per_s"] = Median(burnerRate);
+        state.counters["cpu_load_p99_ms"] = Median(burnerP99);
+        state.counters["x_baseline_p99_cpu_load"] = Median(burnerRatio);
         state.counters["hostile_sent"] = static_cast<double>(counts.sent);
+        state.counters["hostile_clients_per_kind"] = clientsPerKind;
+        for (int kind = 0; kind < kHostileThreads; ++kind)
+            state.counters[std::string("hostile_") + kKindNames[kind]] =
+                static_cast<double>(counts.byKind[static_cast<std::size_t>(kind)]);
         state.counters["hostile_2xx"] = static_cast<double>(counts.answered2xx);
         state.counters["hostile_4xx"] = static_cast<double>(counts.answered4xx);
         state.counters["hostile_5xx"] = static_cast<double>(counts.answered5xx);
         state.counters["hostile_unanswered"] = static_cast<double>(counts.unanswered);
+        state.counters["hostile_cpu_cores"] = hostileCpu / (turn * kRounds);
         state.counters["rss_before_MB"] = before / (1 << 20);
-        state.counters["rss_halfway_MB"] = halfway / (1 << 20);
-        state.counters["rss_after_MB"] = after / (1 << 20);
+        state.counters["rss_after_first_round_MB"] = residentAfter.front() / (1 << 20);
+        state.counters["rss_after_MB"] = residentAfter.back() / (1 << 20);
         state.counters["answers_after"] = stillAnswers;
     }
 }

@@ -9,13 +9,14 @@
 //   warm one, with the allocations per start (every allocation function counts);
 // - the frame cost of ten live tweens after a burst of 256k, beside a fresh world's;
 // - a kill by identifier among 64k tweens, as callers do before every start.
-// Beside them two floors: a hand loop over plain arrays that the compiler vectorises, and the
-// same loop handing each value to the app's kind of weak-handle setter (and, for starts,
-// making the getter, setter and target the callers make anyway): where an aim lies below
-// the form's own floor, the floor's row says so.
+// Beside them the floors: a hand loop over plain arrays that the compiler vectorises, and the
+// same loop handing each value to the app's kind of weak-handle setter, through a call each
+// or inline (and, for starts, making the getter, setter and target the callers make anyway):
+// where an aim lies below the form's own floor, the floor's row says so.
 // The end prints every case as a ratio to its baseline, from the fastest and the median of
 // the repetitions (5, interleaved, unless the command line says otherwise).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RunTimes.h"
 #include "platform/engine/Object.h"
 #include "platform/tween.h"
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +317,28 @@ void BM_Update_HandLoopSetters(benchmark::State& state) {
     }
 }
 
+// The same with each setter called inline, as a pool of one setter type calls it: the floor
+// of the app's form once the call itself costs nothing.
+struct RefSetter {
+    engine::Ref<Prop> ref;
+    void operator()(const float& v) const {
+        if (ref) ref->value = v;
+    }
+};
+
+void BM_Update_HandLoopInlineSetters(benchmark::State& state) {
+    Props props(kCount);
+    FloatArrays a;
+    a.Start();
+    std::vector<RefSetter> setters;
+    for (auto& object : props.objects) setters.push_back(RefSetter{engine::Ref<Prop>(object.get())});
+    for (auto _ : state) {
+        a.Update(kFrame);
+        for (std::size_t i = 0; i < setters.size(); ++i) setters[i](a.value[i]);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The floor of the app form's start: what its callers make anyway (the getter, setter and
 // target on a weak handle, kept in arrays) and the first update through them: the start value
 // read, then the loop above handing each value to its setter. Warm, the arrays hold their
@@ -389,6 +411,7 @@ BENCHMARK(BM_Update_TweensField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_Tweeny)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_HandLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_HandLoopSetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update_HandLoopInlineSetters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensAppFormWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Start_TweensWideFormWarm)->Unit(benchmark::kMicrosecond);
@@ -404,20 +427,8 @@ BENCHMARK(BM_Kill_TweensById)->Unit(benchmark::kMicrosecond);
 
 // Console output plus, at the end, each case against its baseline, from the fastest
 // repetition (the least disturbed by other work on the machine) and from the median.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Sample& sample = samples_[run.run_name.function_name];
-            sample.times.push_back(run.GetAdjustedRealTime());
-            for (const char* counter : {"allocs/frame", "allocs/start"})
-                if (auto it = run.counters.find(counter); it != run.counters.end())
-                    sample.allocations = std::max(sample.allocations, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-30s %10s %10s %-28s %9s %9s %7s  %s\n", "case", "min (us)", "median", "against",
@@ -432,7 +443,9 @@ public:
             {"BM_Update_TweensAppForm", "BM_Update_Tweeny", 1.0, "<= 0.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoop", 1.0, "<= 2.5"},
             {"BM_Update_TweensAppForm", "BM_Update_HandLoopSetters", 1.0, ""},
+            {"BM_Update_TweensAppForm", "BM_Update_HandLoopInlineSetters", 1.0, ""},
             {"BM_Update_HandLoopSetters", "BM_Update_HandLoop", 1.0, "floor of the 2.5"},
+            {"BM_Update_HandLoopInlineSetters", "BM_Update_HandLoop", 1.0, "floor of the 2.5"},
             {"BM_Update_TweensField", "BM_Update_Tweeny", 1.0, ""},
             {"BM_Update_TweensField", "BM_Update_HandLoop", 1.0, ""},
             {"BM_Start_TweensAppFormCold", "BM_Start_TweenyCold", 1.0, "<= 0.5"},
@@ -450,34 +463,18 @@ public:
     }
 
 private:
-    struct Sample {
-        std::vector<double> times;
-        double allocations = 0.0;
-        double Min() const { return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end()); }
-        double Median() const {
-            if (times.empty()) return 0.0;
-            std::vector<double> sorted = times;
-            std::sort(sorted.begin(), sorted.end());
-            return sorted[sorted.size() / 2];
-        }
-    };
-
     void Row(const std::string& name, const std::string& baseline, double divisor, const char* aim) {
-        auto it = samples_.find(name);
-        if (it == samples_.end()) return;
-        const double min = it->second.Min() / divisor, median = it->second.Median() / divisor;
-        auto base = samples_.find(baseline);
-        if (base == samples_.end()) {
+        if (!Find(name)) return;
+        const double min = MinReal(name) / divisor, median = MedianReal(name) / divisor;
+        const double allocations = std::max(CounterMax(name, "allocs/frame"), CounterMax(name, "allocs/start"));
+        if (!Find(baseline)) {
             std::printf("%-30s %10.3f %10.3f %-28s %9s %9s %7.2f  %s\n", name.c_str() + 3, min, median, "-", "-", "-",
-                        it->second.allocations, aim);
+                        allocations, aim);
             return;
         }
         std::printf("%-30s %10.3f %10.3f %-28s %9.2f %9.2f %7.2f  %s\n", name.c_str() + 3, min, median,
-                    baseline.c_str() + 3, min / base->second.Min(), median / base->second.Median(),
-                    it->second.allocations, aim);
+                    baseline.c_str() + 3, min / MinReal(baseline), median / MedianReal(baseline), allocations, aim);
     }
-
-    std::map<std::string, Sample> samples_;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // query by identifier costs what it finds, not what the pool holds. Each key leads to its
 // slots in the order they were added; the table and the links keep their capacity, so a
 // warm index adds and removes without allocating. Keys are not copied: an entry reads its key
-// from the record of its first slot, which holds it for as long as the slot is listed.
+// from the record of its first slot, which holds it for as long as the slot is listed. The
+// records' tags and targets are set through the index, which keeps their listings.
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
@@ -32,18 +33,34 @@ public:
     IdIndex(const IdIndex&) = delete;
     IdIndex& operator=(const IdIndex&) = delete;
 
-    // Stores `value` in `held` (a slot's tag or target), moving the slot to the new key.
-    template <typename Held>
-    void Replace(Role role, std::uint32_t slot, Held& held, Held&& value) {
-        Remove(role, slot, KeyOf(held));
-        held = std::move(value);
-        Add(role, slot, KeyOf(held));
+    // Stores `id` as `record`'s tag (`record` is the slot's), listing the slot under it.
+    template <typename Record>
+    void SetTag(std::uint32_t slot, Record& record, TweenId&& id) {
+        const IdKey target = KeyOf(record.target);
+        const IdKey old = KeyOf(record.id);
+        Remove(Targeting, slot, TargetListing(old, target));
+        Remove(Tagged, slot, old);
+        record.id = std::move(id);
+        const IdKey tag = KeyOf(record.id);
+        Add(Tagged, slot, tag);
+        Add(Targeting, slot, TargetListing(tag, target));
     }
 
-    // Takes the slot off `held`'s key; the caller clears `held` after.
-    template <typename Held>
-    void Unlist(Role role, std::uint32_t slot, const Held& held) {
-        Remove(role, slot, KeyOf(held));
+    // Stores `target` as `record`'s target, listing the slot under it.
+    template <typename Record>
+    void SetTarget(std::uint32_t slot, Record& record, TweenTarget&& target) {
+        const IdKey tag = KeyOf(record.id);
+        Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+        record.target = std::move(target);
+        Add(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+    }
+
+    // Takes the slot off its keys; the caller clears `record` after.
+    template <typename Record>
+    void Unlist(std::uint32_t slot, const Record& record) {
+        const IdKey tag = KeyOf(record.id);
+        Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+        Remove(Tagged, slot, tag);
     }
 
     // Calls `visit(slot)` for each slot a query by `id` reaches, oldest first, until it
@@ -54,7 +71,7 @@ public:
         const IdKey key = id.Key();
         if (AnyOf(Tagged, key, visit)) return true;
         if (key.kind != IdKey::Object) return false;
-        return AnyOf(Targeting, key, [&](std::uint32_t slot) { return !(SlotKey(slot, Tagged) == key) && visit(slot); });
+        return AnyOf(Targeting, key, visit);
     }
 
     // Ends with `end(slot)` each slot a query by `id` reaches and returns how many. The
@@ -86,6 +103,10 @@ private:
         return target.IsSet() ? IdKey{IdKey::Object, target.Identity(), {}} : IdKey{};
     }
     IdKey SlotKey(std::uint32_t slot, Role role) const { return keyOf_(records_, slot, role); }
+    // A slot is listed under its target only when that is not its tag as well: a query by
+    // the object reaches it through the tag already, and a start tagging a tween with the
+    // object it targets looks the key up once.
+    static IdKey TargetListing(const IdKey& tag, const IdKey& target) { return target == tag ? IdKey{} : target; }
 
     // `slot`'s record holds `key` in `role` already.
     void Add(Role role, std::uint32_t slot, const IdKey& key) {
@@ -158,14 +179,14 @@ private:
     static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
     // Texts: their hash, mixed. Objects: objects close in memory get homes close together
-    // (one 4 KiB page maps to one window of 256 probes, in address order), so that tagging or
-    // targeting objects made one after another touches a few lines of the table, not one
-    // line each; pages scatter over the table.
+    // (one 4 KiB page maps to one window of 64 probes, a probe per 64 bytes, in address
+    // order), so that tagging or targeting objects made one after another touches a few lines
+    // of the table, not one line each; pages scatter over the table.
     static std::uint32_t Tag(const IdKey& key) {
         if (key.kind == IdKey::Object) {
             const auto address = reinterpret_cast<std::uintptr_t>(key.object);
             const auto page = static_cast<std::uint32_t>(((address >> 12) * kGolden) >> 32);
-            return page + static_cast<std::uint32_t>((address >> 4) & 0xFF);
+            return page + static_cast<std::uint32_t>((address >> 6) & 0x3F);
         }
         return static_cast<std::uint32_t>((std::hash<std::string_view>{}(key.text) * kGolden) >> 32);
     }
@@ -187,22 +208,25 @@ private:
         }
     }
 
-    // The entry of `key`, added when missing.
+    // The entry of `key`, added when missing. A tween is mostly tagged with the object it
+    // targets, so the entry found last is tried before the table.
     std::uint32_t FindOrInsert(const IdKey& key) {
-        if ((entries_.size() + 1) * 2 > probes_.size()) Grow();
         const std::uint32_t tag = Tag(key);
+        if (lastEntry_ != kNone && entries_[lastEntry_].tag == tag && EntryKey(lastEntry_) == key) return lastEntry_;
+        if ((entries_.size() + 1) * 2 > probes_.size()) Grow();
         std::size_t at = Home(tag);
         for (; !probes_[at].Unused(); at = Next(at))
-            if (probes_[at].tag == tag && EntryKey(probes_[at].entry) == key) return probes_[at].entry;
+            if (probes_[at].tag == tag && EntryKey(probes_[at].entry) == key) return lastEntry_ = probes_[at].entry;
         const auto entry = static_cast<std::uint32_t>(entries_.size());
         entries_.push_back(Entry{tag});
         probes_[at] = {tag, entry};
-        return entry;
+        return lastEntry_ = entry;
     }
 
     // Empties the probe at `at` and closes the gap (linear probing needs no markers that
     // way); the last entry moves into the freed one so the entries stay dense.
     void Erase(std::size_t at) {
+        lastEntry_ = kNone;  // entries move
         const std::uint32_t freed = probes_[at].entry;
         probes_[at] = Probe{};
         for (std::size_t next = Next(at); !probes_[next].Unused(); next = Next(next)) {
@@ -239,6 +263,7 @@ private:
     std::vector<Probe> probes_;  // a power of two long, at most half used
     std::vector<Entry> entries_;
     std::vector<std::array<Link, 2>> links_;  // by slot, per role
+    std::uint32_t lastEntry_ = kNone;  // the entry FindOrInsert returned last, while it stands
     // The matches of the EndReached calls in progress, each call's after its callers'.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
 };

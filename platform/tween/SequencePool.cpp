@@ -43,8 +43,7 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
-                       index_.Unlist(IdIndex::Tagged, slot, record.id);
-                       index_.Unlist(IdIndex::Targeting, slot, record.target);
+                       index_.Unlist(slot, record);
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -101,12 +100,12 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
 }
 
 void SequencePool::SetId(std::uint32_t slot, TweenId&& id) {
-    index_.Replace(IdIndex::Tagged, slot, records_[slot].id, std::move(id));
+    index_.SetTag(slot, records_[slot], std::move(id));
 }
 
 void SequencePool::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     SequenceRecord& record = records_[slot];
-    index_.Replace(IdIndex::Targeting, slot, record.target, std::move(target));
+    index_.SetTarget(slot, record, std::move(target));
     SetFlag(record.flags, kHasTarget, record.target.IsSet());
 }
 

@@ -6,6 +6,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
+#include <optional>
+#include <type_traits>
+
 namespace tween {
 
 // How values of T blend and offset. Vector-like types need +, - and * float; others (here
@@ -51,36 +55,74 @@ concept SetterOf = std::is_invocable_v<std::decay_t<F>&, const T&>;
 
 namespace detail {
 
-template <TweenValue T>
+template <typename F>
+struct IsFunctionWrapper : std::false_type {};
+template <typename S>
+struct IsFunctionWrapper<std::function<S>> : std::true_type {};
+template <typename S, std::size_t Capacity>
+struct IsFunctionWrapper<InlineFunction<S, Capacity>> : std::true_type {};
+
+// How a pool keeps a callable passed as F: a lambda or other function object as itself, so
+// that the pool of its type calls it inline; a pointer or a function wrapper, which may be
+// empty, as `Erased`.
+template <typename F, typename Erased>
+using HeldAs = std::conditional_t<std::is_class_v<std::decay_t<F>> && !IsFunctionWrapper<std::decay_t<F>>::value,
+                                  std::decay_t<F>, Erased>;
+
+// What the frame step reads of a tween besides its clock; a plain field's address only in
+// the pool that holds plain fields.
+template <typename T, bool HoldsField>
+struct TweenSpan {
+    T start{};
+    T end{};
+    T* field = nullptr;
+};
+template <typename T>
+struct TweenSpan<T, false> {
+    T start{};
+    T end{};
+    static constexpr T* field = nullptr;
+};
+
+// The tweens of one value type whose getters and setters are kept as `Get` and `Set`: the
+// callers' own callable types, or Getter<T> and Setter<T> for any other (and for plain
+// fields and delayed calls, which have neither).
+template <TweenValue T, typename Get = Getter<T>, typename Set = Setter<T>>
 class TweenPool final : public TweenPoolBase {
+    static constexpr bool kErasedSetter = std::is_same_v<Set, Setter<T>>;
+    // Only the pool of erased callables holds plain fields.
+    static constexpr bool kHoldsFields = std::is_same_v<Get, Getter<T>> && kErasedSetter;
+
 public:
     using TweenPoolBase::TweenPoolBase;
 
     // A tween of whatever the getter/setter pair reads and writes.
-    template <GetterOf<T> Get, SetterOf<T> Set>
-    std::uint32_t Create(Get&& get, Set&& set, const T& end, float duration, Ease ease) {
+    template <GetterOf<T> G, SetterOf<T> S>
+    std::uint32_t Create(G&& get, S&& set, const T& end, float duration, Ease ease) {
         const std::uint32_t slot = Acquire(duration, ease);
-        binding_[slot].get.Emplace(std::forward<Get>(get));
-        setter_[slot].set.Emplace(std::forward<Set>(set));
+        binding_[slot].get.emplace(std::forward<G>(get));
+        setter_[slot].set.emplace(std::forward<S>(set));
         binding_[slot].end = end;
         return slot;
     }
 
     // A tween of a plain field that outlives it; written directly.
-    std::uint32_t Create(T& field, const T& end, float duration, Ease ease) {
+    std::uint32_t Create(T& field, const T& end, float duration, Ease ease)
+        requires kHoldsFields
+    {
         const std::uint32_t slot = Acquire(duration, ease);
         span_[slot].field = &field;
         binding_[slot].end = end;
         return slot;
     }
 
-    template <GetterOf<T> Get, SetterOf<T> Set>
-    std::uint32_t CreatePunch(Get&& get, Set&& set, const T& punch, float duration, int vibration,
+    template <GetterOf<T> G, SetterOf<T> S>
+    std::uint32_t CreatePunch(G&& get, S&& set, const T& punch, float duration, int vibration,
                               float elasticity)
         requires PunchValue<T>
     {
         const std::uint32_t slot =
-            Create(std::forward<Get>(get), std::forward<Set>(set), punch, duration, Ease::Linear);
+            Create(std::forward<G>(get), std::forward<S>(set), punch, duration, Ease::Linear);
         clock_[slot].flags |= kPunch;
         control_[slot].vibration = vibration;
         control_[slot].elasticity = elasticity;
@@ -94,8 +136,8 @@ public:
             const std::uint32_t slot = Taken()[i];
             // Each target's liveness lies in its own object's memory, and each setter in its
             // own cell: ask for them a few tweens ahead, so that the step rarely waits.
-            if (i + kPrefetchAhead < count) {
-                const std::uint32_t ahead = Taken()[i + kPrefetchAhead];
+            if (i + kStepPrefetchAhead < count) {
+                const std::uint32_t ahead = Taken()[i + kStepPrefetchAhead];
                 if (const engine::detail::Liveness* lifetime = clock_[ahead].lifetime) __builtin_prefetch(lifetime);
                 __builtin_prefetch(&setter_[ahead]);
             }
@@ -125,28 +167,35 @@ public:
             const Span& span = span_[slot];
             const T value = TweenValueTraits<T>::Interpolate(span.start, span.end,
                                                              Evaluate(now.ease, now.elapsed * now.rate));
-            if (span.field) {
-                *span.field = value;
-            } else {
-                CallSetter(slot, value);
-            }
+            Write(slot, value);
         }
     }
 
 private:
-    static constexpr std::size_t kPrefetchAhead = 16;
+    static constexpr std::size_t kStepPrefetchAhead = 16;
 
-    struct Span {  // per-frame data
-        T start{};
-        T end{};
-        T* field = nullptr;
-    };
+    using Span = TweenSpan<T, kHoldsFields>;
     struct Binding {
-        Getter<T> get;
+        std::optional<Get> get;
         T end{};  // as requested: absolute, relative to the start, or the punch
     };
 
+    // A held callable that can be called: an erased one may hold nothing.
+    template <typename F>
+    static bool Present(const std::optional<F>& f) {
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            return f && static_cast<bool>(*f);
+        } else {
+            return f.has_value();
+        }
+    }
+
     std::uint32_t Acquire(float duration, Ease ease) {
+        if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {  // as AcquireSlot does
+            __builtin_prefetch(&span_[ahead], 1);
+            __builtin_prefetch(&binding_[ahead], 1);
+            __builtin_prefetch(&setter_[ahead], 1);
+        }
         const std::uint32_t slot = AcquireSlot(duration, ease);
         if (slot == span_.size()) {
             span_.emplace_back();
@@ -168,25 +217,35 @@ private:
     }
 
     void Write(std::uint32_t slot, T value) {
-        if (T* field = span_[slot].field) {
-            *field = value;
-        } else {
-            CallSetter(slot, value);
+        if constexpr (kHoldsFields) {
+            if (T* field = span_[slot].field) {
+                *field = value;
+                return;
+            }
         }
+        CallSetter(slot, value);
     }
 
-    // Out of line so that the direct-field path keeps its value in a register.
-    [[gnu::noinline]] void CallSetter(std::uint32_t slot, T value) {
-        if (const Setter<T>& set = setter_[slot].set) set(value);
+    // A setter of the caller's own type is called inline. An erased one is called out of
+    // line, so that the direct-field path beside it keeps its value in a register.
+    void CallSetter(std::uint32_t slot, T value) {
+        if constexpr (kErasedSetter) {
+            CallErasedSetter(slot, value);
+        } else {
+            (*setter_[slot].set)(value);
+        }
+    }
+    [[gnu::noinline]] void CallErasedSetter(std::uint32_t slot, T value) {
+        if (const auto& set = setter_[slot].set; Present(set)) (*set)(value);
     }
 
     void CaptureStart(std::uint32_t slot) final {
         const Binding& binding = binding_[slot];
         T start{};
-        if (span_[slot].field) {
-            start = *span_[slot].field;
-        } else if (binding.get) {
-            start = binding.get();
+        if (T* field = span_[slot].field) {
+            if constexpr (kHoldsFields) start = *field;
+        } else if (Present(binding.get)) {
+            start = (*binding.get)();
         }
         const std::uint16_t flags = clock_[slot].flags;
         Span& span = span_[slot];
@@ -223,19 +282,24 @@ private:
 
     void ReleaseValue(std::uint32_t slot) override {
         span_[slot] = Span{};
-        binding_[slot].get = nullptr;
-        setter_[slot].set = nullptr;
+        binding_[slot].get.reset();
+        setter_[slot].set.reset();
     }
 
-    // A setter to a cache line, so that calling it reads one line.
-    struct alignas(64) SetterCell {
-        Setter<T> set;
+    // An erased setter to a cache line, so that calling it reads one line; the callers' own
+    // setters (a weak handle, mostly) are small enough to share one.
+    struct alignas(kErasedSetter ? 64 : alignof(std::optional<Set>)) SetterCell {
+        std::optional<Set> set;
     };
 
     std::vector<Span> span_;
     ChunkedStore<SetterCell> setter_;
     ChunkedStore<Binding> binding_;
 };
+
+// The pool of the tweens made from a getter passed as Get and a setter passed as Set.
+template <typename T, typename Get, typename Set>
+using TweenPoolOf = TweenPool<T, HeldAs<Get, Getter<T>>, HeldAs<Set, Setter<T>>>;
 
 }  // namespace detail
 }  // namespace tween

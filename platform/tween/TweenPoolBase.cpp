@@ -9,8 +9,7 @@ void TweenPoolBase::EndStep() {
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
                        TweenControl& control = control_[slot];
-                       index_.Unlist(IdIndex::Tagged, slot, control.id);
-                       index_.Unlist(IdIndex::Targeting, slot, control.target);
+                       index_.Unlist(slot, control);
                        control = TweenControl{};
                        const std::uint32_t generation = clock_[slot].generation + 1;
                        clock_[slot] = TweenClock{};
@@ -29,11 +28,11 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
 }
 
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
-    index_.Replace(IdIndex::Tagged, slot, control_[slot].id, std::move(id));
+    index_.SetTag(slot, control_[slot], std::move(id));
 }
 
 void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
-    index_.Replace(IdIndex::Targeting, slot, control_[slot].target, std::move(target));
+    index_.SetTarget(slot, control_[slot], std::move(target));
     const TweenTarget& held = control_[slot].target;
     TweenClock& clock = clock_[slot];
     clock.lifetime = held.Lifetime();
@@ -108,6 +107,13 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     if (slot == clock_.size()) {
         clock_.emplace_back();
         control_.Grow();
+    }
+    // Free slots were last written when their tweens ended, long before: ask for the records
+    // a start writes a few starts ahead, so that a burst of starts rarely waits on them.
+    if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {
+        __builtin_prefetch(&clock_[ahead], 1);
+        const auto* control = reinterpret_cast<const char*>(&control_[ahead]);
+        for (std::size_t line = 0; line < sizeof(TweenControl); line += 64) __builtin_prefetch(control + line, 1);
     }
     TweenClock& clock = clock_[slot];
     clock.duration = Seconds(duration);

@@ -109,6 +109,9 @@ public:
     void SetId(std::uint32_t slot, TweenId&& id);
     void SetTarget(std::uint32_t slot, TweenTarget&& target);
 
+    // No tween in the pool (a world has a pool per kind of getter and setter, most empty).
+    bool Empty() const { return slots_.Taken().empty(); }
+
     // Identifier queries over tweens that are not inside a sequence.
     int KillMatching(const TweenId& id, bool complete);
     bool AnyMatching(const TweenId& id) const;
@@ -122,6 +125,9 @@ public:
     void RewindChild(std::uint32_t slot);
 
 protected:
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    static constexpr std::size_t kPrefetchAhead = 4;
+
     std::uint32_t AcquireSlot(float duration, Ease ease);
     // Ends the tween; false if it had ended already.
     bool MarkKilled(std::uint32_t slot);
@@ -137,6 +143,8 @@ protected:
     virtual void ApplyAt(std::uint32_t slot, float time) = 0;
     virtual void ApplyFinal(std::uint32_t slot) = 0;
     virtual void ReleaseValue(std::uint32_t slot) = 0;
+    // The slot a start `kPrefetchAhead` starts from now will reuse, or kNoSlot.
+    std::uint32_t UpcomingSlot() const { return slots_.UpcomingFree(kPrefetchAhead, kNoSlot); }
 
     std::vector<TweenClock> clock_;
     ChunkedStore<TweenControl> control_;

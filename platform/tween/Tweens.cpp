@@ -50,7 +50,7 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
 }
 
 Tween Tweens::DelayedCall(float delay, Callback call) {
-    auto& pool = Pool<float>();
+    auto& pool = Pool<detail::TweenPool<float>>();
     Tween tween(&pool, pool.Create(Getter<float>{}, Setter<float>{}, 0.0f, delay, Ease::Linear));
     tween.SetTimeMode(TimeMode::Unscaled).OnComplete(std::move(call));
     return tween;
@@ -61,7 +61,7 @@ Sequence Tweens::NewSequence() { return Sequence(sequences_.get(), sequences_->C
 int Tweens::Kill(const TweenId& id, bool complete) {
     int count = sequences_->KillMatching(id, complete);
     for (std::size_t i = 0; i < pools_.size(); ++i)
-        if (pools_[i]) count += pools_[i]->KillMatching(id, complete);
+        if (pools_[i] && !pools_[i]->Empty()) count += pools_[i]->KillMatching(id, complete);
     return count;
 }
 
@@ -70,7 +70,7 @@ int Tweens::Complete(const TweenId& id) { return Kill(id, true); }
 bool Tweens::IsTweening(const TweenId& id) const {
     if (sequences_->AnyMatching(id)) return true;
     for (const auto& pool : pools_)
-        if (pool && pool->AnyMatching(id)) return true;
+        if (pool && !pool->Empty() && pool->AnyMatching(id)) return true;
     return false;
 }
 

@@ -38,13 +38,13 @@ public:
     // The getter and setter are anything Getter<T> and Setter<T> can be made from.
     template <TweenValue T, GetterOf<T> Get, SetterOf<T> Set>
     Tween To(Get&& get, Set&& set, const T& end, float duration) {
-        auto& pool = Pool<T>();
+        auto& pool = Pool<detail::TweenPoolOf<T, Get, Set>>();
         return Tween(&pool, pool.Create(std::forward<Get>(get), std::forward<Set>(set), end, duration, defaultEase_));
     }
     // A plain field that outlives the tween, written directly.
     template <TweenValue T>
     Tween To(T& field, const T& end, float duration) {
-        auto& pool = Pool<T>();
+        auto& pool = Pool<detail::TweenPool<T>>();
         return Tween(&pool, pool.Create(field, end, duration, defaultEase_));
     }
 
@@ -52,7 +52,7 @@ public:
     template <PunchValue T, GetterOf<T> Get, SetterOf<T> Set>
     Tween Punch(Get&& get, Set&& set, const T& punch, float duration, int vibration = 10,
                 float elasticity = 1.0f) {
-        auto& pool = Pool<T>();
+        auto& pool = Pool<detail::TweenPoolOf<T, Get, Set>>();
         return Tween(&pool, pool.CreatePunch(std::forward<Get>(get), std::forward<Set>(set), punch, duration,
                                              vibration, elasticity));
     }
@@ -74,17 +74,18 @@ public:
     void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
 
 private:
-    template <TweenValue T>
-    detail::TweenPool<T>& Pool() {
-        const auto index = static_cast<std::size_t>(detail::PoolIndex<T>());
+    // The pool of one value type and one kind of getter and setter.
+    template <typename P>
+    P& Pool() {
+        const auto index = static_cast<std::size_t>(detail::PoolIndex<P>());
         if (index >= pools_.size()) pools_.resize(index + 1);
-        if (!pools_[index]) pools_[index] = std::make_unique<detail::TweenPool<T>>(stepping_);
-        return static_cast<detail::TweenPool<T>&>(*pools_[index]);
+        if (!pools_[index]) pools_[index] = std::make_unique<P>(stepping_);
+        return static_cast<P&>(*pools_[index]);
     }
 
     bool stepping_ = false;
     Ease defaultEase_ = Ease::OutQuad;
-    std::vector<std::unique_ptr<detail::TweenPoolBase>> pools_;  // by value type
+    std::vector<std::unique_ptr<detail::TweenPoolBase>> pools_;  // by value type and callables
     std::unique_ptr<detail::SequencePool> sequences_;
 };
 

@@ -121,5 +121,26 @@ TEST_F(ServerConnectionLimits, OversizedOrMalformedRequestsAreAnsweredAtOnce) {
     EXPECT_EQ(Post("/auth/login", R"({"username":"a@b.co","password":"x"})").status, 401);
 }
 
+TEST_F(ServerConnectionLimits, ManyClientsSendingAtOnceAreEachAnsweredEveryRequest) {
+    const std::string health = "GET /health HTTP/1.1\r\nHost: x\r\n";
+    const std::string threeRequests = health + "\r\n" + health + "\r\n" + health + "Connection: close\r\n\r\n";
+    for (int workers : {16, 2}) {
+        Restart([workers](ServerConfig& c) { c.workerThreads = workers; });
+        std::vector<std::unique_ptr<RawConnection>> clients;
+        for (int i = 0; i < 24; ++i) {
+            clients.push_back(std::make_unique<RawConnection>(server_.Port()));
+            ASSERT_TRUE(clients.back()->Send(threeRequests));
+        }
+        for (auto& client : clients) {
+            const std::string answers = client->ReadAll();
+            int answered = 0;
+            for (size_t at = answers.find("HTTP/1.1 200"); at != std::string::npos;
+                 at = answers.find("HTTP/1.1 200", at + 1))
+                ++answered;
+            EXPECT_EQ(answered, 3) << workers << " workers: " << answers;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tidewander::server::test

@@ -11,15 +11,18 @@
 #include <tiny_gltf.h>
 
 #include <glm/gtx/matrix_decompose.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <span>
 #include <stdexcept>
 
 namespace engine {
@@ -43,12 +46,380 @@ std::string FirstLine(const std::string& text) {
 
 std::string StemOf(std::string_view file) { return std::filesystem::path(file).stem().string(); }
 
+// ---- tightly packed data ----
+// Blocks of 32-bit words in the compilers' vector extension, so each step is a vector
+// instruction on any target. A float is not finite when its exponent bits are all set; adding
+// the exponent's lowest bit then carries into bit 31, so an OR over every word keeps the
+// answer without a branch.
+//
+// On x86-64 the loops are built for AVX2 and for the baseline, the better one chosen when the
+// program starts: the baseline's 16-byte vectors take twice the instructions.
+#if defined(__x86_64__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
+using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Halves8 = std::uint16_t __attribute__((vector_size(16)));
+
+constexpr std::uint32_t kExponent = 0x7f800000u, kExponentLowBit = 0x00800000u, kTopBit = 0x80000000u;
+
+// What happens to the last component of each element on the way in.
+enum class LastComponent { Kept, Negated, FromOne };
+
+template <LastComponent turn>
+std::uint32_t Turned(std::uint32_t w, bool last) {
+    if (!last || turn == LastComponent::Kept) return w;
+    if (turn == LastComponent::Negated) return w ^ kTopBit;
+    return std::bit_cast<std::uint32_t>(1.f - std::bit_cast<float>(w));
+}
+
+// Turns the last component of each of `count` elements of N floats at `data`; false when a
+// value is not finite. Inlined into each clone below, so it is built for the clone's target.
+template <int N, LastComponent turn>
+[[gnu::always_inline]] inline bool TurnFiniteFloats(unsigned char* data, std::size_t count) {
+    // A block holds whole elements in whole vectors: 8 vec3s in 3 vectors, else one vector.
+    constexpr int kVectors = N == 3 ? 3 : 1;
+    constexpr int kElements = kVectors * 8 / N;
+    Lanes8 lastLanes[kVectors];
+    for (int v = 0; v < kVectors; ++v)
+        for (int lane = 0; lane < 8; ++lane) lastLanes[v][lane] = (v * 8 + lane) % N == N - 1 ? ~0u : 0u;
+    Lanes8 carry = {};
+    std::size_t i = 0;
+    for (; i + kElements <= count; i += kElements, data += sizeof(Lanes8) * kVectors) {
+        for (int v = 0; v < kVectors; ++v) {
+            Lanes8 w;
+            std::memcpy(&w, data + v * sizeof w, sizeof w);
+            carry |= (w & kExponent) + kExponentLowBit;
+            if constexpr (turn == LastComponent::Negated) w ^= lastLanes[v] & kTopBit;
+            if constexpr (turn == LastComponent::FromOne) {
+                const Lanes8 fromOne = __builtin_bit_cast(Lanes8, 1.f - __builtin_bit_cast(Floats8, w));
+                w = (w & ~lastLanes[v]) | (fromOne & lastLanes[v]);
+            }
+            std::memcpy(data + v * sizeof w, &w, sizeof w);
+        }
+    }
+    std::uint32_t tail = 0;
+    for (; i < count; ++i)
+        for (int c = 0; c < N; ++c, data += 4) {
+            std::uint32_t w;
+            std::memcpy(&w, data, 4);
+            tail |= (w & kExponent) + kExponentLowBit;
+            w = Turned<turn>(w, c == N - 1);
+            std::memcpy(data, &w, 4);
+        }
+    for (int lane = 0; lane < 8; ++lane) tail |= carry[lane];
+    return (tail & kTopBit) == 0;
+}
+
+VECTOR_CLONES bool MirrorFiniteVec3s(unsigned char* data, std::size_t count) {
+    return TurnFiniteFloats<3, LastComponent::Negated>(data, count);
+}
+VECTOR_CLONES bool FlipFiniteVec2s(unsigned char* data, std::size_t count) {
+    return TurnFiniteFloats<2, LastComponent::FromOne>(data, count);
+}
+VECTOR_CLONES bool AllFinite(unsigned char* data, std::size_t floats) { return TurnFiniteFloats<1, LastComponent::Kept>(data, floats); }
+
+template <int N, LastComponent turn>
+bool TurnFinite(unsigned char* data, std::size_t count) {
+    if constexpr (turn == LastComponent::Kept) return AllFinite(data, count * N);
+    else if constexpr (N == 3 && turn == LastComponent::Negated) return MirrorFiniteVec3s(data, count);
+    else if constexpr (N == 2 && turn == LastComponent::FromOne) return FlipFiniteVec2s(data, count);
+    else static_assert(N < 0, "no loop for this element");
+}
+
+// Copies a list of `count` indices of type T (whole triangles) with each triangle's last two
+// swapped; false when an index is not below `vertexCount`. With `last` below 2^31,
+// (last - i) | i has bit 31 set exactly when i > last: an unsigned test without branches.
+// (Meshes of 2^31 vertices and more cannot be held, so the clamp refuses nothing real.)
+template <typename T>
+[[gnu::always_inline]] inline bool CopyTurnedTriangles(const unsigned char* from, std::size_t count, std::uint32_t* __restrict to,
+                                                       std::size_t vertexCount) {
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    if (vertexCount == 0) return count == 0;
+    const auto last = static_cast<std::uint32_t>(std::min<std::size_t>(vertexCount, kTopBit) - 1);
+    // Into a reference rather than returned: a vector return value would change with the target.
+    auto load = [](const unsigned char* p, Lanes8& w) {
+        if constexpr (sizeof(T) == 4) {
+            std::memcpy(&w, p, sizeof w);
+        } else {
+            Halves8 h;
+            std::memcpy(&h, p, sizeof h);
+            w = __builtin_convertvector(h, Lanes8);
+        }
+    };
+    Lanes8 over = {};
+    std::size_t i = 0;
+    // Eight triangles a b c in three vectors:
+    // [a0 b0 c0 a1 b1 c1 a2 b2] [c2 a3 b3 c3 a4 b4 c4 a5] [b5 c5 a6 b6 c6 a7 b7 c7].
+    for (; i + 24 <= count; i += 24, from += 24 * sizeof(T), to += 24) {
+        Lanes8 v0, v1, v2;
+        load(from, v0);
+        load(from + 8 * sizeof(T), v1);
+        load(from + 16 * sizeof(T), v2);
+        over |= ((last - v0) | v0) | ((last - v1) | v1) | ((last - v2) | v2);
+        const Lanes8 t0 = __builtin_shufflevector(v0, v1, 0, 2, 1, 3, 5, 4, 6, 8),
+                     t1 = __builtin_shufflevector(v0, v1, 7, 9, 11, 10, 12, 14, 13, 15),
+                     t2 = __builtin_shufflevector(v2, v2, 1, 0, 2, 4, 3, 5, 7, 6);
+        std::memcpy(to, &t0, sizeof t0);
+        std::memcpy(to + 8, &t1, sizeof t1);
+        std::memcpy(to + 16, &t2, sizeof t2);
+    }
+    std::uint32_t tail = 0;
+    for (; i < count; i += 3, from += 3 * sizeof(T), to += 3) {
+        T in[3];
+        std::memcpy(in, from, sizeof in);
+        for (const T v : in) tail |= (last - v) | std::uint32_t{v};
+        to[0] = in[0], to[1] = in[2], to[2] = in[1];
+    }
+    for (int lane = 0; lane < 8; ++lane) tail |= over[lane];
+    return (tail & kTopBit) == 0;
+}
+
+VECTOR_CLONES bool CopyTurnedTriangles16(const unsigned char* from, std::size_t count, std::uint32_t* to, std::size_t vertexCount) {
+    return CopyTurnedTriangles<std::uint16_t>(from, count, to, vertexCount);
+}
+VECTOR_CLONES bool CopyTurnedTriangles32(const unsigned char* from, std::size_t count, std::uint32_t* to, std::size_t vertexCount) {
+    return CopyTurnedTriangles<std::uint32_t>(from, count, to, vertexCount);
+}
+
+// ---- what tinygltf is given ----
+
+// A document as tinygltf parses it without copying the bulk of the file: a ".glb"'s binary
+// chunk and the encoded images in buffer views are left out of its JSON (each replaced by a
+// one-byte stand-in) and read from the caller's bytes instead.
+struct Prepared {
+    std::string json;
+    bool binaryBuffer = false;                    // buffer 0 is `binary`, the ".glb"'s chunk
+    std::span<const unsigned char> binary;
+    std::map<int, int> imageViews;                // image -> the buffer view holding its file
+};
+
+constexpr const char* kStandInBuffer = "data:application/octet-stream;base64,AA==";
+constexpr const char* kStandInImage = "data:image/png;base64,AA==";
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
+           static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The JSON and binary chunks of a ".glb", after checking its header and that every chunk
+// lies inside the length the header gives and the bytes there are.
+void SplitGlb(const std::string& bytes, std::string_view& json, std::span<const unsigned char>& binary, bool& hasBinary) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr std::uint32_t kJson = 0x4E4F534Au, kBin = 0x004E4942u;
+    if (bytes.size() < 20) Fail("truncated: {} bytes hold no binary glTF header and JSON chunk", bytes.size());
+    const std::uint32_t version = LittleEndian32(data + 4), length = LittleEndian32(data + 8);
+    if (version != 2) Fail("binary glTF version {} (only 2 is read)", version);
+    if (length > bytes.size()) Fail("truncated: its header counts {} bytes, the file holds {}", length, bytes.size());
+    std::size_t offset = 12;
+    hasBinary = false;
+    for (int chunk = 0; offset + 8 <= length; ++chunk) {
+        const std::uint32_t size = LittleEndian32(data + offset), type = LittleEndian32(data + offset + 4);
+        offset += 8;
+        if (size > length - offset) Fail("truncated: chunk {} runs past the end of the file", chunk);
+        if (chunk == 0) {
+            if (type != kJson) Fail("its first chunk is not JSON");
+            json = std::string_view(bytes.data() + offset, size);
+        } else if (chunk == 1 && type == kBin) {
+            binary = {data + offset, size};
+            hasBinary = true;
+        }
+        offset += size;
+    }
+    if (offset == 12) Fail("truncated: no JSON chunk");
+}
+
+// Buffer 0 of a ".glb", `size` bytes long, is its binary chunk.
+void UseBinaryChunk(std::uint64_t size, std::span<const unsigned char> binary, bool hasBinary, Prepared& prepared) {
+    if (!hasBinary) Fail("buffer 0 is the binary chunk, which the file lacks");
+    if (size > binary.size()) Fail("buffer 0 counts {} bytes, its binary chunk holds {}", size, binary.size());
+    prepared.binaryBuffer = true;
+    prepared.binary = binary.first(size);
+}
+
+// Swaps a ".glb"'s binary chunk and the buffer-view images for their stand-ins.
+void StandIn(nlohmann::json& doc, std::span<const unsigned char> binary, bool glb, bool hasBinary, Prepared& prepared) {
+    auto buffers = doc.find("buffers");
+    if (glb && buffers != doc.end() && buffers->is_array() && !buffers->empty() && buffers->front().is_object() &&
+        !buffers->front().contains("uri")) {
+        nlohmann::json& buffer = buffers->front();
+        auto length = buffer.find("byteLength");
+        if (length == buffer.end() || !length->is_number_unsigned()) Fail("buffer 0 has no byte length");
+        UseBinaryChunk(length->get<std::uint64_t>(), binary, hasBinary, prepared);
+        buffer["uri"] = kStandInBuffer;
+        buffer["byteLength"] = 1;
+    }
+    if (auto images = doc.find("images"); images != doc.end() && images->is_array()) {
+        for (std::size_t i = 0; i < images->size(); ++i) {
+            nlohmann::json& image = (*images)[i];
+            if (!image.is_object()) continue;
+            auto view = image.find("bufferView");
+            if (view == image.end()) continue;
+            if (!view->is_number_integer() || view->get<std::int64_t>() < 0 || view->get<std::int64_t>() > INT32_MAX)
+                Fail("image {}: its buffer view is not an index", i);
+            if (image.contains("uri")) Fail("image {}: names both a buffer view and an address", i);
+            prepared.imageViews[static_cast<int>(i)] = view->get<int>();
+            image.erase(view);
+            image["uri"] = kStandInImage;
+        }
+    }
+}
+
+// A walk over JSON text that follows its nesting without building anything; each step
+// returns false on text it does not follow.
+class JsonScan {
+public:
+    explicit JsonScan(std::string_view text) : text_(text) {}
+
+    std::size_t at() const { return at_; }
+    // Where the next token starts.
+    std::size_t Next() {
+        SkipSpace();
+        return at_;
+    }
+    bool Take(char c) {
+        SkipSpace();
+        if (at_ >= text_.size() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Peek(char c) {
+        SkipSpace();
+        return at_ < text_.size() && text_[at_] == c;
+    }
+    // A string without escapes (keys with escapes are left to the full parser).
+    bool PlainString(std::string_view& out) {
+        if (!Take('"')) return false;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\') ++at_;
+        if (at_ >= text_.size() || text_[at_] != '"') return false;
+        out = text_.substr(start, at_++ - start);
+        return true;
+    }
+    bool SkipValue() {
+        SkipSpace();
+        if (at_ >= text_.size()) return false;
+        if (text_[at_] == '"') return SkipString();
+        if (text_[at_] != '{' && text_[at_] != '[') {
+            const std::size_t start = at_;
+            while (at_ < text_.size() && !Space(text_[at_]) && text_[at_] != ',' && text_[at_] != ']' && text_[at_] != '}') ++at_;
+            return at_ > start;
+        }
+        int depth = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '"') {
+                if (!SkipString()) return false;
+                continue;
+            }
+            ++at_;
+            if (c == '{' || c == '[') ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) return true;
+        }
+        return false;
+    }
+
+private:
+    static bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    void SkipSpace() {
+        while (at_ < text_.size() && Space(text_[at_])) ++at_;
+    }
+    bool SkipString() {
+        for (++at_; at_ < text_.size(); ++at_) {
+            if (text_[at_] == '\\') ++at_;
+            else if (text_[at_] == '"') return ++at_, true;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// The usual ".glb" without parsing its JSON twice: buffer 0 is found by a scan of the text
+// and given its stand-in in place. Anything else — escaped keys, images, a buffer 0 with an
+// address, text the scan does not follow — returns false for the full parse to handle.
+bool StandInByScan(std::string_view json, std::span<const unsigned char> binary, bool hasBinary, Prepared& prepared) {
+    JsonScan scan(json);
+    if (!scan.Take('{')) return false;
+    std::size_t open = 0, lengthStart = 0, lengthEnd = 0;
+    std::uint64_t length = 0;
+    bool first = true;
+    while (!scan.Peek('}')) {
+        std::string_view key;
+        if ((!first && !scan.Take(',')) || !scan.PlainString(key) || !scan.Take(':')) return false;
+        first = false;
+        if (key == "images" || (key == "buffers" && open)) return false;
+        if (key != "buffers") {
+            if (!scan.SkipValue()) return false;
+            continue;
+        }
+        if (!scan.Take('[') || !scan.Peek('{')) return false;
+        open = scan.Next();
+        scan.Take('{');
+        for (bool firstField = true; !scan.Peek('}'); firstField = false) {
+            std::string_view field;
+            if ((!firstField && !scan.Take(',')) || !scan.PlainString(field) || !scan.Take(':')) return false;
+            if (field == "uri" || (field == "byteLength" && lengthEnd)) return false;
+            const std::size_t start = scan.Next();
+            if (!scan.SkipValue()) return false;
+            if (field != "byteLength") continue;
+            const std::string_view digits = json.substr(start, scan.at() - start);
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+            if (error != std::errc() || end != digits.data() + digits.size()) return false;
+            lengthStart = start, lengthEnd = scan.at();
+        }
+        scan.Take('}');
+        while (scan.Take(','))
+            if (!scan.SkipValue()) return false;
+        if (!scan.Take(']')) return false;
+    }
+    if (!open || !lengthEnd) return false;
+    UseBinaryChunk(length, binary, hasBinary, prepared);
+    prepared.json.reserve(json.size() + 64);
+    prepared.json.append(json.substr(0, open + 1)).append("\"uri\":\"").append(kStandInBuffer).append("\",");
+    prepared.json.append(json.substr(open + 1, lengthStart - open - 1)).append("1").append(json.substr(lengthEnd));
+    return true;
+}
+
+// Parses the JSON and puts in the stand-ins.
+Prepared Prepare(std::string_view json, std::span<const unsigned char> binary, bool glb, bool hasBinary) {
+    Prepared prepared;
+    if (!glb || !StandInByScan(json, binary, hasBinary, prepared)) {
+        try {
+            nlohmann::json doc = nlohmann::json::parse(json);
+            if (!doc.is_object()) Fail("its JSON is not an object");
+            StandIn(doc, binary, glb, hasBinary, prepared);
+            prepared.json = doc.dump();
+        } catch (const nlohmann::json::exception& e) {
+            Fail("its JSON cannot be parsed ({})", e.what());
+        }
+    }
+    if (prepared.json.size() > UINT32_MAX) Fail("its JSON is too large");
+    return prepared;
+}
+
+// tinygltf's image decoding, except for the images whose stand-ins are decoded later from
+// their buffer views.
+bool DecodeImage(tinygltf::Image* image, int index, std::string* error, std::string* warning, int width, int height,
+                 const unsigned char* bytes, int size, void* prepared) {
+    if (static_cast<const Prepared*>(prepared)->imageViews.contains(index)) return true;
+    return tinygltf::LoadImageData(image, index, error, warning, width, height, bytes, size, nullptr);
+}
+
 }  // namespace
 
 // Turns a parsed glTF document into a Model, checking every index and byte range it follows.
 class GltfReader {
 public:
-    GltfReader(const tinygltf::Model& gltf, Model& model) : gltf_(gltf), model_(model) {}
+    GltfReader(const tinygltf::Model& gltf, const Prepared& prepared, Model& model)
+        : gltf_(gltf), prepared_(prepared), model_(model) {
+        for (std::size_t i = 0; i < gltf.buffers.size(); ++i)
+            buffers_.push_back(i == 0 && prepared.binaryBuffer ? prepared.binary : std::span(gltf.buffers[i].data));
+    }
 
     void Read() {
         ReadNodes();
@@ -69,33 +440,38 @@ private:
         bool normalized = false;
     };
 
+    // The bytes of buffer view `index`, checked to lie inside its buffer.
+    std::span<const unsigned char> ViewBytes(int index, const char* what) const {
+        if (index < 0 || index >= static_cast<int>(gltf_.bufferViews.size())) Fail("{}: buffer view {} out of range", what, index);
+        const tinygltf::BufferView& bv = gltf_.bufferViews[index];
+        if (bv.buffer < 0 || bv.buffer >= static_cast<int>(buffers_.size()))
+            Fail("{}: buffer view {} has buffer {} out of range", what, index, bv.buffer);
+        const std::span<const unsigned char> bytes = buffers_[bv.buffer];
+        if (bv.byteOffset > bytes.size() || bv.byteLength > bytes.size() - bv.byteOffset)
+            Fail("{}: buffer view {} runs past the end of buffer {}", what, index, bv.buffer);
+        return bytes.subspan(bv.byteOffset, bv.byteLength);
+    }
+
     View Access(int index, const char* what) const {
         if (index < 0 || index >= static_cast<int>(gltf_.accessors.size()))
             Fail("{}: accessor {} out of range", what, index);
         const tinygltf::Accessor& a = gltf_.accessors[index];
         if (a.sparse.isSparse) Fail("{}: accessor {} is sparse (not supported)", what, index);
-        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(gltf_.bufferViews.size()))
-            Fail("{}: accessor {} has buffer view {} out of range", what, index, a.bufferView);
+        const std::span<const unsigned char> view = ViewBytes(a.bufferView, what);
         const tinygltf::BufferView& bv = gltf_.bufferViews[a.bufferView];
-        if (bv.buffer < 0 || bv.buffer >= static_cast<int>(gltf_.buffers.size()))
-            Fail("{}: buffer view {} has buffer {} out of range", what, a.bufferView, bv.buffer);
-        const std::vector<unsigned char>& bytes = gltf_.buffers[bv.buffer].data;
         const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
         const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
         if (componentSize <= 0 || components <= 0) Fail("{}: accessor {} has an unknown element type", what, index);
         const std::size_t elementSize = static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
         const std::size_t stride = bv.byteStride ? bv.byteStride : elementSize;
         if (stride < elementSize) Fail("{}: buffer view {} has a stride below its element size", what, a.bufferView);
-        // Every element must fit inside the view, and the view inside the buffer.
-        if (bv.byteOffset > bytes.size() || bv.byteLength > bytes.size() - bv.byteOffset)
-            Fail("{}: buffer view {} runs past the end of buffer {}", what, a.bufferView, bv.buffer);
+        // Every element must fit inside the view.
         if (a.count > 0) {
-            if (a.byteOffset > bv.byteLength || elementSize > bv.byteLength - a.byteOffset ||
-                (a.count - 1) > (bv.byteLength - a.byteOffset - elementSize) / stride)
+            if (a.byteOffset > view.size() || elementSize > view.size() - a.byteOffset ||
+                (a.count - 1) > (view.size() - a.byteOffset - elementSize) / stride)
                 Fail("{}: accessor {} runs past the end of buffer view {}", what, index, a.bufferView);
         }
-        return {bytes.data() + bv.byteOffset + a.byteOffset, stride, a.count, a.componentType, components,
-                a.normalized};
+        return {view.data() + (a.count > 0 ? a.byteOffset : 0), stride, a.count, a.componentType, components, a.normalized};
     }
 
     static float Component(const View& v, std::size_t element, int component) {
@@ -132,44 +508,44 @@ private:
         return v;
     }
 
-    // Reads the N-float elements of accessor `index` into `out` in one pass: each element is
-    // checked to be finite and made by `make` (which may mirror or flip it on the way).
-    // The check ORs exponent tests together rather than summing, so the loop carries no chain
-    // of float additions.
-    template <int N, typename T, typename Make>
-    void ReadInto(int index, const char* what, std::vector<T>& out, Make make) const {
+    // Reads the N-float elements of accessor `index` into `out` in one pass, each checked to
+    // be finite and its last component turned on the way (mirrored or flipped).
+    template <int N, LastComponent turn = LastComponent::Kept, typename T>
+    void ReadInto(int index, const char* what, std::vector<T>& out) const {
+        static_assert(sizeof(T) == N * sizeof(float));
         const View v = Floats(index, N, what);
-        out.clear();
-        out.reserve(v.count);
-        bool notFinite = false;
-        std::array<float, N> f;
-        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-            const unsigned char* p = v.data;
-            for (std::size_t i = 0; i < v.count; ++i, p += v.stride) {
-                std::array<std::uint32_t, N> bits;
-                std::memcpy(bits.data(), p, sizeof bits);
-                for (int c = 0; c < N; ++c) notFinite |= (bits[c] & 0x7f800000u) == 0x7f800000u;
-                std::memcpy(f.data(), bits.data(), sizeof f);
-                out.push_back(make(f));
+        bool finite = true;
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.stride == N * sizeof(float)) {
+            // Copied whole, then turned in place. Aligned bytes go in as a range of T (every T
+            // here is plain floats), which fills the new array without zeroing it first.
+            if (reinterpret_cast<std::uintptr_t>(v.data) % alignof(T) == 0) {
+                const T* first = reinterpret_cast<const T*>(v.data);
+                out.assign(first, first + v.count);
+            } else {
+                out.resize(v.count);
+                std::memcpy(out.data(), v.data, v.count * sizeof(T));
             }
+            finite = TurnFinite<N, turn>(reinterpret_cast<unsigned char*>(out.data()), v.count);
         } else {
-            for (std::size_t i = 0; i < v.count; ++i) {
-                for (int c = 0; c < N; ++c) f[c] = Component(v, i, c);
-                out.push_back(make(f));
+            out.resize(v.count);
+            auto* to = reinterpret_cast<unsigned char*>(out.data());
+            for (std::size_t i = 0; i < v.count; ++i, to += sizeof(T)) {
+                std::uint32_t f[N];
+                for (int c = 0; c < N; ++c) {
+                    const float value = Component(v, i, c);
+                    finite &= std::isfinite(value);
+                    f[c] = Turned<turn>(std::bit_cast<std::uint32_t>(value), c == N - 1);
+                }
+                std::memcpy(to, f, sizeof f);
             }
         }
-        if (notFinite) Fail("{}: accessor {} holds a value that is not finite", what, index);
+        if (!finite) Fail("{}: accessor {} holds a value that is not finite", what, index);
     }
 
     template <typename T, int N>
     std::vector<T> ReadVectors(int index, const char* what) const {
-        static_assert(sizeof(T) == N * sizeof(float));
         std::vector<T> out;
-        ReadInto<N>(index, what, out, [](const std::array<float, N>& f) {
-            T to;
-            std::memcpy(&to, f.data(), sizeof to);
-            return to;
-        });
+        ReadInto<N>(index, what, out);
         return out;
     }
 
@@ -180,37 +556,33 @@ private:
         if (v.components != 1) Fail("indices: accessor {} is not scalar", index);
         if (v.count % 3 != 0) Fail("mesh '{}': {} indices do not make whole triangles", mesh, v.count);
         std::vector<std::uint32_t> out(v.count);
-        auto read = [&](std::size_t i) {
-            const unsigned char* p = v.data + i * v.stride;
-            std::uint32_t value = 0;
-            switch (v.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = p[0]; break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    std::uint16_t s;
-                    std::memcpy(&s, p, 2);
-                    value = s;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&value, p, 4); break;
-                default: Fail("indices: accessor {} is not of unsigned integers", index);
-            }
-            return value;
-        };
-        bool outOfRange = false;
-        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && v.stride == 4) {
-            std::memcpy(out.data(), v.data, v.count * 4);
-            for (std::uint32_t i : out) outOfRange |= i >= vertexCount;
-            for (std::size_t i = 0; i < v.count; i += 3) std::swap(out[i + 1], out[i + 2]);
-        } else {
-            for (std::size_t i = 0; i < v.count; i += 3) {
-                const std::uint32_t a = read(i), b = read(i + 1), c = read(i + 2);
-                outOfRange |= a >= vertexCount || b >= vertexCount || c >= vertexCount;
-                out[i] = a, out[i + 1] = c, out[i + 2] = b;
-            }
+        bool inRange;
+        switch (v.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: inRange = CopyTurnedIndices<std::uint8_t>(v, out.data(), vertexCount); break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: inRange = CopyTurnedIndices<std::uint16_t>(v, out.data(), vertexCount); break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: inRange = CopyTurnedIndices<std::uint32_t>(v, out.data(), vertexCount); break;
+            default: Fail("indices: accessor {} is not of unsigned integers", index);
         }
-        if (outOfRange)
+        if (!inRange)
             Fail("indices: index {} out of range of {} vertices", *std::max_element(out.begin(), out.end()), vertexCount);
         return out;
+    }
+
+    template <typename T>
+    static bool CopyTurnedIndices(const View& v, std::uint32_t* to, std::size_t vertexCount) {
+        if (v.stride == sizeof(T)) {
+            if constexpr (sizeof(T) == 2) return CopyTurnedTriangles16(v.data, v.count, to, vertexCount);
+            if constexpr (sizeof(T) == 4) return CopyTurnedTriangles32(v.data, v.count, to, vertexCount);
+        }
+        // Bytes, or gaps between the indices: one index at a time.
+        bool inRange = true;
+        for (std::size_t i = 0; i < v.count; ++i) {
+            T value;
+            std::memcpy(&value, v.data + i * v.stride, sizeof value);
+            inRange &= value < vertexCount;
+            to[i % 3 == 0 ? i : i % 3 == 1 ? i + 1 : i - 1] = value;
+        }
+        return inRange;
     }
 
     // ---- meshes and materials ----
@@ -222,7 +594,8 @@ private:
         if (source < 0 || source >= static_cast<int>(gltf_.images.size()))
             Fail("texture {}: image {} out of range", index, source);
         if (auto it = images_.find(source); it != images_.end()) return it->second;
-        const tinygltf::Image& image = gltf_.images[source];
+        tinygltf::Image decoded;
+        const tinygltf::Image& image = DecodedImage(source, decoded);
         if (image.bits != 8 || image.component < 1 || image.component > 4 || image.width <= 0 || image.height <= 0 ||
             image.image.size() != static_cast<std::size_t>(image.width) * image.height * image.component)
             Fail("image {}: not decoded as 8-bit pixels", source);
@@ -244,6 +617,19 @@ private:
         texture->MarkChanged();
         images_.emplace(source, texture);
         return texture;
+    }
+
+    // Image `index`, decoded here into `decoded` when its file lies in a buffer view.
+    const tinygltf::Image& DecodedImage(int index, tinygltf::Image& decoded) const {
+        auto view = prepared_.imageViews.find(index);
+        if (view == prepared_.imageViews.end()) return gltf_.images[index];
+        const std::span<const unsigned char> bytes = ViewBytes(view->second, "image");
+        if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) Fail("image {}: its file is too large", index);
+        decoded = gltf_.images[index];
+        std::string error, warning;
+        if (!tinygltf::LoadImageData(&decoded, index, &error, &warning, 0, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr))
+            Fail("image {}: {}", index, error.empty() ? "cannot be decoded" : FirstLine(error));
+        return decoded;
     }
 
     std::shared_ptr<Material> MaterialAt(int index) {
@@ -284,27 +670,29 @@ private:
         if (position < 0) Fail("mesh '{}': no POSITION attribute", name);
         // Into the engine's space as they are read: z mirrored, v from the bottom.
         auto mesh = std::make_shared<Mesh>(name);
-        const auto mirrored = [](const std::array<float, 3>& f) { return Vector3(f[0], f[1], -f[2]); };
-        ReadInto<3>(position, "POSITION", mesh->vertices, mirrored);
+        ReadInto<3, LastComponent::Negated>(position, "POSITION", mesh->vertices);
         const std::size_t n = mesh->vertices.size();
         auto sameCount = [&](std::size_t count, const char* what) {
             if (count != n) Fail("mesh '{}': {} has {} elements for {} vertices", name, what, count, n);
         };
         if (int normal = attribute("NORMAL"); normal >= 0) {
-            ReadInto<3>(normal, "NORMAL", mesh->normals, mirrored);
+            ReadInto<3, LastComponent::Negated>(normal, "NORMAL", mesh->normals);
             sameCount(mesh->normals.size(), "NORMAL");
         }
         if (int uv = attribute("TEXCOORD_0"); uv >= 0) {
-            ReadInto<2>(uv, "TEXCOORD_0", mesh->uv, [](const std::array<float, 2>& f) { return Vector2(f[0], 1.f - f[1]); });
+            ReadInto<2, LastComponent::FromOne>(uv, "TEXCOORD_0", mesh->uv);
             sameCount(mesh->uv.size(), "TEXCOORD_0");
         }
         if (int color = attribute("COLOR_0"); color >= 0) {
             View v = Access(color, "COLOR_0");
             if (v.components != 3 && v.components != 4) Fail("mesh '{}': COLOR_0 is neither vec3 nor vec4", name);
-            if (v.components == 4)
-                ReadInto<4>(color, "COLOR_0", mesh->colors, [](const std::array<float, 4>& f) { return Color(f[0], f[1], f[2], f[3]); });
-            else
-                ReadInto<3>(color, "COLOR_0", mesh->colors, [](const std::array<float, 3>& f) { return Color(f[0], f[1], f[2], 1.f); });
+            if (v.components == 4) {
+                ReadInto<4>(color, "COLOR_0", mesh->colors);
+            } else {
+                const std::vector<Vector3> rgb = ReadVectors<Vector3, 3>(color, "COLOR_0");
+                mesh->colors.reserve(rgb.size());
+                for (const Vector3& c : rgb) mesh->colors.emplace_back(c.x, c.y, c.z, 1.f);
+            }
             sameCount(mesh->colors.size(), "COLOR_0");
         }
         if (p.indices >= 0) {
@@ -483,6 +871,8 @@ private:
     }
 
     const tinygltf::Model& gltf_;
+    const Prepared& prepared_;
+    std::vector<std::span<const unsigned char>> buffers_;
     Model& model_;
     std::map<int, std::shared_ptr<Texture2D>> images_;
     std::map<int, std::shared_ptr<Material>> materials_;
@@ -498,16 +888,23 @@ std::shared_ptr<Mesh> PlaceholderMesh() {
     return mesh;
 }
 
-// The file's bytes, or why they cannot be read.
+// The file's bytes, read straight into `bytes`, or why they cannot be read.
 bool ReadWholeFile(const std::string& file, std::string& bytes, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot be opened";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = std::move(ss).str();
+    const std::streamoff size = in.tellg();
+    if (size >= 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (size < 0 || !in) {
+        error = "cannot be read";
+        return false;
+    }
     return true;
 }
 
@@ -573,29 +970,29 @@ std::shared_ptr<const Model> Model::Load(std::string_view path) {
 
 std::shared_ptr<const Model> Model::FromMemory(const std::string& bytes, std::string_view file) {
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-    const std::string extension = std::filesystem::path(file).extension().string();
     std::string error;
-    tinygltf::Model gltf;
-    if (!binary && extension == ".glb") {
+    if (!binary && std::filesystem::path(file).extension() == ".glb") {
         error = "not a binary glTF file (wrong magic)";
     } else {
-        tinygltf::TinyGLTF loader;
-        std::string warning;
-        const std::string baseDir = std::filesystem::path(file).parent_path().string();
-        FolderBound bound{baseDir};
-        loader.SetFsCallbacks({tinygltf::FileExists, SamePath, ReadInFolder, RefuseWrite, &bound});
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        bool ok = binary ? loader.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned>(bytes.size()), baseDir)
-                         : loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
-                                                      static_cast<unsigned>(bytes.size()), baseDir);
-        if (!ok) error = error.empty() ? "cannot be parsed" : FirstLine(error);
-        else error.clear();
-    }
-    if (error.empty()) {
-        auto model = std::make_shared<Model>();
-        model->name_ = StemOf(file);
         try {
-            GltfReader(gltf, *model).Read();
+            std::string_view json = bytes;
+            std::span<const unsigned char> chunk;
+            bool hasChunk = false;
+            if (binary) SplitGlb(bytes, json, chunk, hasChunk);
+            Prepared prepared = Prepare(json, chunk, binary, hasChunk);
+            tinygltf::TinyGLTF loader;
+            std::string warning;
+            const std::string baseDir = std::filesystem::path(file).parent_path().string();
+            FolderBound bound{baseDir};
+            loader.SetFsCallbacks({tinygltf::FileExists, SamePath, ReadInFolder, RefuseWrite, &bound});
+            loader.SetImageLoader(DecodeImage, &prepared);
+            tinygltf::Model gltf;
+            if (!loader.LoadASCIIFromString(&gltf, &error, &warning, prepared.json.data(),
+                                            static_cast<unsigned>(prepared.json.size()), baseDir))
+                Fail("{}", error.empty() ? "cannot be parsed" : FirstLine(error));
+            auto model = std::make_shared<Model>();
+            model->name_ = StemOf(file);
+            GltfReader(gltf, prepared, *model).Read();
             return model;
         } catch (const ModelError& e) {
             error = e.what();

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -146,6 +147,77 @@ TEST(Tweens, ObjectIdentifierMatchesTaggedTweensAndTweensTargetingTheObject) {
     EXPECT_EQ(tweens.Kill(owner.get()), 2);
     EXPECT_FALSE(tweens.IsTweening(owner.get()));
     EXPECT_TRUE(tweens.IsTweening("other"));
+}
+
+// Tagging a tween with the object it targets, in either order and then changing one of
+// the two, leaves it found by exactly its tag and its target, once each.
+TEST(Tweens, TweenTaggedWithItsOwnTargetIsFoundByItsTagAndTargetAsTheyChange) {
+    auto p = std::make_shared<int>(0);
+    auto q = std::make_shared<int>(1);
+    struct Case {
+        const char* name;
+        std::function<void(Tween&)> set;
+        std::vector<tween::TweenId> finding;
+        std::vector<tween::TweenId> missing;
+    };
+    const std::vector<Case> cases = {
+        {"tag then target", [&](Tween& t) { t.SetId(p.get()).SetTarget(p); }, {p.get()}, {q.get()}},
+        {"target then tag", [&](Tween& t) { t.SetTarget(p).SetId(p.get()); }, {p.get()}, {q.get()}},
+        {"retagged with a text", [&](Tween& t) { t.SetId(p.get()).SetTarget(p).SetId("x"); }, {p.get(), "x"}, {q.get()}},
+        {"retargeted", [&](Tween& t) { t.SetTarget(p).SetId(p.get()).SetTarget(q); }, {p.get(), q.get()}, {"x"}},
+        {"tagged with the target later", [&](Tween& t) { t.SetId(q.get()).SetTarget(p).SetId(p.get()); },
+         {p.get()}, {q.get()}},
+        {"tagged again", [&](Tween& t) { t.SetId(p.get()).SetTarget(p).SetId(p.get()); }, {p.get()}, {q.get()}},
+    };
+    for (const Case& c : cases) {
+        for (const tween::TweenId& id : c.finding) {
+            Tweens tweens;
+            float value = 0.0f, other = 0.0f;
+            Tween t = tweens.To(value, 1.0f, 1.0f);
+            c.set(t);
+            tweens.To(other, 1.0f, 1.0f).SetTarget(p);  // found by p through its target only
+            const int expected = id == tween::TweenId(p.get()) ? 2 : 1;
+            for (const tween::TweenId& miss : c.missing) EXPECT_FALSE(tweens.IsTweening(miss)) << c.name;
+            EXPECT_TRUE(tweens.IsTweening(id)) << c.name;
+            EXPECT_EQ(tweens.Kill(id), expected) << c.name;
+            EXPECT_FALSE(t.IsActive()) << c.name;
+            Step(tweens, 1);
+            EXPECT_EQ(tweens.Kill(id), 0) << c.name;
+            EXPECT_EQ(tweens.IsTweening(p.get()), expected == 1) << c.name;
+        }
+    }
+}
+
+// Getters and setters of every kind callers pass: their own lambdas, function wrappers,
+// plain functions, an empty wrapper (nothing read or written); mixed in one world.
+float g_plain = 0.0f;
+float ReadPlain() { return g_plain; }
+void WritePlain(const float& v) { g_plain = v; }
+
+TEST(Tweens, GettersAndSettersOfEveryKindTweenSideBySide) {
+    Tweens tweens;
+    tweens.SetDefaultEase(Ease::Linear);
+    g_plain = 2.0f;
+    float byLambda = 0.0f, byFunction = 0.0f, mixed = 0.0f;
+    tweens.To<float>([&] { return byLambda; }, [&](const float& v) { byLambda = v; }, 1.0f, 1.0f);
+    tweens.To<float>(std::function<float()>([&] { return byFunction; }),
+                     std::function<void(const float&)>([&](const float& v) { byFunction = v; }), 1.0f, 1.0f);
+    tweens.To<float>(&ReadPlain, &WritePlain, 4.0f, 1.0f);
+    tweens.To<float>([&] { return mixed; }, tween::Setter<float>([&](const float& v) { mixed = v; }), 1.0f, 1.0f);
+    bool ended = false;
+    tweens.To<float>(std::function<float()>(), std::function<void(const float&)>(), 1.0f, 1.0f)
+        .OnComplete([&] { ended = true; });
+    Step(tweens, 2);
+    EXPECT_FLOAT_EQ(byLambda, 0.5f);
+    EXPECT_FLOAT_EQ(byFunction, 0.5f);
+    EXPECT_FLOAT_EQ(g_plain, 3.0f);
+    EXPECT_FLOAT_EQ(mixed, 0.5f);
+    Step(tweens, 2);
+    EXPECT_EQ(byLambda, 1.0f);
+    EXPECT_EQ(byFunction, 1.0f);
+    EXPECT_EQ(g_plain, 4.0f);
+    EXPECT_EQ(mixed, 1.0f);
+    EXPECT_TRUE(ended);
 }
 
 TEST(Tweens, TextIdentifiersOnlyMatchTheSameText) {

@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <fstream>
+#include <map>
 
 using namespace engine;
 
@@ -52,6 +54,97 @@ nlohmann::json Triangle(std::array<std::uint16_t, 3> indices = {0, 1, 2}, float 
         {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}}, {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
         {"buffers", {{{"byteLength", 42}, {"uri", "data:application/octet-stream;base64," + Base64(buffer)}}}},
     };
+}
+
+// A ".glb" of the JSON `text` and, when there is one, the binary chunk `bin` (both padded as
+// the format wants).
+std::string GlbOfText(std::string text, std::string bin, bool withBin = true) {
+    while (text.size() % 4) text += ' ';
+    while (bin.size() % 4) bin += '\0';
+    std::string out = "glTF";
+    auto word = [&](std::size_t v) {
+        const auto w = static_cast<std::uint32_t>(v);
+        out.append(reinterpret_cast<const char*>(&w), 4);
+    };
+    word(2);
+    word(20 + text.size() + (withBin ? 8 + bin.size() : 0));
+    word(text.size());
+    word(0x4E4F534Au);
+    out += text;
+    if (withBin) {
+        word(bin.size());
+        word(0x004E4942u);
+        out += bin;
+    }
+    return out;
+}
+
+std::string Glb(const nlohmann::json& json, std::string bin, bool withBin = true) { return GlbOfText(json.dump(), std::move(bin), withBin); }
+
+// Seven vertices (position, normal, uv, colour) and five triangles, in glTF's space.
+constexpr int kSmallVertices = 7;
+const std::uint32_t kSmallTriangles[15] = {0, 1, 2, 2, 3, 4, 4, 5, 6, 6, 0, 3, 1, 5, 3};
+
+std::array<float, 12> SmallVertex(int i) {
+    const float f = static_cast<float>(i);
+    return {f, 0.5f * f, 0.25f * f + 1.f, 0.f, 0.6f, -0.8f, 0.1f * f, 0.2f * f, 0.1f, 0.2f, 0.3f, 0.1f * f};
+}
+
+// How the small mesh lies in its binary chunk.
+struct Layout {
+    const char* name;
+    bool shortIndices = false;  // 16-bit indices instead of 32-bit
+    bool interleaved = false;   // one vertex after the other in one strided view
+    std::size_t shift = 0;      // bytes before the data (not a multiple of 4: unaligned)
+};
+
+struct SmallMesh {
+    nlohmann::json json;
+    std::string bin;
+    std::map<std::string, std::size_t> at;  // where each attribute's and the indices' data start
+};
+
+SmallMesh SmallMeshIn(const Layout& layout) {
+    SmallMesh m;
+    m.bin.assign(layout.shift, '\0');
+    const char* names[4] = {"POSITION", "NORMAL", "TEXCOORD_0", "COLOR_0"};
+    const char* types[4] = {"VEC3", "VEC3", "VEC2", "VEC4"};
+    const int sizes[4] = {3, 3, 2, 4}, starts[4] = {0, 3, 6, 8};
+    nlohmann::json accessors = nlohmann::json::array(), views = nlohmann::json::array(), attributes;
+    auto append = [&](const void* data, std::size_t size) { m.bin.append(static_cast<const char*>(data), size); };
+    if (layout.interleaved) {
+        views.push_back({{"buffer", 0}, {"byteOffset", m.bin.size()}, {"byteLength", kSmallVertices * 48}, {"byteStride", 48}});
+        for (int i = 0; i < kSmallVertices; ++i) append(SmallVertex(i).data(), 48);
+    }
+    for (int a = 0; a < 4; ++a) {
+        m.at[names[a]] = layout.interleaved ? layout.shift + starts[a] * 4 : m.bin.size();
+        nlohmann::json accessor = {{"componentType", 5126}, {"count", kSmallVertices}, {"type", types[a]}};
+        if (layout.interleaved) {
+            accessor["bufferView"] = 0;
+            accessor["byteOffset"] = starts[a] * 4;
+        } else {
+            accessor["bufferView"] = views.size();
+            views.push_back({{"buffer", 0}, {"byteOffset", m.bin.size()}, {"byteLength", kSmallVertices * sizes[a] * 4}});
+            for (int i = 0; i < kSmallVertices; ++i) append(SmallVertex(i).data() + starts[a], sizes[a] * 4);
+        }
+        attributes[names[a]] = accessors.size();
+        accessors.push_back(accessor);
+    }
+    m.at["indices"] = m.bin.size();
+    const std::size_t indexSize = layout.shortIndices ? 2 : 4;
+    for (std::uint32_t i : kSmallTriangles) append(&i, indexSize);  // little-endian: the low half first
+    views.push_back({{"buffer", 0}, {"byteOffset", m.at["indices"]}, {"byteLength", 15 * indexSize}});
+    accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", layout.shortIndices ? 5123 : 5125}, {"count", 15}, {"type", "SCALAR"}});
+    m.json = {
+        {"asset", {{"version", "2.0"}}},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", "Small"}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", attributes}, {"indices", accessors.size() - 1}}}}}}},
+        {"accessors", accessors},
+        {"bufferViews", views},
+        {"buffers", {{{"byteLength", m.bin.size()}}}},
+    };
+    return m;
 }
 
 class ModelLoading : public testing_support::EngineTest {
@@ -153,6 +246,91 @@ TEST_F(ModelLoading, GeometryColoursAndPoseComeBackInTheEngineSpace) {
             ASSERT_GE(glm::dot(facing, normal), 0.f) << t;
         }
     }
+}
+
+TEST_F(ModelLoading, EveryLayoutOfTheSameMeshGivesTheSameArraysInTheEngineSpace) {
+    const Layout layouts[] = {{"packed"}, {"16-bit indices", true}, {"interleaved", false, true}, {"unaligned", true, false, 2}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const SmallMesh m = SmallMeshIn(layout);
+        LogCapture log;
+        auto model = Model::FromMemory(Glb(m.json, m.bin), "Small.glb");
+        ASSERT_FALSE(model->isPlaceholder()) << log.Lines().at(0).text;
+        const Mesh& mesh = *model->nodes().at(0).parts.at(0).mesh;
+        ASSERT_EQ(mesh.vertexCount(), kSmallVertices);
+        ASSERT_EQ(mesh.colors.size(), std::size_t{kSmallVertices});
+        for (int i = 0; i < kSmallVertices; ++i) {
+            const std::array<float, 12> v = SmallVertex(i);
+            EXPECT_EQ(mesh.vertices[i], Vector3(v[0], v[1], -v[2])) << i;
+            EXPECT_EQ(mesh.normals[i], Vector3(v[3], v[4], -v[5])) << i;
+            EXPECT_EQ(mesh.uv[i], Vector2(v[6], 1.f - v[7])) << i;
+            EXPECT_EQ(mesh.colors[i], Color(v[8], v[9], v[10], v[11])) << i;
+        }
+        ASSERT_EQ(mesh.indices.size(), 15u);
+        for (std::size_t t = 0; t < 15; t += 3) {
+            EXPECT_EQ(mesh.indices[t], kSmallTriangles[t]);
+            EXPECT_EQ(mesh.indices[t + 1], kSmallTriangles[t + 2]);
+            EXPECT_EQ(mesh.indices[t + 2], kSmallTriangles[t + 1]);
+        }
+    }
+}
+
+TEST_F(ModelLoading, ABinaryFileLoadsTheSameHoweverItsJsonIsWritten) {
+    const SmallMesh m = SmallMeshIn({"packed"});
+    const std::string compact = m.json.dump();
+    std::string escapedKey = compact;
+    escapedKey.insert(escapedKey.find("\"byteLength\":" + std::to_string(m.bin.size())), "\"n\\u0061me\":\"Bin\",");
+    nlohmann::json withExtras = m.json;
+    withExtras["buffers"][0]["extras"] = {{"note", "a } and a ] in a string"}, {"list", {1, 2, {{"x", "\"quoted\""}}}}};
+    withExtras["buffers"][0]["name"] = "Bin";
+    nlohmann::json dataAddress = m.json;
+    dataAddress["buffers"][0]["uri"] = "data:application/octet-stream;base64," + Base64(m.bin);
+    const std::pair<const char*, std::string> texts[] = {
+        {"compact", compact},
+        {"indented", m.json.dump(2)},
+        {"an escaped key", escapedKey},
+        {"extras around the length", withExtras.dump()},
+        {"buffer 0 given by address", dataAddress.dump()},
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto model = Model::FromMemory(GlbOfText(text, m.bin), "Small.glb");
+        ASSERT_FALSE(model->isPlaceholder()) << log.Lines().at(0).text;
+        const Mesh& mesh = *model->nodes().at(0).parts.at(0).mesh;
+        ASSERT_EQ(mesh.vertexCount(), kSmallVertices);
+        EXPECT_EQ(mesh.vertices[5], Vector3(SmallVertex(5)[0], SmallVertex(5)[1], -SmallVertex(5)[2]));
+        EXPECT_EQ(mesh.triangleCount(), 5);
+    }
+}
+
+TEST_F(ModelLoading, AValueNotFiniteOrAnIndexOutOfRangeAnywhereIsRefused) {
+    struct Case {
+        const char* array;
+        std::size_t values;  // 32-bit words in the array
+        std::uint32_t bad;   // the word written over one of them
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"POSITION", kSmallVertices * 3, 0x7fc00000u, "POSITION: accessor 0 holds a value that is not finite"},
+        {"NORMAL", kSmallVertices * 3, 0xff800000u, "NORMAL: accessor 1 holds a value that is not finite"},
+        {"TEXCOORD_0", kSmallVertices * 2, 0x7f800000u, "TEXCOORD_0: accessor 2 holds a value that is not finite"},
+        {"COLOR_0", kSmallVertices * 4, 0xffffffffu, "COLOR_0: accessor 3 holds a value that is not finite"},
+        {"indices", 15, kSmallVertices, "index 7 out of range of 7 vertices"},
+        {"indices", 15, 0xffffffffu, "index 4294967295 out of range"},
+        {"indices", 15, 0x80000000u, "index 2147483648 out of range"},
+    };
+    for (const Case& c : cases)
+        for (std::size_t k = 0; k < c.values; ++k) {
+            SCOPED_TRACE(std::string(c.array) + " " + std::to_string(k));
+            SmallMesh m = SmallMeshIn({"packed"});
+            std::memcpy(m.bin.data() + m.at[c.array] + 4 * k, &c.bad, 4);
+            LogCapture log;
+            auto model = Model::FromMemory(Glb(m.json, m.bin), "Small.glb");
+            EXPECT_TRUE(model->isPlaceholder());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_THAT(log.Lines()[0].text, testing::HasSubstr(c.reason));
+        }
 }
 
 TEST_F(ModelLoading, MaterialsCarryColourAlphaModeAndTextureRowsBottomUp) {
@@ -259,6 +437,27 @@ TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
     nlohmann::json loop = Triangle();
     loop["nodes"] = {{{"name", "A"}, {"children", {1}}}, {{"name", "B"}, {"children", {0}}}};
     nlohmann::json nanPosition = Triangle({0, 1, 2}, std::numeric_limits<float>::quiet_NaN());
+    const SmallMesh small = SmallMeshIn({"packed"});
+    nlohmann::json longBuffer = small.json;
+    longBuffer["buffers"][0]["byteLength"] = small.bin.size() + 1;
+    nlohmann::json viewPastBuffer = small.json;
+    viewPastBuffer["bufferViews"][0]["byteLength"] = small.bin.size() + 1;
+    nlohmann::json strideTrick = small.json;
+    strideTrick["bufferViews"][0]["byteStride"] = 252;
+    nlohmann::json imagePastBuffer = small.json;
+    imagePastBuffer["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 16}, {"byteLength", small.bin.size()}});
+    imagePastBuffer["images"] = {{{"bufferView", 5}, {"mimeType", "image/png"}}};
+    imagePastBuffer["textures"] = {{{"source", 0}}};
+    imagePastBuffer["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    imagePastBuffer["meshes"][0]["primitives"][0]["material"] = 0;
+    nlohmann::json notAnImage = imagePastBuffer;
+    notAnImage["bufferViews"][5]["byteLength"] = 8;
+    std::string version1 = Glb(small.json, small.bin);
+    version1[4] = 1;
+    std::string chunkPastTheEnd = Glb(small.json, small.bin);
+    std::uint32_t jsonSize;
+    std::memcpy(&jsonSize, chunkPastTheEnd.data() + 12, 4);
+    chunkPastTheEnd[20 + jsonSize] += 4;  // the binary chunk's length
     struct Case {
         const char* name;
         std::string bytes;
@@ -276,6 +475,14 @@ TEST_F(ModelLoading, BrokenFilesLogOneErrorNamingTheFileAndGiveAPlaceholder) {
         {"ParentLoop.gltf", loop.dump(), "form a loop"},
         {"NotFinite.gltf", nanPosition.dump(), "not finite"},
         {"NotJson.gltf", "{\"asset\": ", ""},
+        {"Version1.glb", version1, "version 1"},
+        {"ChunkPastTheEnd.glb", chunkPastTheEnd, "runs past the end of the file"},
+        {"NoBinaryChunk.glb", Glb(small.json, small.bin, false), "binary chunk, which the file lacks"},
+        {"BufferLongerThanItsChunk.glb", Glb(longBuffer, small.bin), "its binary chunk holds"},
+        {"ViewPastTheBuffer.glb", Glb(viewPastBuffer, small.bin), "buffer view 0 runs past the end of buffer 0"},
+        {"StrideTrick.glb", Glb(strideTrick, small.bin), "runs past the end of buffer view 0"},
+        {"ImagePastTheBuffer.glb", Glb(imagePastBuffer, small.bin), "buffer view 5 runs past the end of buffer 0"},
+        {"NotAnImage.glb", Glb(notAnImage, small.bin), "image 0:"},
     };
     Write("secret.bin", std::string(42, 'x'));  // beside the folder of the file that names it
     for (const Case& c : cases) {
