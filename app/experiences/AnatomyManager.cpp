@@ -102,7 +102,7 @@ void AnatomyManager::SocketGlobalARTarget() {
     if (!target) return;
     target->SocketTarget(arTargetSocket ? &arTargetSocket->transform() : nullptr);
     if (anatomy) target->SocketObjectToTarget(anatomy->transform());
-    target->EnableTarget(lostTrackingWaitTime);
+    target->EnableTarget();
 }
 
 void AnatomyManager::InitialiseUI() {

@@ -1,9 +1,7 @@
 #include "app/menu/GlobalARTarget.h"
 
-#include "VantorelUI/TweenTargets.h"
 #include "VantorelUtils/TransformExtensions.h"
 #include "app/gaze/VRReticle.h"
-#include "platform/tween.h"
 
 namespace app {
 
@@ -12,12 +10,10 @@ void GlobalARTarget::OnEnable() {
     if (!canvasController) canvasController = CameraRigCanvasController::Find();
 }
 
-void GlobalARTarget::EnableTarget(float lossGrace) {
-    lossGrace_ = lossGrace;
+void GlobalARTarget::EnableTarget() {
     SetTargetEnabled(true);
-    // Found and lost come only on a change, and the loss that came with the last scene's
-    // close may still be waiting out its grace: the prompt as the cube stands now.
-    ShowScanPrompt(!isTracking_, 0);
+    // Found and lost come only on a change: the prompt as the cube stands now.
+    ShowScanPrompt(!isTracking_);
 }
 void GlobalARTarget::DisableTarget() { SetTargetEnabled(false); }
 
@@ -43,37 +39,23 @@ void GlobalARTarget::SocketObjectToTarget(engine::Transform& objectToSocket) {
     Vantorel::Utils::TransformExtensions::Identity(objectToSocket);
 }
 
-// Hidden at once; shown `after` seconds unless a found comes first.
-void GlobalARTarget::ShowScanPrompt(bool shown, float after) {
-    tween::Tweens& tweens = tween::Tweens::Shared();
-    tweens.Kill(this);
+void GlobalARTarget::ShowScanPrompt(bool shown) {
     if (!canvasController) return;
-    if (!shown) {
-        canvasController->DeactivateOverlayUI(CanvasType::scan);
-        return;
-    }
-    if (after <= 0) {
+    if (shown)
         canvasController->ActivateOverlayUI(CanvasType::scan);
-        return;
-    }
-    engine::Ref<CameraRigCanvasController> canvases = canvasController;
-    tweens.DelayedCall(after,
-                       [canvases] {
-                           if (canvases) canvases->ActivateOverlayUI(CanvasType::scan);
-                       })
-        .SetId(this)
-        .SetTarget(Vantorel::UI::TweenTargetOf(this));
+    else
+        canvasController->DeactivateOverlayUI(CanvasType::scan);
 }
 
 void GlobalARTarget::TrackingFound() {
-    ShowScanPrompt(false, 0);
+    ShowScanPrompt(false);
     if (VRReticle::IsAvailable()) VRReticle::Instance()->ActivateReticle();
     isTracking_ = true;
     onTargetTrackingFound.Invoke();
 }
 
 void GlobalARTarget::TrackingLost() {
-    ShowScanPrompt(true, lossGrace_);
+    ShowScanPrompt(true);
     if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(false);
     isTracking_ = false;
     onTargetTrackingLost.Invoke();

@@ -19,10 +19,8 @@ public:
 
     bool IsTracking() const { return isTracking_; }
 
-    // Shows the scan prompt while the cube is not tracked. `lossGrace`: how long a loss may
-    // last before the prompt shows, as long as the open experience keeps its content on a
-    // lost cube, so that a brief loss never shows the prompt over a model that stays.
-    void EnableTarget(float lossGrace = 0);
+    // Also shows the scan prompt exactly while the cube is not tracked.
+    void EnableTarget();
     void DisableTarget();
     // Parents this object under `socket` (the scene root when empty) with an identity local pose.
     void SocketTarget(engine::Transform* socket);
@@ -37,9 +35,8 @@ public:
 
 private:
     void SetTargetEnabled(bool enabled);
-    void ShowScanPrompt(bool shown, float after);
+    void ShowScanPrompt(bool shown);
     bool isTracking_ = false;
-    float lossGrace_ = 0;
 };
 
 }  // namespace app

@@ -153,7 +153,7 @@ void MenuManager::OpenExperience() {
         PlayMusic(currentClip_);
         ShowScanOverlay();
         if (target) {
-            target->EnableTarget(lostTrackingWaitTime);
+            target->EnableTarget();
             if (target->IsTracking()) OpenWorld();
         }
         if (Goggles()) {
@@ -197,7 +197,7 @@ engine::Routine MenuManager::InitialiseAR() {
         if (ar::isInitialized()) {
             ar::onInitError().Remove(this);
             arInitRoutine = {};
-            if (GlobalARTarget::IsAvailable()) GlobalARTarget::Instance()->EnableTarget(lostTrackingWaitTime);
+            if (GlobalARTarget::IsAvailable()) GlobalARTarget::Instance()->EnableTarget();
             FirstLoadCheck();
             co_return;
         }

@@ -77,8 +77,8 @@ TEST_F(HostCommandsTest, LostHidesTheCubeWorldAndFoundBringsItBack) {
 
     script_.Command(frame() + 1, "lost");
     Step();
-    EXPECT_FALSE(ScanPromptShown()) << "not while the world may stay";
-    Advance(0.5f);  // the world shrinks away 0.2 s after the loss, over 0.25 s, and the prompt shows
+    EXPECT_TRUE(ScanPromptShown());
+    Advance(0.5f);  // the world shrinks away 0.2 s after the loss, over 0.25 s
     EXPECT_FALSE(CubeWorld()->activeInHierarchy());
     EXPECT_TRUE(ScanPromptShown());
 
@@ -128,7 +128,7 @@ TEST_F(HostCommandsTest, GogglesTogglesStereoBackAndForth) {
     EXPECT_FALSE(app::BuildSetup::Instance()->versionLabel->sceneObject()->activeInHierarchy());
     // So has the scan prompt: in the scene a metre ahead of the camera, seen by both eyes.
     EXPECT_TRUE(commands.SetTrackerFound(false));
-    Advance(0.3f);  // the loss outlasts the menu's wait
+    Step();
     auto* canvases = app::CameraRig::Instance()->GetComponent<app::CameraRigCanvasController>();
     SceneObject* prompt = canvases->GetCanvas(app::CanvasType::scan)->canvases[1].get();
     ASSERT_TRUE(prompt && prompt->activeInHierarchy());

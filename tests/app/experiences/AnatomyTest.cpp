@@ -139,21 +139,23 @@ TEST_F(AnatomyTest, ATrackingLossShorterThanTheWaitKeepsTheModelAndALongerOneShr
     }
 }
 
-TEST_F(AnatomyTest, ThePromptShowsOnlyWhileNoModelIsOnTheCube) {
+TEST_F(AnatomyTest, ThePromptShowsExactlyWhileTheCubeIsLost) {
     // Opened on a tracked cube: no prompt, before or after the model has grown.
     target_->TrackingFound();
     OpenAnatomy();
     EXPECT_FALSE(PromptShown());
     Seconds(0.3f);
     EXPECT_FALSE(PromptShown());
-    // A loss shorter than the wait keeps the model, and no prompt shows over it.
+    // Any loss asks for the cube at once, also one shorter than the wait that keeps the model.
     target_->TrackingLost();
+    EXPECT_TRUE(PromptShown());
     Seconds(0.8f);
-    EXPECT_FALSE(PromptShown());
+    EXPECT_TRUE(PromptShown());
     target_->TrackingFound();
+    EXPECT_FALSE(PromptShown());
     Seconds(2.f);
     EXPECT_FALSE(PromptShown());
-    // A longer one takes the model away and asks for the cube; found again, the prompt goes.
+    // A longer one takes the model away too; found again, the prompt goes.
     target_->TrackingLost();
     Seconds(1.1f);
     EXPECT_TRUE(PromptShown());
