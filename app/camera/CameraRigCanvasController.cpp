@@ -6,6 +6,10 @@
 
 namespace app {
 
+CameraRigCanvasController* CameraRigCanvasController::Find() {
+    return engine::SceneObject::FindObjectOfType<CameraRigCanvasController>(true);
+}
+
 void CameraRigCanvasController::OnCreate() {
     for (CameraRigUICanvas& group : uiCanvases) {
         group.DeactivateUI();

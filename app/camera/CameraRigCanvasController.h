@@ -28,6 +28,10 @@ public:
     // Empty when the list has no group of that type (logged).
     CameraRigUICanvas* GetCanvas(canvasType type);
 
+    // The rig's controller, also while the rig is hidden: it rides under the camera socket
+    // of whichever scene is open, so a scene that is off hides it too.
+    static CameraRigCanvasController* Find();
+
     void OnCreate() override;
     void OnDestroy() override;
 

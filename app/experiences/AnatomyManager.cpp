@@ -25,7 +25,7 @@ std::string AnatomyManager::TweenId(const char* name) const {
 }
 
 void AnatomyManager::OnCreate() {
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    canvasController = CameraRigCanvasController::Find();
     ExperienceManager::OnCreate();
 }
 
@@ -68,8 +68,6 @@ void AnatomyManager::HandleWhaleTrackingOnStart() {
     StopAllTweens();
     GlobalARTarget* target = Target();
     if (target && target->IsTracking()) {
-        // With the cube already seen, no found event is coming to hide the scan prompt.
-        if (canvasController) canvasController->DeactivateOverlayUI(CanvasType::scan);
         SetActive(worldPivotTransform, true);
         TweenScaler(true);
     } else {

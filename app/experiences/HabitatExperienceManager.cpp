@@ -15,7 +15,7 @@ GlobalARTarget* Target() { return GlobalARTarget::IsAvailable() ? GlobalARTarget
 }  // namespace
 
 void HabitatExperienceManager::OnCreate() {
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    canvasController = CameraRigCanvasController::Find();
     ExperienceManager::OnCreate();
 }
 
@@ -29,11 +29,7 @@ void HabitatExperienceManager::OpenExperience() {
     SetActiveExperience();
     if (uiController) uiController->SetInitialUI();
     if (VRReticle::IsAvailable()) VRReticle::Instance()->SetReticleExperience(VRReticle::ReticleExperienceState::Habitat);
-    if (canvasController) {
-        canvasController->ActivateUI(CanvasType::scan);
-        // With the cube already seen, no found event is coming to hide the scan prompt.
-        if (Target() && Target()->IsTracking()) canvasController->DeactivateOverlayUI(CanvasType::scan);
-    }
+    if (canvasController) canvasController->ActivateUI(CanvasType::scan);
     if (GazeInputManager::IsAvailable()) GazeInputManager::Instance()->SetAllowInput(true);
     SetOwnObjects(true);
     if (GlobalARTarget* target = Target()) {

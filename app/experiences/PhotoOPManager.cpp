@@ -45,7 +45,7 @@ void PhotoOPManager::OnCreate() {
 void PhotoOPManager::OnEnable() {
     if (BuildSetup* build = BuildSetup::Instance())
         build->OnViewModeChanged.Add(this, &PhotoOPManager::UpdateUIDisplay);
-    if (!canvasController) canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    if (!canvasController) canvasController = CameraRigCanvasController::Find();
 }
 
 void PhotoOPManager::OnDisable() {

@@ -7,10 +7,14 @@ namespace app {
 
 void GlobalARTarget::OnEnable() {
     MonoSingleton::OnEnable();
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    if (!canvasController) canvasController = CameraRigCanvasController::Find();
 }
 
-void GlobalARTarget::EnableTarget() { SetTargetEnabled(true); }
+void GlobalARTarget::EnableTarget() {
+    SetTargetEnabled(true);
+    // Found and lost come only on a change: the prompt as the cube stands now.
+    ShowScanPrompt(!isTracking_);
+}
 void GlobalARTarget::DisableTarget() { SetTargetEnabled(false); }
 
 void GlobalARTarget::SetTargetEnabled(bool enabled) {
@@ -35,15 +39,23 @@ void GlobalARTarget::SocketObjectToTarget(engine::Transform& objectToSocket) {
     Vantorel::Utils::TransformExtensions::Identity(objectToSocket);
 }
 
+void GlobalARTarget::ShowScanPrompt(bool shown) {
+    if (!canvasController) return;
+    if (shown)
+        canvasController->ActivateOverlayUI(CanvasType::scan);
+    else
+        canvasController->DeactivateOverlayUI(CanvasType::scan);
+}
+
 void GlobalARTarget::TrackingFound() {
-    if (canvasController) canvasController->DeactivateOverlayUI(CanvasType::scan);
+    ShowScanPrompt(false);
     if (VRReticle::IsAvailable()) VRReticle::Instance()->ActivateReticle();
     isTracking_ = true;
     onTargetTrackingFound.Invoke();
 }
 
 void GlobalARTarget::TrackingLost() {
-    if (canvasController) canvasController->ActivateOverlayUI(CanvasType::scan);
+    ShowScanPrompt(true);
     if (VRReticle::IsAvailable()) VRReticle::Instance()->DeactivateReticle(false);
     isTracking_ = false;
     onTargetTrackingLost.Invoke();

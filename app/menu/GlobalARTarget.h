@@ -19,6 +19,7 @@ public:
 
     bool IsTracking() const { return isTracking_; }
 
+    // Also shows the scan prompt exactly while the cube is not tracked.
     void EnableTarget();
     void DisableTarget();
     // Parents this object under `socket` (the scene root when empty) with an identity local pose.
@@ -34,6 +35,7 @@ public:
 
 private:
     void SetTargetEnabled(bool enabled);
+    void ShowScanPrompt(bool shown);
     bool isTracking_ = false;
 };
 

@@ -33,7 +33,7 @@ bool Goggles() { return BuildSetup::Instance()->controlType() == ExperienceContr
 
 void MenuManager::OnCreate() {
     if (MenuSoundManager::IsAvailable()) MenuSoundManager::Instance()->maxSounds = maxInteractableSounds;
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    canvasController = CameraRigCanvasController::Find();
     ExperienceManager::OnCreate();
     SetActive(returnButton, false);
     ShowGutter(false);

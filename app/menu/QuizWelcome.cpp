@@ -17,7 +17,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 void QuizWelcome::OnCreate() {
     if (!menuSwitcher) menuSwitcher = GetComponent<ExperienceLoadQuizMenu>();
-    if (!cameraRigCanvasController) cameraRigCanvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    if (!cameraRigCanvasController) cameraRigCanvasController = CameraRigCanvasController::Find();
     if (!vrReturnListener) vrReturnListener = engine::SceneObject::FindObjectOfType<ViewerReturnListener>();
     alreadySeen = engine::Settings::GetInt(SEEN_SETTING) != 0;
     if (BuildSetup::IsAvailable()) BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &QuizWelcome::ControlTypeChanged);

@@ -7,7 +7,7 @@
 namespace app {
 
 void VRSimpleVideoExperienceManager::OnEnable() {
-    canvasController = engine::SceneObject::FindObjectOfType<CameraRigCanvasController>();
+    canvasController = CameraRigCanvasController::Find();
     if (BuildSetup::IsAvailable())
         BuildSetup::Instance()->OnViewModeChanged.Register(true, this, &VRSimpleVideoExperienceManager::VRReticleSetup);
     if (canvasController) canvasController->DeactivateUI();

@@ -29,6 +29,7 @@ class AnatomyTest : public app_test::GazeFixture {
 protected:
     void SetUp() override {
         GazeFixture::SetUp();
+        MakeScanPrompt();
         SceneObject* targetObject = SceneObject::Create("GlobalARTarget");
         cube_ = SceneObject::CreateInactive("CubeTarget", &targetObject->transform());
         target_ = targetObject->AddConfigured<app::GlobalARTarget>([&](app::GlobalARTarget& t) { t.multiTargetObject = cube_; });
@@ -37,6 +38,21 @@ protected:
         app::TidewanderServer::CreateServerURLs("");
         GazeFixture::TearDown();
     }
+
+    // The rig's scan prompt as the content builds it: a group with a Phone and a Goggles variant.
+    void MakeScanPrompt() {
+        rig_ = SceneObject::Create("CameraRig");
+        SceneObject* scan = SceneObject::Create("ScanUI", &rig_->transform());
+        phonePrompt_ = SceneObject::Create("Phone", &scan->transform());
+        SceneObject* gogglesPrompt = SceneObject::Create("Goggles", &scan->transform());
+        rig_->AddConfigured<app::CameraRigCanvasController>([&](app::CameraRigCanvasController& c) {
+            app::CameraRigUICanvas group;
+            group.uiParent = scan;
+            group.canvases = {phonePrompt_, gogglesPrompt};
+            c.uiCanvases = {group};
+        });
+    }
+    bool PromptShown() const { return phonePrompt_->activeInHierarchy(); }
 
     // An anatomy scene as the content builds it; with no application manager it opens at once.
     app::AnatomyManager* OpenAnatomy() {
@@ -66,6 +82,8 @@ protected:
     float PivotScale() const { return pivot_->transform().localScale().x; }
     void Seconds(float s) { Advance(s, 0.05f); }
 
+    SceneObject* rig_ = nullptr;
+    SceneObject* phonePrompt_ = nullptr;
     SceneObject* cube_ = nullptr;
     app::GlobalARTarget* target_ = nullptr;
     SceneObject* socket_ = nullptr;
@@ -119,6 +137,51 @@ TEST_F(AnatomyTest, ATrackingLossShorterThanTheWaitKeepsTheModelAndALongerOneShr
         EXPECT_NEAR(PivotScale(), c.expectedScale, 1e-4f);
         EXPECT_TRUE(gaze_->AllowInput()) << "found again, or the shrink has finished";
     }
+}
+
+TEST_F(AnatomyTest, ThePromptShowsExactlyWhileTheCubeIsLost) {
+    // Opened on a tracked cube: no prompt, before or after the model has grown.
+    target_->TrackingFound();
+    OpenAnatomy();
+    EXPECT_FALSE(PromptShown());
+    Seconds(0.3f);
+    EXPECT_FALSE(PromptShown());
+    // Any loss asks for the cube at once, also one shorter than the wait that keeps the model.
+    target_->TrackingLost();
+    EXPECT_TRUE(PromptShown());
+    Seconds(0.8f);
+    EXPECT_TRUE(PromptShown());
+    target_->TrackingFound();
+    EXPECT_FALSE(PromptShown());
+    Seconds(2.f);
+    EXPECT_FALSE(PromptShown());
+    // A longer one takes the model away too; found again, the prompt goes.
+    target_->TrackingLost();
+    Seconds(1.1f);
+    EXPECT_TRUE(PromptShown());
+    target_->TrackingFound();
+    EXPECT_FALSE(PromptShown());
+
+    // Opened with no cube in view: the prompt at once, until the cube is found.
+    Fresh();
+    OpenAnatomy();
+    EXPECT_TRUE(PromptShown());
+    Seconds(2.f);
+    EXPECT_TRUE(PromptShown());
+    target_->TrackingFound();
+    EXPECT_FALSE(PromptShown());
+}
+
+TEST_F(AnatomyTest, ThePromptStillFollowsTheCubeAfterTheTargetWasEnabledUnderAHiddenRig) {
+    // Between scenes the rig rides under a closed scene's camera socket, hidden.
+    rig_->SetActive(false);
+    target_->sceneObject()->SetActive(false);
+    target_->sceneObject()->SetActive(true);
+    rig_->SetActive(true);
+    OpenAnatomy();
+    EXPECT_TRUE(PromptShown());
+    target_->TrackingFound();
+    EXPECT_FALSE(PromptShown());
 }
 
 TEST_F(AnatomyTest, CloseLeavesTheModelUnderItsSocketAtScaleOneWithTheTargetOffAndLoose) {
@@ -256,7 +319,7 @@ class AnatomyVideoButtonTest : public AnatomyTest {
 protected:
     void SetUp() override {
         AnatomyTest::SetUp();
-        build_ = SceneObject::Create("BuildSetup")->AddComponent<app::BuildSetup>();
+        build_ = app::BuildSetup::Instance();  // the rig's prompt made it
         SceneObject::Create("AppManager")->AddComponent<app::AppManager>();
         SceneObject* player = SceneObject::CreateInactive("VideoPlayer");
         player_ = player->AddComponent<app::VRVideoPlayerManager>();
