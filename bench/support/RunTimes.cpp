@@ -30,25 +30,20 @@ std::vector<std::string> RunTimesReporter::Names() const {
     return names;
 }
 
-double RunTimesReporter::MinReal(const std::string& name) const {
-    const Samples* samples = Find(name);
-    return samples ? Min(samples->real) : 0.0;
+namespace {
+
+// `reduce` of one clock's values of a case; 0 when the case did not run.
+template <typename Reduce>
+double Reduced(const RunTimesReporter::Samples* samples, std::vector<double> RunTimesReporter::Samples::*clock, Reduce reduce) {
+    return samples ? reduce(samples->*clock) : 0.0;
 }
 
-double RunTimesReporter::MedianReal(const std::string& name) const {
-    const Samples* samples = Find(name);
-    return samples ? Median(samples->real) : 0.0;
-}
+}  // namespace
 
-double RunTimesReporter::MinCpu(const std::string& name) const {
-    const Samples* samples = Find(name);
-    return samples ? Min(samples->cpu) : 0.0;
-}
-
-double RunTimesReporter::MedianCpu(const std::string& name) const {
-    const Samples* samples = Find(name);
-    return samples ? Median(samples->cpu) : 0.0;
-}
+double RunTimesReporter::MinReal(const std::string& name) const { return Reduced(Find(name), &Samples::real, Min); }
+double RunTimesReporter::MedianReal(const std::string& name) const { return Reduced(Find(name), &Samples::real, Median); }
+double RunTimesReporter::MinCpu(const std::string& name) const { return Reduced(Find(name), &Samples::cpu, Min); }
+double RunTimesReporter::MedianCpu(const std::string& name) const { return Reduced(Find(name), &Samples::cpu, Median); }
 
 double RunTimesReporter::CounterMax(const std::string& name, const std::string& counter) const {
     const Samples* samples = Find(name);
