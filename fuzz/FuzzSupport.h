@@ -3,6 +3,7 @@
 // temporary folder that lives for the whole run.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -1,21 +1,15 @@
 // Input scripts from arbitrary text: loaded or refused with a message, and a loaded script
 // plays through a few frames without trouble.
-#include "fuzz/FuzzSupport.h"
-#include "platform/engine.h"
+#include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::LogCapture quiet(false);
-    static engine::Engine* running = [] {
-        engine::EngineConfig config;
-        config.persistentDataPath = (fuzzing::RunFolder() / "data").string();
-        return new engine::Engine(config);
-    }();
+    engine::Engine& running = fuzzing::RunningEngine();
     engine::ScriptedInput script;
     if (script.LoadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz")) {
-        running->SetInputSource(&script);
-        running->Frames(3, 1.f / 60.f);
-        running->SetInputSource(nullptr);
+        running.SetInputSource(&script);
+        running.Frames(3, 1.f / 60.f);
+        running.SetInputSource(nullptr);
     }
-    quiet.Clear();
+    fuzzing::QuietLog().Clear();
     return 0;
 }
