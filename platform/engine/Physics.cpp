@@ -61,17 +61,18 @@ void Rigidbody::OnDisable() {
     force_ = Vector3(0);
 }
 
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    const Vector3 centre = Vector3(m * Vector4(local.center(), 1.f));
+    const Vector3 extent = glm::abs(local.size()) * 0.5f;  // a box given inside out too
+    // Each axis of the box, turned and scaled, reaches this far along each world axis.
+    const Vector3 reach = glm::abs(Vector3(m[0])) * extent.x + glm::abs(Vector3(m[1])) * extent.y +
+                          glm::abs(Vector3(m[2])) * extent.z;
+    return {centre - reach, centre + reach};
+}
+
 Bounds BoxCollider::worldBounds() const {
-    const Matrix4x4& m = transform().localToWorldMatrix();
-    Vector3 h = size * 0.5f;
-    Bounds b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner = center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-        Vector3 w = Math::MultiplyPoint(m, corner);
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
-    }
-    return b;
+    const Vector3 half = size * 0.5f;
+    return TransformBounds({center - half, center + half}, transform().localToWorldMatrix());
 }
 
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) const {

@@ -31,6 +31,9 @@ struct Bounds {
     Vector3 size() const { return max - min; }
 };
 
+// The axis-aligned box holding `local` once moved by `localToWorld`.
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
+
 class Collider;
 
 struct RaycastHit {

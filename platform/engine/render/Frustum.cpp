@@ -26,13 +26,4 @@ bool Frustum::Intersects(const Bounds& bounds) const {
     return true;
 }
 
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
-    const Vector3 centre = Vector3(m * Vector4(local.center(), 1.f));
-    const Vector3 extent = local.size() * 0.5f;
-    // Each axis of the box, turned and scaled, reaches this far along each world axis.
-    const Vector3 reach = glm::abs(Vector3(m[0])) * extent.x + glm::abs(Vector3(m[1])) * extent.y +
-                          glm::abs(Vector3(m[2])) * extent.z;
-    return {centre - reach, centre + reach};
-}
-
 }  // namespace engine

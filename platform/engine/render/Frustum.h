@@ -23,7 +23,4 @@ private:
     std::array<Vector4, 6> planes_;  // xyz the inward normal, w the offset: inside where dot >= 0
 };
 
-// The axis-aligned box holding `local` once moved by `localToWorld`.
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
-
 }  // namespace engine
