@@ -144,9 +144,6 @@ protected:
         env.push_back("XDG_PICTURES_DIR=" + pictures_.string());
         env.push_back("TW_CONTENT_DIR=" + content_.string());
         env.push_back("SDL_AUDIODRIVER=dummy");
-        // The leak pass at exit faults walking the dynamic TLS Mesa's modules leave behind (see
-        // SanitizerOptions.cpp); the app's other sanitizer checks stay on.
-        env.push_back("LSAN_OPTIONS=detect_leaks=0");
         const std::string script = (fs::path(std::getenv("TW_SOURCE_DIR")) / "content/Scripts/first-run.json").string();
         std::vector<std::string> args = {TW_APP_BINARY, "--headless", "--size", "720x1280", "--script", script,
                                          "--capture", shots_.string(), "--camera-file", TW_CUBE_VIDEO, "--fail-on-error"};
