@@ -30,7 +30,7 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::OnComplete(Callback callback) {
-    if (IsActive()) pool_->Control(slot_).onComplete = std::move(callback);
+    if (IsActive()) pool_->Extras(slot_).onComplete = std::move(callback);
     return *this;
 }
 

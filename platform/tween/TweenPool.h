@@ -100,9 +100,9 @@ public:
     template <GetterOf<T> G, SetterOf<T> S>
     std::uint32_t Create(G&& get, S&& set, const T& end, float duration, Ease ease) {
         const std::uint32_t slot = Acquire(duration, ease);
-        binding_[slot].get.emplace(std::forward<G>(get));
+        getter_[slot].emplace(std::forward<G>(get));
         setter_[slot].set.emplace(std::forward<S>(set));
-        binding_[slot].end = end;
+        span_[slot].end = end;
         return slot;
     }
 
@@ -112,7 +112,7 @@ public:
     {
         const std::uint32_t slot = Acquire(duration, ease);
         span_[slot].field = &field;
-        binding_[slot].end = end;
+        span_[slot].end = end;
         return slot;
     }
 
@@ -124,8 +124,9 @@ public:
         const std::uint32_t slot =
             Create(std::forward<G>(get), std::forward<S>(set), punch, duration, Ease::Linear);
         clock_[slot].flags |= kPunch;
-        control_[slot].vibration = vibration;
-        control_[slot].elasticity = elasticity;
+        TweenExtras& extras = Extras(slot);
+        extras.vibration = vibration;
+        extras.elasticity = elasticity;
         return slot;
     }
 
@@ -175,10 +176,6 @@ private:
     static constexpr std::size_t kStepPrefetchAhead = 16;
 
     using Span = TweenSpan<T, kHoldsFields>;
-    struct Binding {
-        std::optional<Get> get;
-        T end{};  // as requested: absolute, relative to the start, or the punch
-    };
 
     // A held callable that can be called: an erased one may hold nothing.
     template <typename F>
@@ -193,14 +190,14 @@ private:
     std::uint32_t Acquire(float duration, Ease ease) {
         if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {  // as AcquireSlot does
             __builtin_prefetch(&span_[ahead], 1);
-            __builtin_prefetch(&binding_[ahead], 1);
+            __builtin_prefetch(&getter_[ahead], 1);
             __builtin_prefetch(&setter_[ahead], 1);
         }
         const std::uint32_t slot = AcquireSlot(duration, ease);
         if (slot == span_.size()) {
             span_.emplace_back();
             setter_.Grow();
-            binding_.Grow();
+            getter_.Grow();
         }
         return slot;
     }
@@ -239,22 +236,19 @@ private:
         if (const auto& set = setter_[slot].set; Present(set)) (*set)(value);
     }
 
+    // Until the start, the span's end holds the end as requested: absolute, relative to the
+    // start, or a punch's offset (which a punch keeps).
     void CaptureStart(std::uint32_t slot) final {
-        const Binding& binding = binding_[slot];
         T start{};
         if (T* field = span_[slot].field) {
             if constexpr (kHoldsFields) start = *field;
-        } else if (Present(binding.get)) {
-            start = (*binding.get)();
+        } else if (const auto& get = getter_[slot]; Present(get)) {
+            start = (*get)();
         }
         const std::uint16_t flags = clock_[slot].flags;
         Span& span = span_[slot];
         span.start = start;
-        if (flags & kPunch) {
-            span.end = start;
-        } else {
-            span.end = (flags & kRelative) ? TweenValueTraits<T>::Offset(start, binding.end) : binding.end;
-        }
+        if ((flags & (kRelative | kPunch)) == kRelative) span.end = TweenValueTraits<T>::Offset(start, span.end);
         clock_[slot].flags |= kStarted;
     }
 
@@ -263,9 +257,8 @@ private:
         const Span& span = span_[slot];
         if (clock_[slot].flags & kPunch) {
             if constexpr (PunchValue<T>) {
-                const TweenControl& control = control_[slot];
-                Write(slot, span.start + binding_[slot].end *
-                                             PunchFactor(t, control.vibration, control.elasticity));
+                const TweenExtras& extras = *FindExtras(slot);
+                Write(slot, span.start + span.end * PunchFactor(t, extras.vibration, extras.elasticity));
             }
             return;
         }
@@ -275,14 +268,16 @@ private:
 
     void ApplyFinal(std::uint32_t slot) override {
         const TweenControl& control = control_[slot];
-        const bool backAtStart = (clock_[slot].flags & kYoyo) && control.loops > 0 && control.loops % 2 == 0;
+        const std::uint16_t flags = clock_[slot].flags;
+        const bool backAtStart =
+            (flags & kPunch) || ((flags & kYoyo) && control.loops > 0 && control.loops % 2 == 0);
         const Span& span = span_[slot];
         Write(slot, backAtStart ? span.start : span.end);
     }
 
     void ReleaseValue(std::uint32_t slot) override {
         span_[slot] = Span{};
-        binding_[slot].get.reset();
+        getter_[slot].reset();
         setter_[slot].set.reset();
     }
 
@@ -294,7 +289,7 @@ private:
 
     std::vector<Span> span_;
     ChunkedStore<SetterCell> setter_;
-    ChunkedStore<Binding> binding_;
+    ChunkedStore<std::optional<Get>> getter_;  // read once, at the start
 };
 
 // The pool of the tweens made from a getter passed as Get and a setter passed as Set.

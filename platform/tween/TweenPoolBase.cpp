@@ -11,6 +11,7 @@ void TweenPoolBase::EndStep() {
                        TweenControl& control = control_[slot];
                        index_.Unlist(slot, control);
                        control = TweenControl{};
+                       if (clock_[slot].flags & kHasExtras) extras_[slot] = TweenExtras{};
                        const std::uint32_t generation = clock_[slot].generation + 1;
                        clock_[slot] = TweenClock{};
                        clock_[slot].generation = generation;
@@ -25,6 +26,12 @@ void TweenPoolBase::Kill(std::uint32_t slot, bool complete) {
     }
     if (!(clock_[slot].flags & kStarted)) CaptureStart(slot);
     Finish(slot);
+}
+
+TweenExtras& TweenPoolBase::Extras(std::uint32_t slot) {
+    while (extras_.Size() <= slot) extras_.Grow();
+    clock_[slot].flags |= kHasExtras;
+    return extras_[slot];
 }
 
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
@@ -86,7 +93,8 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         control.loopsDone = loops;
         clock_[slot].flags |= kChildDone;
         ApplyFinal(slot);
-        if (control.onComplete && !(clock_[slot].flags & kKilled)) control.onComplete();
+        if (const TweenExtras* extras = FindExtras(slot); extras && extras->onComplete && !(clock_[slot].flags & kKilled))
+            extras->onComplete();
         return;
     }
     const int loop = duration > 0.0f ? static_cast<int>(time / duration) : 0;
@@ -153,9 +161,10 @@ void TweenPoolBase::Finish(std::uint32_t slot) {
     // identifier) finds it ended; one whose getter or setter already killed it ends there.
     if (!MarkKilled(slot)) return;
     ApplyFinal(slot);
+    if (!(clock_[slot].flags & kHasExtras)) return;
     // The slot may be reused from inside the callback, so the callback leaves it first.
-    Callback onComplete = std::move(control_[slot].onComplete);
-    control_[slot].onComplete = nullptr;
+    Callback onComplete = std::move(extras_[slot].onComplete);
+    extras_[slot].onComplete = nullptr;
     if (onComplete) onComplete();
 }
 

@@ -39,6 +39,7 @@ enum TweenFlag : std::uint16_t {
     kYoyo = 1 << 10,
     kChildDone = 1 << 11,  // reached its end in the current loop of its sequence
     kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
+    kHasExtras = 1 << 13,     // the slot's TweenExtras were written
 };
 
 // Tweens that the frame step leaves alone.
@@ -75,16 +76,21 @@ struct TweenClock {
 };
 static_assert(sizeof(TweenClock) == 32);
 
-// The rest; what a start writes (serial, id, target) comes first.
-struct TweenControl {
+// What every start writes besides its clock: two cache lines.
+struct alignas(64) TweenControl {
     std::uint64_t serial = 0;  // creation order, so id queries skip tweens their callbacks create
     int loops = 1;             // plays in all; negative plays forever
     int loopsDone = 0;
-    int vibration = 0;
-    float elasticity = 0.0f;
     TweenId id;
     TweenTarget target;
+};
+static_assert(sizeof(TweenControl) == 128);
+
+// What only some tweens have, kept apart so that the others never touch it.
+struct TweenExtras {
     Callback onComplete;
+    int vibration = 0;
+    float elasticity = 0.0f;
 };
 
 class TweenPoolBase {
@@ -105,6 +111,7 @@ public:
     }
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
+    TweenExtras& Extras(std::uint32_t slot);
     void Kill(std::uint32_t slot, bool complete);
     void SetId(std::uint32_t slot, TweenId&& id);
     void SetTarget(std::uint32_t slot, TweenTarget&& target);
@@ -126,7 +133,7 @@ public:
 
 protected:
     static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
-    static constexpr std::size_t kPrefetchAhead = 4;
+    static constexpr std::size_t kPrefetchAhead = 8;
 
     std::uint32_t AcquireSlot(float duration, Ease ease);
     // Ends the tween; false if it had ended already.
@@ -146,6 +153,11 @@ protected:
     // The slot a start `kPrefetchAhead` starts from now will reuse, or kNoSlot.
     std::uint32_t UpcomingSlot() const { return slots_.UpcomingFree(kPrefetchAhead, kNoSlot); }
 
+    // The slot's extras if it has any.
+    const TweenExtras* FindExtras(std::uint32_t slot) const {
+        return (clock_[slot].flags & kHasExtras) ? &extras_[slot] : nullptr;
+    }
+
     std::vector<TweenClock> clock_;
     ChunkedStore<TweenControl> control_;
 
@@ -154,6 +166,7 @@ private:
 
     SlotBook slots_;
     IdIndex index_{control_};
+    ChunkedStore<TweenExtras> extras_;  // as far as the highest slot that has any
 };
 
 }  // namespace detail

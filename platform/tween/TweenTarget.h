@@ -36,9 +36,11 @@ public:
     template <typename T>
     TweenTarget(const std::shared_ptr<T>& object)
         : identity_(object.get()), alive_(std::in_place_type<Owner>, std::static_pointer_cast<const void>(object)) {}
-    // Any other handle adapts with an identity and a check.
-    TweenTarget(const void* identity, InlineFunction<bool()> alive)
-        : identity_(identity), alive_(std::in_place_type<Check>, std::move(alive)) {}
+    // Any other handle adapts with an identity and a check (kept inline up to 32 bytes).
+    template <typename F>
+        requires std::is_invocable_r_v<bool, std::decay_t<F>&>
+    TweenTarget(const void* identity, F&& alive)
+        : identity_(identity), alive_(std::in_place_type<Check>, std::forward<F>(alive)) {}
 
     const void* Identity() const { return identity_; }
     bool IsSet() const { return identity_ != nullptr; }
@@ -52,10 +54,11 @@ public:
 private:
     using SharedLiveness = std::shared_ptr<const engine::detail::Liveness>;
     using Owner = std::weak_ptr<const void>;
-    using Check = InlineFunction<bool()>;
+    using Check = InlineFunction<bool(), 32>;
 
     const void* identity_ = nullptr;
     std::variant<std::monostate, SharedLiveness, Owner, Check> alive_;
 };
+static_assert(sizeof(TweenTarget) == 64);
 
 }  // namespace tween
