@@ -5,8 +5,9 @@
 // through a getter and a setter that capture a weak handle, is tagged with its owner and
 // targets the object. Beside it the fastest form (a plain field, no target). Measured:
 // - one frame's update;
-// - a start including its first update, into a cold world (never held that many) and a
-//   warm one, with the allocations per start (every allocation function counts);
+// - a start including its first update, into a cold world (never held that many: its memory
+//   comes fresh from the system) and a warm one, with the allocations per start (every
+//   allocation function counts);
 // - the frame cost of ten live tweens after a burst of 256k, beside a fresh world's;
 // - a kill by identifier among 64k tweens, as callers do before every start.
 // Beside them the floors: a hand loop over plain arrays that the compiler vectorises, and the
@@ -22,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +103,10 @@ tween::Tween StartWideForm(tween::Tweens& tweens, Prop* p, const std::string& id
         .OnComplete([c] { benchmark::DoNotOptimize(c.scale); });
 }
 
+// Before each cold start: the heap hands what it holds back to the system, so that a cold
+// start gets its memory fresh from the system whatever the cases before left in the heap.
+void ReturnFreeMemory() { malloc_trim(0); }
+
 void StartAllAppForm(tween::Tweens& tweens, Props& props) {
     for (int i = 0; i < kCount; ++i) StartAppForm(tweens, props.objects[static_cast<std::size_t>(i)].get());
 }
@@ -145,6 +152,8 @@ void MeasureStarts(benchmark::State& state, bool warm, StartAll&& startAll) {
         startAll(*tweens, props);
         tweens->KillAll();
         tweens->Update(0.0f, 0.0f);
+    } else {
+        ReturnFreeMemory();
     }
     long allocations = 0;
     for (auto _ : state) {
@@ -158,6 +167,7 @@ void MeasureStarts(benchmark::State& state, bool warm, StartAll&& startAll) {
             tweens->Update(0.0f, 0.0f);
         } else {
             tweens = std::make_unique<tween::Tweens>();
+            ReturnFreeMemory();
         }
         state.ResumeTiming();
     }
@@ -237,7 +247,11 @@ TweenyFloat MakeTweeny() {
 void MeasureTweenyStarts(benchmark::State& state, bool warm) {
     std::vector<TweenyFloat> tweens;
     std::vector<float> values(kCount, 0.0f);
-    if (warm) tweens.reserve(kCount);
+    if (warm) {
+        tweens.reserve(kCount);
+    } else {
+        ReturnFreeMemory();
+    }
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i) tweens.push_back(MakeTweeny());
         for (int i = 0; i < kCount; ++i) values[static_cast<std::size_t>(i)] = tweens[static_cast<std::size_t>(i)].step(kFrameMs);
@@ -247,6 +261,7 @@ void MeasureTweenyStarts(benchmark::State& state, bool warm) {
             tweens.clear();
         } else {
             tweens = std::vector<TweenyFloat>();
+            ReturnFreeMemory();
         }
         state.ResumeTiming();
     }
@@ -354,7 +369,11 @@ void MeasureHandLoopStarts(benchmark::State& state, bool warm) {
         setters.reserve(kCount);
         targets.reserve(kCount);
     };
-    if (warm) reserve();
+    if (warm) {
+        reserve();
+    } else {
+        ReturnFreeMemory();
+    }
     for (auto _ : state) {
         if (!warm) reserve();
         for (auto& object : props.objects) {
@@ -380,6 +399,7 @@ void MeasureHandLoopStarts(benchmark::State& state, bool warm) {
             getters = std::vector<tween::Getter<float>>();
             setters = std::vector<tween::Setter<float>>();
             targets = std::vector<tween::TweenTarget>();
+            ReturnFreeMemory();
         }
         state.ResumeTiming();
     }
