@@ -465,6 +465,25 @@ TEST(Tweens, KillingAPunchWithCompleteRestoresTheStart) {
     EXPECT_EQ(value, 1.0f);
 }
 
+TEST(Tweens, ASlotFreedByATweenWithACallbackServesTheNextWithoutIt) {
+    Tweens tweens;
+    Property p, q, r;
+    int calls = 0;
+    tweens.Punch<float>(p.Get(), p.Set(), 0.5f, 0.25f).OnComplete([&] { ++calls; }).Kill();  // quietly
+    Step(tweens, 1);
+    // The same pool's next punch and plain tween reuse the freed slot: neither inherits the
+    // callback that never ran, and the plain one is no swing back to its start.
+    tweens.Punch<float>(q.Get(), q.Set(), 0.5f, 0.25f, 2, 0.5f);
+    Tween plain = tweens.To<float>(r.Get(), r.Set(), 1.0f, 0.5f).SetEase(Ease::Linear);
+    Step(tweens, 1);
+    EXPECT_EQ(r.value, 0.5f);
+    Step(tweens, 1);
+    EXPECT_EQ(q.value, 0.0f);
+    EXPECT_EQ(r.value, 1.0f);
+    EXPECT_FALSE(plain.IsActive());
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(Tweens, TweenCreatedInACallbackFirstAdvancesInTheNextStep) {
     Tweens tweens;
     float first = 0.0f, second = 0.0f;
