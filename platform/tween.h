@@ -20,9 +20,9 @@
 // A target of its own identity reached through a weak handle, `TweenTarget(identity, ref)`, is
 // checked as cheaply; a check callback (`TweenTarget(identity, alive)`) costs a call a frame.
 // Getters and setters are kept as they are passed, with the tweens of the same kinds, which
-// are called without an indirection; callables in a function wrapper, callbacks and checks
-// capturing up to 48 bytes and text ids of up to 32 characters are kept inline too: a start
-// allocates nothing once the world has held as many tweens.
+// are called without an indirection; callables in a function wrapper and callbacks capturing
+// up to 48 bytes, target checks up to 32 and text ids of up to 32 characters are kept inline
+// too: a start allocates nothing once the world has held as many tweens.
 #include "platform/tween/Ease.h"
 #include "platform/tween/PunchCurve.h"
 #include "platform/tween/Sequence.h"
