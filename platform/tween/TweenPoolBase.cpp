@@ -93,8 +93,15 @@ void TweenPoolBase::SeekChild(std::uint32_t slot, float time) {
         control.loopsDone = loops;
         clock_[slot].flags |= kChildDone;
         ApplyFinal(slot);
-        if (const TweenExtras* extras = FindExtras(slot); extras && extras->onComplete && !(clock_[slot].flags & kKilled))
-            extras->onComplete();
+        if (!(clock_[slot].flags & kHasExtras) || !extras_[slot].onComplete || (clock_[slot].flags & kKilled)) return;
+        // The callback leaves its cell while it runs, since it may give its tween another;
+        // unless it did, it goes back for the sequence's next loop.
+        const std::uint32_t generation = clock_[slot].generation;
+        Callback onComplete = std::move(extras_[slot].onComplete);
+        extras_[slot].onComplete = nullptr;
+        onComplete();
+        if (clock_[slot].generation == generation && !extras_[slot].onComplete)
+            extras_[slot].onComplete = std::move(onComplete);
         return;
     }
     const int loop = duration > 0.0f ? static_cast<int>(time / duration) : 0;

@@ -106,6 +106,30 @@ TEST(TweenSequence, EndlessSequenceRepeatsFromTheCapturedStart) {
     EXPECT_EQ(loops, 2);
 }
 
+TEST(TweenSequence, ChildCallbackGivingItsOwnTweenANewCallbackRunsWholeAndTheNewOneRunsNextLoop) {
+    Tweens tweens;
+    float value = 0.0f;
+    std::vector<std::string> calls;
+    tween::Tween child = tweens.To(value, 1.0f, 0.25f);
+    // The capture's text lives on the heap: read after its callback was replaced, it is gone.
+    child.OnComplete([&calls, &child, text = std::string(40, 'a')] {
+        child.OnComplete([&calls] { calls.push_back("second"); });
+        calls.push_back(text.substr(0, 5));
+    });
+    tweens.NewSequence().Append(child).SetLoops(3);
+    Step(tweens, 3, 0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"aaaaa", "second", "second"}));
+}
+
+TEST(TweenSequence, ChildCallbackRunsInEveryLoop) {
+    Tweens tweens;
+    float value = 0.0f;
+    int calls = 0;
+    tweens.NewSequence().Append(tweens.To(value, 1.0f, 0.25f).OnComplete([&] { ++calls; })).SetLoops(3);
+    Step(tweens, 3, 0.25f);
+    EXPECT_EQ(calls, 3);
+}
+
 TEST(TweenSequence, PausedSequenceWaitsForPlay) {
     Tweens tweens;
     float fill = 0.0f;
