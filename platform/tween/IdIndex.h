@@ -5,6 +5,7 @@
 // warm index adds and removes without allocating. Keys are not copied: an entry reads its key
 // from the record of its first slot, which holds it for as long as the slot is listed. The
 // records' tags and targets are set through the index, which keeps their listings.
+#include "platform/tween/PoolMemory.h"
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
@@ -18,18 +19,14 @@
 
 namespace tween::detail {
 
+template <typename Records>
 class IdIndex {
 public:
     enum Role : std::uint8_t { Tagged = 0, Targeting = 1 };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
     // `records[slot]` is a slot's record, with its tag as `id` and its target as `target`.
-    template <typename Records>
-    explicit IdIndex(const Records& records)
-        : records_(&records), keyOf_([](const void* records, std::uint32_t slot, Role role) {
-              const auto& record = (*static_cast<const Records*>(records))[slot];
-              return role == Tagged ? KeyOf(record.id) : KeyOf(record.target);
-          }) {}
+    explicit IdIndex(const Records& records) : records_(records) {}
     IdIndex(const IdIndex&) = delete;
     IdIndex& operator=(const IdIndex&) = delete;
 
@@ -102,7 +99,9 @@ private:
     static IdKey KeyOf(const TweenTarget& target) {
         return target.IsSet() ? IdKey{IdKey::Object, target.Identity(), {}} : IdKey{};
     }
-    IdKey SlotKey(std::uint32_t slot, Role role) const { return keyOf_(records_, slot, role); }
+    IdKey SlotKey(std::uint32_t slot, Role role) const {
+        return role == Tagged ? KeyOf(records_[slot].id) : KeyOf(records_[slot].target);
+    }
     // A slot is listed under its target only when that is not its tag as well: a query by
     // the object reaches it through the tag already, and a start tagging a tween with the
     // object it targets looks the key up once.
@@ -258,11 +257,10 @@ private:
         }
     }
 
-    const void* records_;
-    IdKey (*keyOf_)(const void* records, std::uint32_t slot, Role role);
-    std::vector<Probe> probes_;  // a power of two long, at most half used
-    std::vector<Entry> entries_;
-    std::vector<std::array<Link, 2>> links_;  // by slot, per role
+    const Records& records_;
+    PoolVector<Probe> probes_;  // a power of two long, at most half used
+    PoolVector<Entry> entries_;
+    PoolVector<std::array<Link, 2>> links_;  // by slot, per role
     std::uint32_t lastEntry_ = kNone;  // the entry FindOrInsert returned last, while it stands
     // The matches of the EndReached calls in progress, each call's after its callers'.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;

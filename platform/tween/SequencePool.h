@@ -74,7 +74,7 @@ private:
 
     std::deque<SequenceRecord> records_;
     SlotBook slots_;
-    IdIndex index_{records_};
+    IdIndex<std::deque<SequenceRecord>> index_{records_};
 };
 
 }  // namespace tween::detail

@@ -4,10 +4,11 @@
 // it); an ended slot is released when the step ends, so its record stays readable until then.
 // The taken slots are also kept in a list in the order they were taken, so that the frame
 // step costs what is live, not what the pool once held.
+#include "platform/tween/PoolMemory.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <vector>
 
 namespace tween::detail {
 
@@ -53,7 +54,7 @@ public:
     }
 
     // The taken slots (live or ended in this step), oldest first. Grows while a step runs.
-    const std::vector<std::uint32_t>& Taken() const { return taken_; }
+    const PoolVector<std::uint32_t>& Taken() const { return taken_; }
 
     // At the end of a frame step: `unpend` each pending slot, then `release` each ended one,
     // which becomes free.
@@ -90,11 +91,11 @@ private:
 
     const bool& stepping_;
     std::uint64_t serial_ = 0;
-    std::vector<State> state_;
-    std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> taken_;
-    std::vector<std::uint32_t> pending_;
-    std::vector<std::uint32_t> killed_;
+    PoolVector<State> state_;
+    PoolVector<std::uint32_t> free_;
+    PoolVector<std::uint32_t> taken_;
+    PoolVector<std::uint32_t> pending_;
+    PoolVector<std::uint32_t> killed_;
 };
 
 }  // namespace tween::detail

@@ -17,7 +17,10 @@ struct IdKey {
     Kind kind = None;
     const void* object = nullptr;
     std::string_view text;
-    bool operator==(const IdKey& other) const = default;
+    bool operator==(const IdKey& other) const {
+        if (kind != other.kind) return false;
+        return kind == Object ? object == other.object : kind != Text || text == other.text;
+    }
 };
 
 class TweenId {

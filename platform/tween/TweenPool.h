@@ -287,7 +287,7 @@ private:
         std::optional<Set> set;
     };
 
-    std::vector<Span> span_;
+    PoolVector<Span> span_;
     ChunkedStore<SetterCell> setter_;
     ChunkedStore<std::optional<Get>> getter_;  // read once, at the start
 };

@@ -142,7 +142,7 @@ protected:
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     bool TargetGone(std::uint32_t slot) const;
-    const std::vector<std::uint32_t>& Taken() const { return slots_.Taken(); }
+    const PoolVector<std::uint32_t>& Taken() const { return slots_.Taken(); }
     float LoopTime(std::uint32_t slot, float time) const;
 
     virtual void CaptureStart(std::uint32_t slot) = 0;
@@ -158,14 +158,14 @@ protected:
         return (clock_[slot].flags & kHasExtras) ? &extras_[slot] : nullptr;
     }
 
-    std::vector<TweenClock> clock_;
+    PoolVector<TweenClock> clock_;
     ChunkedStore<TweenControl> control_;
 
 private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
 
     SlotBook slots_;
-    IdIndex index_{control_};
+    IdIndex<ChunkedStore<TweenControl>> index_{control_};
     ChunkedStore<TweenExtras> extras_;  // as far as the highest slot that has any
 };
 

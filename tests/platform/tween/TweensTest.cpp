@@ -378,6 +378,29 @@ TEST(Tweens, TweensLeftAfterABurstKeepAdvancingAndFreedSlotsServeNewOnes) {
     EXPECT_EQ(values[100], 0.5f);
 }
 
+// Past a few thousand tweens a pool's arrays are large enough to be kept on huge pages.
+TEST(Tweens, PoolOfTensOfThousandsAdvancesEveryTweenAndServesNewOnesFromFreedSlots) {
+    Tweens tweens;
+    constexpr int kCount = 40000;
+    std::vector<float> values(kCount, 0.0f);
+    auto start = [&](int i) {
+        float* value = &values[static_cast<std::size_t>(i)];
+        tweens.To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1.0f, 1.0f)
+            .SetEase(Ease::Linear)
+            .SetId(value);
+    };
+    for (int i = 0; i < kCount; ++i) start(i);
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; i += 2) EXPECT_EQ(tweens.Kill(&values[static_cast<std::size_t>(i)]), 1) << i;
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; i += 2) start(i);
+    Step(tweens, 1);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i % 2 == 0 ? 0.4375f : 0.75f) << i;
+    Step(tweens, 2);
+    for (int i = 1; i < kCount; i += 2) ASSERT_EQ(values[static_cast<std::size_t>(i)], 1.0f) << i;
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(tweens.IsTweening(&values[static_cast<std::size_t>(i)]), i % 2 == 0) << i;
+}
+
 TEST(Tweens, DelayedCallRunsOnUnscaledTimeWhenTimeIsStopped) {
     Tweens tweens;
     int calls = 0;
