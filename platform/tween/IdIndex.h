@@ -33,6 +33,11 @@ public:
     // Stores `id` as `record`'s tag (`record` is the slot's), listing the slot under it.
     template <typename Record>
     void SetTag(std::uint32_t slot, Record& record, TweenId&& id) {
+        if (record.id.IsEmpty() && !record.target.IsSet()) {  // a new tween's first tag: nothing to take off
+            record.id = std::move(id);
+            Add(Tagged, slot, KeyOf(record.id));
+            return;
+        }
         const IdKey target = KeyOf(record.target);
         const IdKey old = KeyOf(record.id);
         Remove(Targeting, slot, TargetListing(old, target));
@@ -47,7 +52,7 @@ public:
     template <typename Record>
     void SetTarget(std::uint32_t slot, Record& record, TweenTarget&& target) {
         const IdKey tag = KeyOf(record.id);
-        Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+        if (record.target.IsSet()) Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
         record.target = std::move(target);
         Add(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
     }
@@ -194,8 +199,8 @@ private:
         const Entry& e = entries_[entry];
         return e.head[Tagged] != kNone ? SlotKey(e.head[Tagged], Tagged) : SlotKey(e.head[Targeting], Targeting);
     }
-    std::size_t Home(std::uint32_t tag) const { return tag & (probes_.size() - 1); }
-    std::size_t Next(std::size_t at) const { return (at + 1) & (probes_.size() - 1); }
+    std::size_t Home(std::uint32_t tag) const { return tag & mask_; }
+    std::size_t Next(std::size_t at) const { return (at + 1) & mask_; }
 
     std::size_t Find(const IdKey& key) const {
         if (probes_.empty()) return kMissing;
@@ -249,6 +254,7 @@ private:
 
     void Grow() {
         probes_.assign(probes_.empty() ? 64 : probes_.size() * 2, Probe{});
+        mask_ = probes_.size() - 1;
         for (std::uint32_t entry = 0; entry < entries_.size(); ++entry) {
             const std::uint32_t tag = entries_[entry].tag;
             std::size_t at = Home(tag);
@@ -259,6 +265,7 @@ private:
 
     const Records& records_;
     PoolVector<Probe> probes_;  // a power of two long, at most half used
+    std::size_t mask_ = 0;      // its length less one
     PoolVector<Entry> entries_;
     PoolVector<std::array<Link, 2>> links_;  // by slot, per role
     std::uint32_t lastEntry_ = kNone;  // the entry FindOrInsert returned last, while it stands

@@ -36,11 +36,6 @@ public:
         return slot;
     }
 
-    // The slot that the `ahead`-th next Take will reuse, if one is free for it; else `none`.
-    std::uint32_t UpcomingFree(std::size_t ahead, std::uint32_t none) const {
-        return ahead < free_.size() ? free_[free_.size() - 1 - ahead] : none;
-    }
-
     // Creation order, so that identifier queries can skip what their own callbacks create.
     std::uint64_t NextSerial() { return ++serial_; }
     std::uint64_t LastSerial() const { return serial_; }

@@ -188,11 +188,6 @@ private:
     }
 
     std::uint32_t Acquire(float duration, Ease ease) {
-        if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {  // as AcquireSlot does
-            __builtin_prefetch(&span_[ahead], 1);
-            __builtin_prefetch(&getter_[ahead], 1);
-            __builtin_prefetch(&setter_[ahead], 1);
-        }
         const std::uint32_t slot = AcquireSlot(duration, ease);
         if (slot == span_.size()) {
             span_.emplace_back();

@@ -123,13 +123,6 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
         clock_.emplace_back();
         control_.Grow();
     }
-    // Free slots were last written when their tweens ended, long before: ask for the records
-    // a start writes a few starts ahead, so that a burst of starts rarely waits on them.
-    if (const std::uint32_t ahead = UpcomingSlot(); ahead != kNoSlot) {
-        __builtin_prefetch(&clock_[ahead], 1);
-        const auto* control = reinterpret_cast<const char*>(&control_[ahead]);
-        for (std::size_t line = 0; line < sizeof(TweenControl); line += 64) __builtin_prefetch(control + line, 1);
-    }
     TweenClock& clock = clock_[slot];
     clock.duration = Seconds(duration);
     clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;

@@ -132,9 +132,6 @@ public:
     void RewindChild(std::uint32_t slot);
 
 protected:
-    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
-    static constexpr std::size_t kPrefetchAhead = 8;
-
     std::uint32_t AcquireSlot(float duration, Ease ease);
     // Ends the tween; false if it had ended already.
     bool MarkKilled(std::uint32_t slot);
@@ -150,8 +147,6 @@ protected:
     virtual void ApplyAt(std::uint32_t slot, float time) = 0;
     virtual void ApplyFinal(std::uint32_t slot) = 0;
     virtual void ReleaseValue(std::uint32_t slot) = 0;
-    // The slot a start `kPrefetchAhead` starts from now will reuse, or kNoSlot.
-    std::uint32_t UpcomingSlot() const { return slots_.UpcomingFree(kPrefetchAhead, kNoSlot); }
 
     // The slot's extras if it has any.
     const TweenExtras* FindExtras(std::uint32_t slot) const {
