@@ -3,11 +3,10 @@
 // query by identifier costs what it finds, not what the pool holds. Each key leads to its
 // slots in the order they were added; the table and the links keep their capacity, so a
 // warm index adds and removes without allocating. Keys are not copied: an entry reads its key
-// from the record of its first slot, which holds it for as long as the slot is listed. The
-// records' tags and targets are set through the index, which keeps their listings.
+// from its first slot's record, which holds it for as long as the slot is listed, so a
+// record's tag and target change through the index, which keeps their listings.
 #include "platform/tween/PoolMemory.h"
 #include "platform/tween/TweenId.h"
-#include "platform/tween/TweenTarget.h"
 
 #include <array>
 #include <cassert>
@@ -19,49 +18,46 @@
 
 namespace tween::detail {
 
-template <typename Records>
+// `Keys` reads a slot's keys where its record holds them: `TagKey(slot)` and
+// `TargetKey(slot)` (an object's, or none).
+template <typename Keys>
 class IdIndex {
 public:
     enum Role : std::uint8_t { Tagged = 0, Targeting = 1 };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-    // `records[slot]` is a slot's record, with its tag as `id` and its target as `target`.
-    explicit IdIndex(const Records& records) : records_(records) {}
+    explicit IdIndex(const Keys& keys) : keys_(keys) {}
     IdIndex(const IdIndex&) = delete;
     IdIndex& operator=(const IdIndex&) = delete;
 
-    // Stores `id` as `record`'s tag (`record` is the slot's), listing the slot under it.
-    template <typename Record>
-    void SetTag(std::uint32_t slot, Record& record, TweenId&& id) {
-        if (record.id.IsEmpty() && !record.target.IsSet()) {  // a new tween's first tag: nothing to take off
-            record.id = std::move(id);
-            Add(Tagged, slot, KeyOf(record.id));
-            return;
+    // `store()` gives the slot's record a new tag; the slot is listed under it.
+    template <typename Store>
+    void Retag(std::uint32_t slot, Store&& store) {
+        const IdKey target = keys_.TargetKey(slot);
+        const IdKey old = keys_.TagKey(slot);
+        if (old.kind != IdKey::None || target.kind != IdKey::None) {  // a new tween's first tag skips this
+            Remove(Targeting, slot, TargetListing(old, target));
+            Remove(Tagged, slot, old);
         }
-        const IdKey target = KeyOf(record.target);
-        const IdKey old = KeyOf(record.id);
-        Remove(Targeting, slot, TargetListing(old, target));
-        Remove(Tagged, slot, old);
-        record.id = std::move(id);
-        const IdKey tag = KeyOf(record.id);
+        store();
+        const IdKey tag = keys_.TagKey(slot);
         Add(Tagged, slot, tag);
         Add(Targeting, slot, TargetListing(tag, target));
     }
 
-    // Stores `target` as `record`'s target, listing the slot under it.
-    template <typename Record>
-    void SetTarget(std::uint32_t slot, Record& record, TweenTarget&& target) {
-        const IdKey tag = KeyOf(record.id);
-        if (record.target.IsSet()) Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
-        record.target = std::move(target);
-        Add(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+    // `store()` gives the slot's record a new target; the slot is listed under it.
+    template <typename Store>
+    void Retarget(std::uint32_t slot, Store&& store) {
+        const IdKey tag = keys_.TagKey(slot);
+        if (const IdKey old = keys_.TargetKey(slot); old.kind != IdKey::None) Remove(Targeting, slot, TargetListing(tag, old));
+        store();
+        Add(Targeting, slot, TargetListing(tag, keys_.TargetKey(slot)));
     }
 
-    // Takes the slot off its keys; the caller clears `record` after.
-    template <typename Record>
-    void Unlist(std::uint32_t slot, const Record& record) {
-        const IdKey tag = KeyOf(record.id);
-        Remove(Targeting, slot, TargetListing(tag, KeyOf(record.target)));
+    // Takes the slot off its keys; the caller clears its record after.
+    void Unlist(std::uint32_t slot) {
+        const IdKey tag = keys_.TagKey(slot);
+        Remove(Targeting, slot, TargetListing(tag, keys_.TargetKey(slot)));
         Remove(Tagged, slot, tag);
     }
 
@@ -100,12 +96,8 @@ public:
     }
 
 private:
-    static IdKey KeyOf(const TweenId& id) { return id.Key(); }
-    static IdKey KeyOf(const TweenTarget& target) {
-        return target.IsSet() ? IdKey{IdKey::Object, target.Identity(), {}} : IdKey{};
-    }
     IdKey SlotKey(std::uint32_t slot, Role role) const {
-        return role == Tagged ? KeyOf(records_[slot].id) : KeyOf(records_[slot].target);
+        return role == Tagged ? keys_.TagKey(slot) : keys_.TargetKey(slot);
     }
     // A slot is listed under its target only when that is not its tag as well: a query by
     // the object reaches it through the tag already, and a start tagging a tween with the
@@ -263,7 +255,7 @@ private:
         }
     }
 
-    const Records& records_;
+    const Keys& keys_;
     PoolVector<Probe> probes_;  // a power of two long, at most half used
     std::size_t mask_ = 0;      // its length less one
     PoolVector<Entry> entries_;

@@ -43,7 +43,7 @@ void SequencePool::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { records_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        SequenceRecord& record = records_[slot];
-                       index_.Unlist(slot, record);
+                       index_.Unlist(slot);
                        std::vector<SequenceEntry> entries = std::move(record.entries);
                        entries.clear();  // keeps its capacity for the next sequence in this slot
                        const std::uint32_t generation = record.generation + 1;
@@ -100,12 +100,12 @@ void SequencePool::Kill(std::uint32_t slot, bool complete) {
 }
 
 void SequencePool::SetId(std::uint32_t slot, TweenId&& id) {
-    index_.SetTag(slot, records_[slot], std::move(id));
+    index_.Retag(slot, [&] { records_[slot].id = std::move(id); });
 }
 
 void SequencePool::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     SequenceRecord& record = records_[slot];
-    index_.SetTarget(slot, record, std::move(target));
+    index_.Retarget(slot, [&] { record.target = std::move(target); });
     SetFlag(record.flags, kHasTarget, record.target.IsSet());
 }
 
@@ -201,7 +201,7 @@ void SequencePool::MarkKilled(std::uint32_t slot) {
 bool SequencePool::Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const {
     const SequenceRecord& record = records_[slot];
     if ((record.flags & (kLive | kKilled)) != kLive || record.serial > lastSerial) return false;
-    return MatchesId(id, record.id, record.target);
+    return MatchesId(id.Key(), record.id.Key(), record.target.Identity());
 }
 
 bool SequencePool::TargetGone(std::uint32_t slot) const {

@@ -72,9 +72,17 @@ private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
     bool TargetGone(std::uint32_t slot) const;
 
+    // A sequence's keys, where the identifier index reads them.
+    struct Keys {
+        const std::deque<SequenceRecord>& records;
+        IdKey TagKey(std::uint32_t slot) const { return records[slot].id.Key(); }
+        IdKey TargetKey(std::uint32_t slot) const { return IdKey::ForObject(records[slot].target.Identity()); }
+    };
+
     std::deque<SequenceRecord> records_;
     SlotBook slots_;
-    IdIndex<std::deque<SequenceRecord>> index_{records_};
+    Keys keys_{records_};
+    IdIndex<Keys> index_{keys_};
 };
 
 }  // namespace tween::detail

@@ -17,6 +17,8 @@ struct IdKey {
     Kind kind = None;
     const void* object = nullptr;
     std::string_view text;
+    // An object's key; none for null.
+    static IdKey ForObject(const void* object) { return object ? IdKey{Object, object, {}} : IdKey{}; }
     bool operator==(const IdKey& other) const {
         if (kind != other.kind) return false;
         return kind == Object ? object == other.object : kind != Text || text == other.text;

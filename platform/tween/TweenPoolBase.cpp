@@ -8,9 +8,8 @@ void TweenPoolBase::EndStep() {
     slots_.EndStep([this](std::uint32_t slot) { clock_[slot].flags &= ~kPending; },
                    [this](std::uint32_t slot) {
                        ReleaseValue(slot);
-                       TweenControl& control = control_[slot];
-                       index_.Unlist(slot, control);
-                       control = TweenControl{};
+                       index_.Unlist(slot);
+                       control_[slot] = TweenControl{};
                        if (clock_[slot].flags & kHasExtras) extras_[slot] = TweenExtras{};
                        const std::uint32_t generation = clock_[slot].generation + 1;
                        clock_[slot] = TweenClock{};
@@ -35,16 +34,35 @@ TweenExtras& TweenPoolBase::Extras(std::uint32_t slot) {
 }
 
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
-    index_.SetTag(slot, control_[slot], std::move(id));
+    index_.Retag(slot, [&] {
+        TweenClock& clock = clock_[slot];
+        const bool text = !id.IsEmpty() && !id.Object();
+        control_[slot].tag = id.Object();
+        if (text) {
+            Extras(slot).textTag = std::move(id);
+        } else if (clock.flags & kTextTag) {
+            extras_[slot].textTag = TweenId{};
+        }
+        SetFlag(clock.flags, kTextTag, text);
+    });
 }
 
 void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
-    index_.SetTarget(slot, control_[slot], std::move(target));
-    const TweenTarget& held = control_[slot].target;
-    TweenClock& clock = clock_[slot];
-    clock.lifetime = held.Lifetime();
-    SetFlag(clock.flags, kHasTarget, held.IsSet());
-    SetFlag(clock.flags, kCalledTarget, held.IsSet() && !clock.lifetime);
+    index_.Retarget(slot, [&] {
+        TweenControl& control = control_[slot];
+        TweenClock& clock = clock_[slot];
+        control.targetIdentity = target.Identity();
+        control.targetLiveness = target.Lifetime() ? target.TakeLiveness() : nullptr;
+        clock.lifetime = control.targetLiveness.get();
+        const bool called = target.IsSet() && !clock.lifetime;
+        if (called) {
+            Extras(slot).calledTarget = std::move(target);
+        } else if (clock.flags & kCalledTarget) {
+            extras_[slot].calledTarget = TweenTarget{};
+        }
+        SetFlag(clock.flags, kHasTarget, control.targetIdentity != nullptr);
+        SetFlag(clock.flags, kCalledTarget, called);
+    });
 }
 
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
@@ -169,7 +187,10 @@ void TweenPoolBase::Finish(std::uint32_t slot) {
 }
 
 bool TweenPoolBase::TargetGone(std::uint32_t slot) const {
-    return (clock_[slot].flags & kHasTarget) && !control_[slot].target.IsAlive();
+    const TweenClock& clock = clock_[slot];
+    if (!(clock.flags & kHasTarget)) return false;
+    if (clock.lifetime) return clock.lifetime->target == nullptr;
+    return !extras_[slot].calledTarget.IsAlive();
 }
 
 float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {
@@ -182,9 +203,8 @@ float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {
 bool TweenPoolBase::Matches(std::uint32_t slot, const TweenId& id,
                             std::uint64_t lastSerial) const {
     if ((clock_[slot].flags & (kLive | kKilled | kInSequence)) != kLive) return false;
-    const TweenControl& control = control_[slot];
-    if (control.serial > lastSerial) return false;
-    return MatchesId(id, control.id, control.target);
+    if (control_[slot].serial > lastSerial) return false;
+    return MatchesId(id.Key(), TagKey(slot), control_[slot].targetIdentity);
 }
 
 }  // namespace tween::detail

@@ -40,6 +40,7 @@ enum TweenFlag : std::uint16_t {
     kChildDone = 1 << 11,  // reached its end in the current loop of its sequence
     kCalledTarget = 1 << 12,  // a target whose liveness takes a call (not an engine object)
     kHasExtras = 1 << 13,     // the slot's TweenExtras were written
+    kTextTag = 1 << 14,       // tagged with a text, which the slot's extras hold
 };
 
 // Tweens that the frame step leaves alone.
@@ -57,10 +58,10 @@ inline void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on) {
     flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
 }
 
-// Whether an identifier query reaches a tween or sequence tagged `own` and driving `target`:
-// the same tag, or the queried object as its target.
-inline bool MatchesId(const TweenId& query, const TweenId& own, const TweenTarget& target) {
-    return own == query || (query.Object() != nullptr && target.Identity() == query.Object());
+// Whether an identifier query reaches a tween or sequence tagged `own` and driving the object
+// `target`: the same tag, or the queried object as its target.
+inline bool MatchesId(const IdKey& query, const IdKey& own, const void* target) {
+    return own == query || (query.kind == IdKey::Object && target == query.object);
 }
 
 // What the frame step and the handles read: 32 bytes, two tweens to a cache line.
@@ -76,21 +77,26 @@ struct TweenClock {
 };
 static_assert(sizeof(TweenClock) == 32);
 
-// What every start writes besides its clock: two cache lines.
+// What every start writes besides its clock: one cache line. A tag and a target are kept
+// here in the form the app mostly gives them (an object; an engine object), others in the
+// slot's extras.
 struct alignas(64) TweenControl {
     std::uint64_t serial = 0;  // creation order, so id queries skip tweens their callbacks create
     int loops = 1;             // plays in all; negative plays forever
     int loopsDone = 0;
-    TweenId id;
-    TweenTarget target;
+    const void* tag = nullptr;             // an object tag's identity
+    const void* targetIdentity = nullptr;  // any target's
+    TweenTarget::SharedLiveness targetLiveness;  // an engine object target's
 };
-static_assert(sizeof(TweenControl) == 128);
+static_assert(sizeof(TweenControl) == 64);
 
 // What only some tweens have, kept apart so that the others never touch it.
 struct TweenExtras {
     Callback onComplete;
     int vibration = 0;
     float elasticity = 0.0f;
+    TweenId textTag;
+    TweenTarget calledTarget;  // a target that is no engine object (kCalledTarget)
 };
 
 class TweenPoolBase {
@@ -115,6 +121,13 @@ public:
     void Kill(std::uint32_t slot, bool complete);
     void SetId(std::uint32_t slot, TweenId&& id);
     void SetTarget(std::uint32_t slot, TweenTarget&& target);
+
+    // The keys a slot is listed under in the identifier index.
+    IdKey TagKey(std::uint32_t slot) const {
+        if (clock_[slot].flags & kTextTag) return extras_[slot].textTag.Key();
+        return IdKey::ForObject(control_[slot].tag);
+    }
+    IdKey TargetKey(std::uint32_t slot) const { return IdKey::ForObject(control_[slot].targetIdentity); }
 
     // No tween in the pool (a world has a pool per kind of getter and setter, most empty).
     bool Empty() const { return slots_.Taken().empty(); }
@@ -160,7 +173,7 @@ private:
     bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
 
     SlotBook slots_;
-    IdIndex<ChunkedStore<TweenControl>> index_{control_};
+    IdIndex<TweenPoolBase> index_{*this};
     ChunkedStore<TweenExtras> extras_;  // as far as the highest slot that has any
 };
 

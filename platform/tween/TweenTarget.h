@@ -51,8 +51,15 @@ public:
         return lifetime ? lifetime->get() : nullptr;
     }
 
-private:
     using SharedLiveness = std::shared_ptr<const engine::detail::Liveness>;
+    // Moves the engine object's liveness record out, leaving a target that is gone; null
+    // when the target is no engine object.
+    SharedLiveness TakeLiveness() {
+        auto* lifetime = std::get_if<SharedLiveness>(&alive_);
+        return lifetime ? std::move(*lifetime) : SharedLiveness{};
+    }
+
+private:
     using Owner = std::weak_ptr<const void>;
     using Check = InlineFunction<bool(), 32>;
 

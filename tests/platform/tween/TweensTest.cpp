@@ -168,6 +168,9 @@ TEST(Tweens, TweenTaggedWithItsOwnTargetIsFoundByItsTagAndTargetAsTheyChange) {
         {"tagged with the target later", [&](Tween& t) { t.SetId(q.get()).SetTarget(p).SetId(p.get()); },
          {p.get()}, {q.get()}},
         {"tagged again", [&](Tween& t) { t.SetId(p.get()).SetTarget(p).SetId(p.get()); }, {p.get()}, {q.get()}},
+        {"text retagged with an object", [&](Tween& t) { t.SetId("x").SetTarget(p).SetId(q.get()); },
+         {p.get(), q.get()}, {"x"}},
+        {"text retagged with another", [&](Tween& t) { t.SetId("x").SetId("y"); }, {"y"}, {"x", q.get()}},
     };
     for (const Case& c : cases) {
         for (const tween::TweenId& id : c.finding) {
