@@ -107,15 +107,16 @@ private:
     // `slot`'s record holds `key` in `role` already.
     void Add(Role role, std::uint32_t slot, const IdKey& key) {
         if (key.kind == IdKey::None) return;
-        if (slot >= links_.size()) links_.resize(slot + 1);
+        PoolVector<Link>& links = links_[role];
+        if (slot >= links.size()) links.resize(slot + 1);
         Entry& entry = entries_[FindOrInsert(key)];
-        Link& link = links_[slot][role];
+        Link& link = links[slot];
         link.prev = entry.tail[role];
         link.next = kNone;
         if (entry.tail[role] == kNone) {
             entry.head[role] = slot;
         } else {
-            links_[entry.tail[role]][role].next = slot;
+            links[entry.tail[role]].next = slot;
         }
         entry.tail[role] = slot;
     }
@@ -126,18 +127,19 @@ private:
         const std::size_t at = Find(key);
         assert(at != kMissing);
         Entry& entry = entries_[probes_[at].entry];
-        const Link link = links_[slot][role];
+        PoolVector<Link>& links = links_[role];
+        const Link link = links[slot];
         if (link.prev == kNone) {
             entry.head[role] = link.next;
         } else {
-            links_[link.prev][role].next = link.next;
+            links[link.prev].next = link.next;
         }
         if (link.next == kNone) {
             entry.tail[role] = link.prev;
         } else {
-            links_[link.next][role].prev = link.prev;
+            links[link.next].prev = link.prev;
         }
-        links_[slot][role] = Link{};
+        links[slot] = Link{};
         if (entry.head[Tagged] == kNone && entry.head[Targeting] == kNone) Erase(at);
     }
 
@@ -148,7 +150,7 @@ private:
         const std::size_t at = Find(key);
         if (at == kMissing) return false;
         for (std::uint32_t slot = entries_[probes_[at].entry].head[role]; slot != kNone;
-             slot = links_[slot][role].next)
+             slot = links_[role][slot].next)
             if (visit(slot)) return true;
         return false;
     }
@@ -259,7 +261,7 @@ private:
     PoolVector<Probe> probes_;  // a power of two long, at most half used
     std::size_t mask_ = 0;      // its length less one
     PoolVector<Entry> entries_;
-    PoolVector<std::array<Link, 2>> links_;  // by slot, per role
+    std::array<PoolVector<Link>, 2> links_;  // per role, by slot: a role's grows when used
     std::uint32_t lastEntry_ = kNone;  // the entry FindOrInsert returned last, while it stands
     // The matches of the EndReached calls in progress, each call's after its callers'.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
