@@ -49,7 +49,8 @@ public:
     template <typename Store>
     void Retarget(std::uint32_t slot, Store&& store) {
         const IdKey tag = keys_.TagKey(slot);
-        if (const IdKey old = keys_.TargetKey(slot); old.kind != IdKey::None) Remove(Targeting, slot, TargetListing(tag, old));
+        if (const IdKey old = keys_.TargetKey(slot); old.kind != IdKey::None)
+            Remove(Targeting, slot, TargetListing(tag, old));
         store();
         Add(Targeting, slot, TargetListing(tag, keys_.TargetKey(slot)));
     }

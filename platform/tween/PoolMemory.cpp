@@ -30,15 +30,13 @@ void* AllocateBlock(std::size_t bytes, std::size_t alignment) {
 }
 
 void FreeBlock(void* block, std::size_t bytes, std::size_t alignment) noexcept {
-    if (!Huge(bytes)) {
-        if (OverAligned(alignment)) {
-            ::operator delete(block, bytes, std::align_val_t{alignment});
-        } else {
-            ::operator delete(block, bytes);
-        }
-        return;
+    if (Huge(bytes)) {
+        ::operator delete(block, std::align_val_t{kHugePage});
+    } else if (OverAligned(alignment)) {
+        ::operator delete(block, std::align_val_t{alignment});
+    } else {
+        ::operator delete(block);
     }
-    ::operator delete(block, HugeSize(bytes), std::align_val_t{kHugePage});
 }
 
 }  // namespace tween::detail

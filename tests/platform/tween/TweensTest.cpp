@@ -401,7 +401,8 @@ TEST(Tweens, PoolOfTensOfThousandsAdvancesEveryTweenAndServesNewOnesFromFreedSlo
     for (int i = 0; i < kCount; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i % 2 == 0 ? 0.4375f : 0.75f) << i;
     Step(tweens, 2);
     for (int i = 1; i < kCount; i += 2) ASSERT_EQ(values[static_cast<std::size_t>(i)], 1.0f) << i;
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(tweens.IsTweening(&values[static_cast<std::size_t>(i)]), i % 2 == 0) << i;
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(tweens.IsTweening(&values[static_cast<std::size_t>(i)]), i % 2 == 0) << i;
 }
 
 TEST(Tweens, DelayedCallRunsOnUnscaledTimeWhenTimeIsStopped) {
