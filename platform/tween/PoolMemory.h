@@ -1,5 +1,5 @@
 #pragma once
-// Memory for the tween pools' arrays. A block of 1 MiB or more is rounded up to whole 2 MiB
+// Memory for the tween pools' arrays. A block of 1 MiB or more is a mapping of whole 2 MiB
 // huge pages, aligned and offered to the kernel as such, so that filling a large pool the first
 // time (a burst of tens of thousands of tweens) faults once per 2 MiB rather than once per
 // 4 KiB; smaller blocks come from the heap as usual.
