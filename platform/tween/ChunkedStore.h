@@ -29,7 +29,9 @@ public:
     std::size_t Size() const { return size_; }
 
     T& operator[](std::size_t index) { return chunks_[index >> kChunkBits][index & (kChunkSize - 1)]; }
-    const T& operator[](std::size_t index) const { return chunks_[index >> kChunkBits][index & (kChunkSize - 1)]; }
+    const T& operator[](std::size_t index) const {
+        return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
+    }
 
     // Adds a default element at the end.
     T& Grow() {

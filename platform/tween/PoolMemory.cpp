@@ -26,7 +26,8 @@ void* MapHuge(std::size_t size) {
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (aligned > start) munmap(mapped, aligned - start);
-    if (const std::uintptr_t end = aligned + size; end < start + span) munmap(reinterpret_cast<void*>(end), start + span - end);
+    if (const std::uintptr_t end = aligned + size; end < start + span)
+        munmap(reinterpret_cast<void*>(end), start + span - end);
     void* block = reinterpret_cast<void*>(aligned);
     madvise(block, size, MADV_HUGEPAGE);  // only a hint: without huge pages the block is ordinary memory
     return block;

@@ -95,7 +95,7 @@ struct TweenExtras {
     Callback onComplete;
     int vibration = 0;
     float elasticity = 0.0f;
-    TweenId textTag;
+    TweenId textTag;           // a text tag (kTextTag)
     TweenTarget calledTarget;  // a target that is no engine object (kCalledTarget)
 };
 
