@@ -33,13 +33,15 @@ TweenExtras& TweenPoolBase::Extras(std::uint32_t slot) {
     return extras_[slot];
 }
 
+// The extras grow before the listings change, so that nothing in between can throw.
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
+    const bool text = !id.IsEmpty() && !id.Object();
+    if (text) Extras(slot);
     index_.Retag(slot, [&] {
         TweenClock& clock = clock_[slot];
-        const bool text = !id.IsEmpty() && !id.Object();
         control_[slot].tag = id.Object();
         if (text) {
-            Extras(slot).textTag = std::move(id);
+            extras_[slot].textTag = std::move(id);
         } else if (clock.flags & kTextTag) {
             extras_[slot].textTag = TweenId{};
         }
@@ -48,15 +50,16 @@ void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
 }
 
 void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
+    const bool called = target.IsSet() && !target.Lifetime();
+    if (called) Extras(slot);
     index_.Retarget(slot, [&] {
         TweenControl& control = control_[slot];
         TweenClock& clock = clock_[slot];
         control.targetIdentity = target.Identity();
         control.targetLiveness = target.Lifetime() ? target.TakeLiveness() : nullptr;
         clock.lifetime = control.targetLiveness.get();
-        const bool called = target.IsSet() && !clock.lifetime;
         if (called) {
-            Extras(slot).calledTarget = std::move(target);
+            extras_[slot].calledTarget = std::move(target);
         } else if (clock.flags & kCalledTarget) {
             extras_[slot].calledTarget = TweenTarget{};
         }
