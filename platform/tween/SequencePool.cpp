@@ -111,16 +111,18 @@ void SequencePool::SetTarget(std::uint32_t slot, TweenTarget&& target) {
 
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const IdKey key = id.Key();
     return index_.EndReached(
         id, [this](std::uint32_t slot) { return records_[slot].generation; },
-        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { return Matches(slot, key, lastSerial); },
         [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool SequencePool::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const IdKey key = id.Key();
     return index_.AnyReached(
-        id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+        id, [&](std::uint32_t slot) { return Matches(slot, key, lastSerial); });
 }
 
 void SequencePool::KillAll() {
@@ -198,10 +200,10 @@ void SequencePool::MarkKilled(std::uint32_t slot) {
             entry.pool->Kill(entry.slot, false);
 }
 
-bool SequencePool::Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const {
+bool SequencePool::Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const {
     const SequenceRecord& record = records_[slot];
     if ((record.flags & (kLive | kKilled)) != kLive || record.serial > lastSerial) return false;
-    return MatchesId(id.Key(), record.id.Key(), record.target.Identity());
+    return MatchesId(key, record.id.Key(), record.target.Identity());
 }
 
 bool SequencePool::TargetGone(std::uint32_t slot) const {

@@ -69,7 +69,7 @@ private:
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     void MarkKilled(std::uint32_t slot);
-    bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+    bool Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const;
     bool TargetGone(std::uint32_t slot) const;
 
     // A sequence's keys, where the identifier index reads them.

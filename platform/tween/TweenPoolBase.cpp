@@ -56,7 +56,7 @@ void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
         TweenControl& control = control_[slot];
         TweenClock& clock = clock_[slot];
         control.targetIdentity = target.Identity();
-        control.targetLiveness = target.Lifetime() ? target.TakeLiveness() : nullptr;
+        control.targetLiveness = target.TakeLiveness();
         clock.lifetime = control.targetLiveness.get();
         if (called) {
             extras_[slot].calledTarget = std::move(target);
@@ -70,16 +70,18 @@ void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
 
 int TweenPoolBase::KillMatching(const TweenId& id, bool complete) {
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const IdKey key = id.Key();
     return index_.EndReached(
         id, [this](std::uint32_t slot) { return clock_[slot].generation; },
-        [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); },
+        [&](std::uint32_t slot) { return Matches(slot, key, lastSerial); },
         [&](std::uint32_t slot) { Kill(slot, complete); });
 }
 
 bool TweenPoolBase::AnyMatching(const TweenId& id) const {
     const std::uint64_t lastSerial = slots_.LastSerial();
+    const IdKey key = id.Key();
     return index_.AnyReached(
-        id, [&](std::uint32_t slot) { return Matches(slot, id, lastSerial); });
+        id, [&](std::uint32_t slot) { return Matches(slot, key, lastSerial); });
 }
 
 void TweenPoolBase::KillAll() {
@@ -203,11 +205,10 @@ float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {
     return t;
 }
 
-bool TweenPoolBase::Matches(std::uint32_t slot, const TweenId& id,
-                            std::uint64_t lastSerial) const {
+bool TweenPoolBase::Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const {
     if ((clock_[slot].flags & (kLive | kKilled | kInSequence)) != kLive) return false;
     if (control_[slot].serial > lastSerial) return false;
-    return MatchesId(id.Key(), TagKey(slot), control_[slot].targetIdentity);
+    return MatchesId(key, TagKey(slot), control_[slot].targetIdentity);
 }
 
 }  // namespace tween::detail

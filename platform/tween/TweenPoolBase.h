@@ -170,7 +170,7 @@ protected:
     ChunkedStore<TweenControl> control_;
 
 private:
-    bool Matches(std::uint32_t slot, const TweenId& id, std::uint64_t lastSerial) const;
+    bool Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const;
 
     SlotBook slots_;
     IdIndex<TweenPoolBase> index_{*this};
