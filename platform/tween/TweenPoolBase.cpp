@@ -191,11 +191,20 @@ void TweenPoolBase::Finish(std::uint32_t slot) {
     if (onComplete) onComplete();
 }
 
-bool TweenPoolBase::TargetGone(std::uint32_t slot) const {
+bool TweenPoolBase::TargetGone(std::uint32_t slot) {
     const TweenClock& clock = clock_[slot];
     if (!(clock.flags & kHasTarget)) return false;
     if (clock.lifetime) return clock.lifetime->target == nullptr;
-    return !extras_[slot].calledTarget.IsAlive();
+    // The check may give its tween another target, so it leaves its cell while it runs;
+    // unless it did, it goes back.
+    const std::uint32_t generation = clock.generation;
+    TweenTarget check = std::move(extras_[slot].calledTarget);
+    extras_[slot].calledTarget = TweenTarget{};
+    const bool alive = check.IsAlive();
+    if (clock_[slot].generation == generation && (clock_[slot].flags & kCalledTarget) &&
+        !extras_[slot].calledTarget.IsSet())
+        extras_[slot].calledTarget = std::move(check);
+    return !alive;
 }
 
 float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {

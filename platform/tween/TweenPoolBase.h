@@ -151,7 +151,7 @@ protected:
     // Loop bookkeeping after `elapsed` grew; applies the value reached or finishes.
     void Advance(std::uint32_t slot);
     void Finish(std::uint32_t slot);
-    bool TargetGone(std::uint32_t slot) const;
+    bool TargetGone(std::uint32_t slot);
     const PoolVector<std::uint32_t>& Taken() const { return slots_.Taken(); }
     float LoopTime(std::uint32_t slot, float time) const;
 

@@ -266,6 +266,25 @@ TEST(Tweens, TweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_EQ(completions, 0);
 }
 
+// A check that gives its own tween another target runs to its end on its own captures.
+TEST(Tweens, TargetCheckThatRetargetsItsOwnTweenRunsWholeAndTheNewCheckTakesOver) {
+    Tweens tweens;
+    float value = 0.0f;
+    int dummy = 0;
+    Tween t;
+    auto calls = std::make_shared<int>(0);
+    t = tweens.To(value, 1.0f, 1.0f).SetEase(Ease::Linear).SetTarget({&dummy, [&t, &dummy, calls] {
+        t.SetTarget({&dummy, [] { return false; }});
+        return ++*calls > 0;
+    }});
+    calls.reset();
+    Step(tweens, 1);
+    EXPECT_EQ(value, 0.25f);
+    Step(tweens, 1);
+    EXPECT_EQ(value, 0.25f);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST(Tweens, TargetCheckCallbackAdaptsOtherHandles) {
     Tweens tweens;
     bool alive = true;
