@@ -55,6 +55,17 @@ public:
         Add(Targeting, slot, TargetListing(tag, keys_.TargetKey(slot)));
     }
 
+    // For a slot listed under nothing yet: its record has just been given its first tag, or
+    // its first target (beside the tag it may have), each passed as its key.
+    void ListFirstTag(std::uint32_t slot, const IdKey& tag) {
+        assert(tag == keys_.TagKey(slot) && keys_.TargetKey(slot).kind == IdKey::None);
+        Add(Tagged, slot, tag);
+    }
+    void ListFirstTarget(std::uint32_t slot, const IdKey& tag, const IdKey& target) {
+        assert(tag == keys_.TagKey(slot) && target == keys_.TargetKey(slot));
+        Add(Targeting, slot, TargetListing(tag, target));
+    }
+
     // Takes the slot off its keys; the caller clears its record after.
     void Unlist(std::uint32_t slot) {
         const IdKey tag = keys_.TagKey(slot);

@@ -33,8 +33,36 @@ TweenExtras& TweenPoolBase::Extras(std::uint32_t slot) {
     return extras_[slot];
 }
 
-// The extras grow before the listings change, so that nothing in between can throw.
+// A start's usual tag and target (an object tag, an engine object target, on a tween that
+// has neither yet) take the short way; anything else goes through the index's relisting.
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
+    TweenControl& control = control_[slot];
+    const void* object = id.Object();
+    if (object && !control.tag && !control.targetIdentity && !(clock_[slot].flags & kTextTag)) {
+        control.tag = object;
+        index_.ListFirstTag(slot, IdKey::ForObject(object));
+        return;
+    }
+    ChangeId(slot, std::move(id));
+}
+
+void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
+    TweenControl& control = control_[slot];
+    if (target.IsSet() && target.Lifetime() && !control.targetIdentity) {
+        TweenClock& clock = clock_[slot];
+        const IdKey tag = TagKey(slot);
+        control.targetIdentity = target.Identity();
+        control.targetLiveness = target.TakeLiveness();
+        clock.lifetime = control.targetLiveness.get();
+        clock.flags |= kHasTarget;
+        index_.ListFirstTarget(slot, tag, IdKey::ForObject(control.targetIdentity));
+        return;
+    }
+    ChangeTarget(slot, std::move(target));
+}
+
+// The extras grow before the listings change, so that nothing in between can throw.
+void TweenPoolBase::ChangeId(std::uint32_t slot, TweenId&& id) {
     const bool text = !id.IsEmpty() && !id.Object();
     if (text) Extras(slot);
     index_.Retag(slot, [&] {
@@ -49,7 +77,7 @@ void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
     });
 }
 
-void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
+void TweenPoolBase::ChangeTarget(std::uint32_t slot, TweenTarget&& target) {
     const bool called = target.IsSet() && !target.Lifetime();
     if (called) Extras(slot);
     index_.Retarget(slot, [&] {

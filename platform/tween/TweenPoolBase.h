@@ -13,6 +13,7 @@
 #include "platform/tween/TweenId.h"
 #include "platform/tween/TweenTarget.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -110,10 +111,12 @@ public:
     virtual void Step(float scaledDelta, float unscaledDelta) = 0;
     void EndStep();
 
-    // Handle access. A handle is (slot, generation); it stays valid until the tween ends.
+    // Handle access. A handle is (slot, generation); it stays valid until the tween ends. A
+    // pool never gives slots back, so a handle's slot is always in range.
     bool IsActive(std::uint32_t slot, std::uint32_t generation) const {
-        return slot < clock_.size() && clock_[slot].generation == generation &&
-               (clock_[slot].flags & (kLive | kKilled)) == kLive;
+        assert(slot < clock_.size());
+        const TweenClock& clock = clock_[slot];
+        return clock.generation == generation && (clock.flags & (kLive | kKilled)) == kLive;
     }
     TweenClock& Clock(std::uint32_t slot) { return clock_[slot]; }
     TweenControl& Control(std::uint32_t slot) { return control_[slot]; }
@@ -171,6 +174,8 @@ protected:
 
 private:
     bool Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const;
+    void ChangeId(std::uint32_t slot, TweenId&& id);
+    void ChangeTarget(std::uint32_t slot, TweenTarget&& target);
 
     SlotBook slots_;
     IdIndex<TweenPoolBase> index_{*this};

@@ -150,43 +150,55 @@ TEST(Tweens, ObjectIdentifierMatchesTaggedTweensAndTweensTargetingTheObject) {
 }
 
 // Tagging a tween with the object it targets, in either order and then changing one of
-// the two, leaves it found by exactly its tag and its target, once each.
+// the two, leaves it found by exactly its tag and its target, once each; for targets owned
+// through shared_ptr and for engine objects, which a start lists the short way.
 TEST(Tweens, TweenTaggedWithItsOwnTargetIsFoundByItsTagAndTargetAsTheyChange) {
-    auto p = std::make_shared<int>(0);
-    auto q = std::make_shared<int>(1);
-    struct Case {
-        const char* name;
-        std::function<void(Tween&)> set;
-        std::vector<tween::TweenId> finding;
-        std::vector<tween::TweenId> missing;
-    };
-    const std::vector<Case> cases = {
-        {"tag then target", [&](Tween& t) { t.SetId(p.get()).SetTarget(p); }, {p.get()}, {q.get()}},
-        {"target then tag", [&](Tween& t) { t.SetTarget(p).SetId(p.get()); }, {p.get()}, {q.get()}},
-        {"retagged with a text", [&](Tween& t) { t.SetId(p.get()).SetTarget(p).SetId("x"); }, {p.get(), "x"}, {q.get()}},
-        {"retargeted", [&](Tween& t) { t.SetTarget(p).SetId(p.get()).SetTarget(q); }, {p.get(), q.get()}, {"x"}},
-        {"tagged with the target later", [&](Tween& t) { t.SetId(q.get()).SetTarget(p).SetId(p.get()); },
-         {p.get()}, {q.get()}},
-        {"tagged again", [&](Tween& t) { t.SetId(p.get()).SetTarget(p).SetId(p.get()); }, {p.get()}, {q.get()}},
-        {"text retagged with an object", [&](Tween& t) { t.SetId("x").SetTarget(p).SetId(q.get()); },
-         {p.get(), q.get()}, {"x"}},
-        {"text retagged with another", [&](Tween& t) { t.SetId("x").SetId("y"); }, {"y"}, {"x", q.get()}},
-    };
-    for (const Case& c : cases) {
-        for (const tween::TweenId& id : c.finding) {
-            Tweens tweens;
-            float value = 0.0f, other = 0.0f;
-            Tween t = tweens.To(value, 1.0f, 1.0f);
-            c.set(t);
-            tweens.To(other, 1.0f, 1.0f).SetTarget(p);  // found by p through its target only
-            const int expected = id == tween::TweenId(p.get()) ? 2 : 1;
-            for (const tween::TweenId& miss : c.missing) EXPECT_FALSE(tweens.IsTweening(miss)) << c.name;
-            EXPECT_TRUE(tweens.IsTweening(id)) << c.name;
-            EXPECT_EQ(tweens.Kill(id), expected) << c.name;
-            EXPECT_FALSE(t.IsActive()) << c.name;
-            Step(tweens, 1);
-            EXPECT_EQ(tweens.Kill(id), 0) << c.name;
-            EXPECT_EQ(tweens.IsTweening(p.get()), expected == 1) << c.name;
+    auto ownedP = std::make_shared<int>(0);
+    auto ownedQ = std::make_shared<int>(1);
+    engine::Object objectP, objectQ;
+    for (const bool engineObjects : {false, true}) {
+        const void* p = engineObjects ? static_cast<const void*>(&objectP) : ownedP.get();
+        const void* q = engineObjects ? static_cast<const void*>(&objectQ) : ownedQ.get();
+        auto target = [&](const void* which) {
+            if (engineObjects) return tween::TweenTarget(which == p ? objectP : objectQ);
+            return tween::TweenTarget(which == p ? ownedP : ownedQ);
+        };
+        struct Case {
+            const char* name;
+            std::function<void(Tween&)> set;
+            std::vector<tween::TweenId> finding;
+            std::vector<tween::TweenId> missing;
+        };
+        const std::vector<Case> cases = {
+            {"tag then target", [&](Tween& t) { t.SetId(p).SetTarget(target(p)); }, {p}, {q}},
+            {"target then tag", [&](Tween& t) { t.SetTarget(target(p)).SetId(p); }, {p}, {q}},
+            {"tag then another target", [&](Tween& t) { t.SetId(q).SetTarget(target(p)); }, {p, q}, {"x"}},
+            {"retagged with a text", [&](Tween& t) { t.SetId(p).SetTarget(target(p)).SetId("x"); }, {p, "x"}, {q}},
+            {"retargeted", [&](Tween& t) { t.SetTarget(target(p)).SetId(p).SetTarget(target(q)); }, {p, q}, {"x"}},
+            {"tagged with the target later", [&](Tween& t) { t.SetId(q).SetTarget(target(p)).SetId(p); }, {p}, {q}},
+            {"tagged again", [&](Tween& t) { t.SetId(p).SetTarget(target(p)).SetId(p); }, {p}, {q}},
+            {"text then a target", [&](Tween& t) { t.SetId("x").SetTarget(target(p)); }, {p, "x"}, {q}},
+            {"text retagged with an object", [&](Tween& t) { t.SetId("x").SetTarget(target(p)).SetId(q); },
+             {p, q}, {"x"}},
+            {"text retagged with another", [&](Tween& t) { t.SetId("x").SetId("y"); }, {"y"}, {"x", q}},
+        };
+        for (const Case& c : cases) {
+            for (const tween::TweenId& id : c.finding) {
+                Tweens tweens;
+                float value = 0.0f, other = 0.0f;
+                Tween t = tweens.To(value, 1.0f, 1.0f);
+                c.set(t);
+                tweens.To(other, 1.0f, 1.0f).SetTarget(target(p));  // found by p through its target only
+                const int expected = id == tween::TweenId(p) ? 2 : 1;
+                for (const tween::TweenId& miss : c.missing)
+                    EXPECT_FALSE(tweens.IsTweening(miss)) << c.name << engineObjects;
+                EXPECT_TRUE(tweens.IsTweening(id)) << c.name << engineObjects;
+                EXPECT_EQ(tweens.Kill(id), expected) << c.name << engineObjects;
+                EXPECT_FALSE(t.IsActive()) << c.name << engineObjects;
+                Step(tweens, 1);
+                EXPECT_EQ(tweens.Kill(id), 0) << c.name << engineObjects;
+                EXPECT_EQ(tweens.IsTweening(p), expected == 1) << c.name << engineObjects;
+            }
         }
     }
 }
