@@ -223,12 +223,12 @@ private:
     std::uint32_t FindOrInsert(const IdKey& key) {
         const std::uint32_t tag = Tag(key);
         if (lastEntry_ != kNone && entries_[lastEntry_].tag == tag && EntryKey(lastEntry_) == key) return lastEntry_;
-        if ((entries_.size() + 1) * 2 > probes_.size()) Grow();
+        if ((entryCount_ + 1) * 2 > probes_.size()) Grow();
         std::size_t at = Home(tag);
         for (; !probes_[at].Unused(); at = Next(at))
             if (probes_[at].tag == tag && EntryKey(probes_[at].entry) == key) return lastEntry_ = probes_[at].entry;
-        const auto entry = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back(Entry{tag});
+        const auto entry = static_cast<std::uint32_t>(entryCount_++);
+        entries_[entry] = Entry{tag};
         probes_[at] = {tag, entry};
         return lastEntry_ = entry;
     }
@@ -248,20 +248,22 @@ private:
             probes_[next] = Probe{};
             at = next;
         }
-        const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
+        const auto last = static_cast<std::uint32_t>(--entryCount_);
         if (freed != last) {
             std::size_t moved = Home(entries_[last].tag);
             while (probes_[moved].entry != last) moved = Next(moved);
             entries_[freed] = entries_[last];
             probes_[moved].entry = freed;
         }
-        entries_.pop_back();
     }
 
-    void Grow() {
+    // Doubles the table, and the entries to half its length; out of line, so that the adds
+    // that do not grow keep no registers for it.
+    [[gnu::noinline]] void Grow() {
         probes_.assign(probes_.empty() ? 64 : probes_.size() * 2, Probe{});
         mask_ = probes_.size() - 1;
-        for (std::uint32_t entry = 0; entry < entries_.size(); ++entry) {
+        entries_.resize(probes_.size() / 2);
+        for (std::uint32_t entry = 0; entry < entryCount_; ++entry) {
             const std::uint32_t tag = entries_[entry].tag;
             std::size_t at = Home(tag);
             while (!probes_[at].Unused()) at = Next(at);
@@ -272,7 +274,8 @@ private:
     const Keys& keys_;
     PoolVector<Probe> probes_;  // a power of two long, at most half used
     std::size_t mask_ = 0;      // its length less one
-    PoolVector<Entry> entries_;
+    PoolVector<Entry> entries_;  // half the table's length, the first `entryCount_` in use
+    std::size_t entryCount_ = 0;
     std::array<PoolVector<Link>, 2> links_;  // per role, by slot: a role's grows when used
     std::uint32_t lastEntry_ = kNone;  // the entry FindOrInsert returned last, while it stands
     // The matches of the EndReached calls in progress, each call's after its callers'.
