@@ -170,10 +170,7 @@ void TweenPoolBase::RewindChild(std::uint32_t slot) {
 std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     bool pending = false;
     const std::uint32_t slot = slots_.Take(clock_.size(), pending);
-    if (slot == clock_.size()) {
-        clock_.emplace_back();
-        control_.Grow();
-    }
+    if (slot == clock_.size()) [[unlikely]] AddRecords();
     TweenClock& clock = clock_[slot];
     clock.duration = Seconds(duration);
     clock.rate = clock.duration > 0.0f ? 1.0f / clock.duration : 0.0f;
@@ -181,6 +178,11 @@ std::uint32_t TweenPoolBase::AcquireSlot(float duration, Ease ease) {
     clock.flags = pending ? (kLive | kPending) : kLive;
     control_[slot].serial = slots_.NextSerial();
     return slot;
+}
+
+void TweenPoolBase::AddRecords() {
+    clock_.emplace_back();
+    control_.Grow();
 }
 
 bool TweenPoolBase::MarkKilled(std::uint32_t slot) {

@@ -174,6 +174,9 @@ protected:
 
 private:
     bool Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const;
+    // A new slot's clock and control record; out of line, so that a start into a freed slot
+    // keeps no registers for it.
+    [[gnu::noinline]] void AddRecords();
     void ChangeId(std::uint32_t slot, TweenId&& id);
     void ChangeTarget(std::uint32_t slot, TweenTarget&& target);
 
