@@ -78,10 +78,10 @@ struct TweenClock {
 };
 static_assert(sizeof(TweenClock) == 32);
 
-// What every start writes besides its clock: one cache line. A tag and a target are kept
-// here in the form the app mostly gives them (an object; an engine object), others in the
-// slot's extras.
-struct alignas(64) TweenControl {
+// What every start writes besides its clock: 48 bytes, four records to three cache lines. A
+// tag and a target are kept here in the form the app mostly gives them (an object; an engine
+// object), others in the slot's extras.
+struct TweenControl {
     std::uint64_t serial = 0;  // creation order, so id queries skip tweens their callbacks create
     int loops = 1;             // plays in all; negative plays forever
     int loopsDone = 0;
@@ -89,7 +89,7 @@ struct alignas(64) TweenControl {
     const void* targetIdentity = nullptr;  // any target's
     TweenTarget::SharedLiveness targetLiveness;  // an engine object target's
 };
-static_assert(sizeof(TweenControl) == 64);
+static_assert(sizeof(TweenControl) == 48);
 
 // What only some tweens have, kept apart so that the others never touch it.
 struct TweenExtras {
