@@ -105,8 +105,11 @@ void SequencePool::SetId(std::uint32_t slot, TweenId&& id) {
 
 void SequencePool::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     SequenceRecord& record = records_[slot];
-    index_.Retarget(slot, [&] { record.target = std::move(target); });
-    SetFlag(record.flags, kHasTarget, record.target.IsSet());
+    index_.Retarget(slot, [&] {
+        record.targetIdentity = target.Identity();
+        record.target = std::move(target);
+    });
+    SetFlag(record.flags, kHasTarget, record.targetIdentity != nullptr);
 }
 
 int SequencePool::KillMatching(const TweenId& id, bool complete) {
@@ -203,12 +206,21 @@ void SequencePool::MarkKilled(std::uint32_t slot) {
 bool SequencePool::Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const {
     const SequenceRecord& record = records_[slot];
     if ((record.flags & (kLive | kKilled)) != kLive || record.serial > lastSerial) return false;
-    return MatchesId(key, record.id.Key(), record.target.Identity());
+    return MatchesId(key, record.id.Key(), record.targetIdentity);
 }
 
-bool SequencePool::TargetGone(std::uint32_t slot) const {
-    const SequenceRecord& record = records_[slot];
-    return (record.flags & kHasTarget) && !record.target.IsAlive();
+bool SequencePool::TargetGone(std::uint32_t slot) {
+    SequenceRecord& record = records_[slot];
+    if (!(record.flags & kHasTarget)) return false;
+    // The check may give its sequence another target, so it leaves the record while it runs;
+    // unless it did, it goes back.
+    const std::uint32_t generation = record.generation;
+    TweenTarget check = std::move(record.target);
+    record.target = TweenTarget{};
+    const bool alive = check.IsAlive();
+    if (record.generation == generation && (record.flags & kHasTarget) && !record.target.IsSet())
+        record.target = std::move(check);
+    return !alive;
 }
 
 }  // namespace tween::detail

@@ -31,6 +31,8 @@ struct SequenceRecord {
     int loops = 1;
     int loopsDone = 0;
     TweenId id;
+    // The target's identity, apart from its check, which leaves the record while it runs.
+    const void* targetIdentity = nullptr;
     TweenTarget target;
     Callback onComplete;
     std::vector<SequenceEntry> entries;
@@ -70,13 +72,13 @@ private:
     void Finish(std::uint32_t slot);
     void MarkKilled(std::uint32_t slot);
     bool Matches(std::uint32_t slot, const IdKey& key, std::uint64_t lastSerial) const;
-    bool TargetGone(std::uint32_t slot) const;
+    bool TargetGone(std::uint32_t slot);
 
     // A sequence's keys, where the identifier index reads them.
     struct Keys {
         const std::deque<SequenceRecord>& records;
         IdKey TagKey(std::uint32_t slot) const { return records[slot].id.Key(); }
-        IdKey TargetKey(std::uint32_t slot) const { return IdKey::ForObject(records[slot].target.Identity()); }
+        IdKey TargetKey(std::uint32_t slot) const { return IdKey::ForObject(records[slot].targetIdentity); }
     };
 
     std::deque<SequenceRecord> records_;

@@ -154,6 +154,29 @@ TEST(TweenSequence, StartedSequenceRefusesNewEntries) {
     EXPECT_EQ(value, 1.0f);  // not adopted: it ran on its own
 }
 
+// A check that gives its own sequence another target runs to its end on its own captures;
+// the sequence is found by the new target from then on, and the new check takes over.
+TEST(TweenSequence, TargetCheckThatRetargetsItsOwnSequenceRunsWholeAndTheNewCheckTakesOver) {
+    Tweens tweens;
+    int first = 0, second = 0, calls = 0;
+    auto captured = std::make_shared<int>(1);
+    Sequence s = tweens.NewSequence().AppendInterval(1.0f).AppendCallback([&] { ++calls; });
+    s.SetTarget({&first, [&s, &second, captured] {
+        s.SetTarget({&second, [] { return false; }});
+        return *captured == 1;
+    }});
+    captured.reset();  // the check's own copy is the last
+    Step(tweens, 1, 0.25f);
+    EXPECT_TRUE(s.IsActive());
+    EXPECT_FALSE(tweens.IsTweening(&first));
+    EXPECT_TRUE(tweens.IsTweening(&second));
+    Step(tweens, 1, 0.25f);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(tweens.IsTweening(&second));
+    Step(tweens, 4, 0.25f);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(TweenSequence, DestroyedTargetEndsTheSequenceQuietly) {
     Tweens tweens;
     auto owner = std::make_shared<int>(0);
