@@ -212,6 +212,7 @@ bool SequencePool::Matches(std::uint32_t slot, const IdKey& key, std::uint64_t l
 bool SequencePool::TargetGone(std::uint32_t slot) {
     SequenceRecord& record = records_[slot];
     if (!(record.flags & kHasTarget)) return false;
+    if (record.target.Lifetime()) return !record.target.IsAlive();  // no call
     // The check may give its sequence another target, so it leaves the record while it runs;
     // unless it did, it goes back.
     const std::uint32_t generation = record.generation;

@@ -33,6 +33,13 @@ TweenExtras& TweenPoolBase::Extras(std::uint32_t slot) {
     return extras_[slot];
 }
 
+inline void TweenPoolBase::HoldTarget(std::uint32_t slot, TweenTarget& target) {
+    TweenControl& control = control_[slot];
+    control.targetIdentity = target.Identity();
+    control.targetLiveness = target.TakeLiveness();
+    clock_[slot].lifetime = control.targetLiveness.get();
+}
+
 // A start's usual tag and target (an object tag, an engine object target, on a tween that
 // has neither yet) take the short way; anything else goes through the index's relisting.
 void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
@@ -49,12 +56,9 @@ void TweenPoolBase::SetId(std::uint32_t slot, TweenId&& id) {
 void TweenPoolBase::SetTarget(std::uint32_t slot, TweenTarget&& target) {
     TweenControl& control = control_[slot];
     if (target.IsSet() && target.Lifetime() && !control.targetIdentity) {
-        TweenClock& clock = clock_[slot];
         const IdKey tag = TagKey(slot);
-        control.targetIdentity = target.Identity();
-        control.targetLiveness = target.TakeLiveness();
-        clock.lifetime = control.targetLiveness.get();
-        clock.flags |= kHasTarget;
+        HoldTarget(slot, target);
+        clock_[slot].flags |= kHasTarget;
         index_.ListFirstTarget(slot, tag, IdKey::ForObject(control.targetIdentity));
         return;
     }
@@ -81,17 +85,14 @@ void TweenPoolBase::ChangeTarget(std::uint32_t slot, TweenTarget&& target) {
     const bool called = target.IsSet() && !target.Lifetime();
     if (called) Extras(slot);
     index_.Retarget(slot, [&] {
-        TweenControl& control = control_[slot];
+        HoldTarget(slot, target);
         TweenClock& clock = clock_[slot];
-        control.targetIdentity = target.Identity();
-        control.targetLiveness = target.TakeLiveness();
-        clock.lifetime = control.targetLiveness.get();
         if (called) {
             extras_[slot].calledTarget = std::move(target);
         } else if (clock.flags & kCalledTarget) {
             extras_[slot].calledTarget = TweenTarget{};
         }
-        SetFlag(clock.flags, kHasTarget, control.targetIdentity != nullptr);
+        SetFlag(clock.flags, kHasTarget, control_[slot].targetIdentity != nullptr);
         SetFlag(clock.flags, kCalledTarget, called);
     });
 }

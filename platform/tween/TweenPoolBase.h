@@ -179,6 +179,8 @@ private:
     [[gnu::noinline]] void AddRecords();
     void ChangeId(std::uint32_t slot, TweenId&& id);
     void ChangeTarget(std::uint32_t slot, TweenTarget&& target);
+    // Keeps the target's identity, and an engine object's liveness, in the slot's records.
+    void HoldTarget(std::uint32_t slot, TweenTarget& target);
 
     SlotBook slots_;
     IdIndex<TweenPoolBase> index_{*this};
