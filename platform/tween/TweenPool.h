@@ -135,12 +135,12 @@ public:
         const std::size_t count = Taken().size();
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t slot = Taken()[i];
-            // Each target's liveness lies in its own object's memory, and each setter in its
-            // own cell: ask for them a few tweens ahead, so that the step rarely waits.
+            // Each target's liveness lies in its own object's memory: ask for it a few tweens
+            // ahead, so that the step rarely waits. The pool's own arrays, read mostly in
+            // order, the processor fetches ahead by itself.
             if (i + kStepPrefetchAhead < count) {
                 const std::uint32_t ahead = Taken()[i + kStepPrefetchAhead];
                 if (const engine::detail::Liveness* lifetime = clock_[ahead].lifetime) __builtin_prefetch(lifetime);
-                __builtin_prefetch(&setter_[ahead]);
             }
             TweenClock& clock = clock_[slot];
             const std::uint16_t flags = clock.flags;
