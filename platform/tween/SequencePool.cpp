@@ -213,15 +213,10 @@ bool SequencePool::TargetGone(std::uint32_t slot) {
     SequenceRecord& record = records_[slot];
     if (!(record.flags & kHasTarget)) return false;
     if (record.target.Lifetime()) return !record.target.IsAlive();  // no call
-    // The check may give its sequence another target, so it leaves the record while it runs;
-    // unless it did, it goes back.
     const std::uint32_t generation = record.generation;
-    TweenTarget check = std::move(record.target);
-    record.target = TweenTarget{};
-    const bool alive = check.IsAlive();
-    if (record.generation == generation && (record.flags & kHasTarget) && !record.target.IsSet())
-        record.target = std::move(check);
-    return !alive;
+    return !IsAliveAside(record.target, [&] {
+        return record.generation == generation && (record.flags & kHasTarget);
+    });
 }
 
 }  // namespace tween::detail

@@ -226,16 +226,10 @@ bool TweenPoolBase::TargetGone(std::uint32_t slot) {
     const TweenClock& clock = clock_[slot];
     if (!(clock.flags & kHasTarget)) return false;
     if (clock.lifetime) return clock.lifetime->target == nullptr;
-    // The check may give its tween another target, so it leaves its cell while it runs;
-    // unless it did, it goes back.
     const std::uint32_t generation = clock.generation;
-    TweenTarget check = std::move(extras_[slot].calledTarget);
-    extras_[slot].calledTarget = TweenTarget{};
-    const bool alive = check.IsAlive();
-    if (clock_[slot].generation == generation && (clock_[slot].flags & kCalledTarget) &&
-        !extras_[slot].calledTarget.IsSet())
-        extras_[slot].calledTarget = std::move(check);
-    return !alive;
+    return !IsAliveAside(extras_[slot].calledTarget, [&] {
+        return clock_[slot].generation == generation && (clock_[slot].flags & kCalledTarget);
+    });
 }
 
 float TweenPoolBase::LoopTime(std::uint32_t slot, float time) const {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace tween {
@@ -68,4 +69,19 @@ private:
 };
 static_assert(sizeof(TweenTarget) == 64);
 
+namespace detail {
+
+// Whether the target held in `cell` (a record's, which never moves) is alive. Its check may
+// give the record another target, so it leaves the cell while it runs; it goes back if the
+// cell is still empty and `stillOwned()` says the record still wants it.
+template <typename StillOwned>
+bool IsAliveAside(TweenTarget& cell, StillOwned&& stillOwned) {
+    TweenTarget check = std::move(cell);
+    cell = TweenTarget{};
+    const bool alive = check.IsAlive();
+    if (!cell.IsSet() && stillOwned()) cell = std::move(check);
+    return alive;
+}
+
+}  // namespace detail
 }  // namespace tween
